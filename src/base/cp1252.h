@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vlrs {
+
+// The gateway's code page. Text is UTF-8 inside; at the gateway boundary it becomes Windows-1252.
+
+// UTF-8 -> Windows-1252 bytes; a character the code page cannot carry becomes '?'. Callers that must
+// not lose text check with FindFirstUnencodable first.
+std::string Utf8ToCp1252(std::string_view utf8);
+// Windows-1252 bytes -> UTF-8. The five unassigned bytes map to the C1 controls of the same value.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+struct UnencodableChar {
+  std::size_t charIndex = 0;   // index of the character (code points) in the text
+  char32_t codePoint = 0;      // 0xFFFD for an invalid UTF-8 sequence
+};
+std::optional<UnencodableChar> FindFirstUnencodable(std::string_view utf8);
+
+// Encodes one code point as UTF-8.
+std::string Utf8FromCodePoint(char32_t cp);
+
+}  // namespace vlrs
