@@ -9,8 +9,18 @@ namespace vlrs::ui {
 class Form;
 
 enum class ControlKind {
-  TextBox, Label, Button, CheckBox, OptionButton, ComboBox, ListBox, Frame, TabStrip, ListView,
-  WebBrowser, Picture
+  TextBox,
+  Label,
+  Button,
+  CheckBox,
+  OptionButton,
+  ComboBox,
+  ListBox,
+  Frame,
+  TabStrip,
+  ListView,
+  WebBrowser,
+  Picture
 };
 
 // Geometry in twips (15 twips = 1 pixel), relative to the container.
@@ -52,7 +62,11 @@ class Control {
   Form& form() const { return owner_; }
 
   Control* container() const { return container_; }
-  void setContainer(Control* frame) { container_ = frame; changed(); }
+  void setContainer(Control* frame) {
+    if (container_ == frame) return;
+    container_ = frame;
+    changed();
+  }
 
   const std::string& caption() const { return caption_; }
   void setCaption(std::string c);
@@ -101,6 +115,8 @@ class Control {
   }
 
  private:
+  friend class Form;  // drops container links to a control that goes away
+
   Form& owner_;
   ControlKind kind_;
   std::string name_;

@@ -25,11 +25,23 @@ class TextBox : public Control {
   int maxLength() const { return maxLength_; }  // 0 = no limit
   void setMaxLength(int n) { maxLength_ = n; }
   char passwordChar() const { return passwordChar_; }
-  void setPasswordChar(char c) { passwordChar_ = c; changed(); }
+  void setPasswordChar(char c) {
+    if (passwordChar_ == c) return;
+    passwordChar_ = c;
+    changed();
+  }
   bool multiLine() const { return multiLine_; }
-  void setMultiLine(bool m) { multiLine_ = m; changed(); }
+  void setMultiLine(bool m) {
+    if (multiLine_ == m) return;
+    multiLine_ = m;
+    changed();
+  }
   bool locked() const { return locked_; }
-  void setLocked(bool l) { locked_ = l; changed(); }
+  void setLocked(bool l) {
+    if (locked_ == l) return;
+    locked_ = l;
+    changed();
+  }
 
  private:
   int selStart_ = 0;
@@ -49,9 +61,17 @@ class Button : public Control {
  public:
   Button(Form& f, std::string name) : Control(f, ControlKind::Button, std::move(name)) {}
   bool isDefault() const { return default_; }
-  void setDefault(bool d) { default_ = d; changed(); }
+  void setDefault(bool d) {
+    if (default_ == d) return;
+    default_ = d;
+    changed();
+  }
   bool isCancel() const { return cancel_; }
-  void setCancel(bool c) { cancel_ = c; changed(); }
+  void setCancel(bool c) {
+    if (cancel_ == c) return;
+    cancel_ = c;
+    changed();
+  }
 
  private:
   bool default_ = false;
@@ -96,6 +116,8 @@ class ComboBox : public Control {
   Style style() const { return style_; }
   const std::string& text() const { return caption(); }
   // Typing into an editable combo (or code setting Text): fires Change; the index follows an exact match.
+  // A drop-down list takes no typing: a text that is an entry selects it (as setListIndex does), any
+  // other text is ignored.
   void setText(std::string t);
   const std::vector<std::string>& items() const { return items_; }
   int listCount() const { return static_cast<int>(items_.size()); }
@@ -107,7 +129,7 @@ class ComboBox : public Control {
   void clear();
   int listIndex() const { return listIndex_; }
   // -1 clears the selection (the text stays for an editable combo, empties for a list). Runs Click
-  // when an entry is selected.
+  // when an entry is selected and the index changes; an index outside the list throws error 380.
   void setListIndex(int i);
   // Index of the first entry equal to the text, or -1.
   int find(std::string_view t) const;
@@ -128,7 +150,7 @@ class ListBox : public Control {
   void addItem(std::string item);
   void clear();
   int listIndex() const { return listIndex_; }
-  void setListIndex(int i);  // runs Click
+  void setListIndex(int i);  // runs Click when it changes to an entry
   std::string text() const { return listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)] : ""; }
 
  private:
@@ -141,7 +163,7 @@ class Frame : public Control {
   Frame(Form& f, std::string name) : Control(f, ControlKind::Frame, std::move(name)) {}
 };
 
-// Tab strip: tabs by caption; selecting one (in code too) runs Click.
+// Tab strip: tabs by caption; selecting one (in code too) runs Click, also when it is already selected.
 class TabStrip : public Control {
  public:
   TabStrip(Form& f, std::string name) : Control(f, ControlKind::TabStrip, std::move(name)) {}

@@ -78,6 +78,7 @@ class Form {
   bool loaded_ = false;
   bool shown_ = false;
   bool modal_ = false;
+  bool unloading_ = false;  // Form_Unload is running; a nested unload does nothing
   std::vector<std::pair<int, Observer>> observers_;
   int nextObserver_ = 1;
 };

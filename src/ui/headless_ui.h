@@ -47,7 +47,9 @@ class HeadlessUi : public Ui {
   void queueOpenFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
   // Action run when the named form is shown modally; a form still loaded afterwards is closed
   // (as with its close box).
-  void onModal(const std::string& formName, FormAction action) { modalActions_[formName] = std::move(action); }
+  void onModal(const std::string& formName, FormAction action) {
+    modalActions_[formName] = std::move(action);
+  }
   // Called on every pumpEvents (tests use it to press Cancel mid-walk).
   void setPumpHook(std::function<void()> hook) { pumpHook_ = std::move(hook); }
 
@@ -58,6 +60,9 @@ class HeadlessUi : public Ui {
   int pumpCount() const { return pumps_; }
   const std::vector<std::string>& openedAddresses() const { return opened_; }
   const std::vector<std::string>& modalForms() const { return modalShown_; }
+  // Prompts of the input boxes and titles of the open-file dialogs, in the order they were shown.
+  const std::vector<std::string>& inputPrompts() const { return inputPrompts_; }
+  const std::vector<std::string>& fileDialogTitles() const { return fileDialogTitles_; }
 
  private:
   std::vector<Box> boxes_;
@@ -74,6 +79,8 @@ class HeadlessUi : public Ui {
   std::optional<Image> clipboard_;
   std::vector<std::string> opened_;
   std::vector<std::string> modalShown_;
+  std::vector<std::string> inputPrompts_;
+  std::vector<std::string> fileDialogTitles_;
 };
 
 }  // namespace vlrs::ui
