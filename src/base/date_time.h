@@ -23,10 +23,14 @@ struct LocalDateTime {
 
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
-bool IsValidDate(int year, int month, int day);
+bool IsValidDate(int year, int month, int day);  // years 1..9999
 bool IsValidDateTime(const LocalDateTime& t);
 
 // Day serials as the spreadsheet counts them (1900 system, day 0 = 30 Dec 1899, fraction = time).
+// Plain calendar days without the fictitious 29 Feb 1900: 1 = 31 Dec 1899, 61 = 1 Mar 1900. Readers of
+// workbook files, whose serials below 61 are one day off, correct for that themselves. Before day 0
+// the fraction still counts forward from midnight (-1.25 = 29 Dec 1899 06:00); FromSerial keeps the
+// result within the years 1..9999 and gives day 0 for NaN.
 double ToSerial(const LocalDateTime& t);
 LocalDateTime FromSerial(double serial);  // rounded to the nearest second
 
