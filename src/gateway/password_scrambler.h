@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/date_time.h"
+#include "shell/random.h"
+
+namespace vlrs {
+
+class Context;
+
+// The gateway's password field. Every character's Windows-1252 code is raised by S, the digit sum of
+// the moment's "hhmmss"; S is put in at a random position r (1..L+1) and r is appended as the last
+// character. The result is UTF-8 text whose Windows-1252 encoding carries those codes.
+// Throws RuntimeError 5 ("Invalid procedure call or argument") when a code would exceed 255.
+std::string ScramblePassword(std::string_view password, const LocalDateTime& now, Random& random);
+
+// The inverse on the Windows-1252 bytes of a scrambled field: gives the password as Windows-1252
+// bytes, nothing when the field is malformed.
+std::optional<std::string> UnscramblePassword(std::string_view scrambledCp1252Bytes);
+
+// UrlEncode(ScramblePassword(Trim(Password), clock now, random)) from the context.
+std::string ScrambledPasswordField(Context& context);
+
+}  // namespace vlrs
