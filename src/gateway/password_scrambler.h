@@ -10,9 +10,11 @@ namespace vlrs {
 
 class Context;
 
-// The gateway's password field. Every character's Windows-1252 code is raised by S, the digit sum of
-// the moment's "hhmmss"; S is put in at a random position r (1..L+1) and r is appended as the last
-// character. The result is UTF-8 text whose Windows-1252 encoding carries those codes.
+// The gateway's password field, new at every call. S is the digit sum of year + month + day + hour +
+// minute + second of `now`; the j-th of the L characters (its Windows-1252 code) is raised by
+// S + (L - j); a character of code S is put in before the r-th one (r = floor(u * L) + 1) and the
+// character of code r is appended. The result is UTF-8 text whose Windows-1252 encoding carries those
+// codes; an empty password gives the single character of code 1.
 // Throws RuntimeError 5 ("Invalid procedure call or argument") when a code would exceed 255.
 std::string ScramblePassword(std::string_view password, const LocalDateTime& now, Random& random);
 
