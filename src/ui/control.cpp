@@ -31,6 +31,11 @@ void Control::setCaption(std::string c) {
   if (assign(caption_, std::move(c))) changed();
 }
 
+void Control::setCaptionAndNotify(std::string c) {
+  caption_ = std::move(c);
+  changed();
+}
+
 void Control::setVisible(bool v) {
   if (assign(visible_, v)) changed();
 }

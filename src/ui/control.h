@@ -110,6 +110,8 @@ class Control {
 
  protected:
   void changed();
+  // Sets the caption and notifies once, also when only state other than the caption changed.
+  void setCaptionAndNotify(std::string c);
   void fire(const Handler& h) {
     if (h) h();
   }

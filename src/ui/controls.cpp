@@ -35,10 +35,10 @@ int charCount(std::string_view s) {
 
 void TextBox::setText(std::string t) {
   if (t == text()) return;
-  setCaption(std::move(t));
-  const int length = charCount(text());
+  const int length = charCount(t);
   selStart_ = std::min(selStart_, length);
   selLength_ = std::min(selLength_, length - selStart_);
+  setCaption(std::move(t));
   fire(onChange);
 }
 
@@ -61,10 +61,13 @@ void TextBox::typeText(std::string_view t) {
   std::string result = SubstrChars(current, 0, static_cast<std::size_t>(start));
   result += inserted;
   result += SubstrChars(current, static_cast<std::size_t>(start + selected));
-  selStart_ = start + charCount(inserted);
+  const int caret = start + charCount(inserted);
+  const bool caretMoved = caret != selStart_ || selLength_ != 0;
+  selStart_ = caret;
   selLength_ = 0;
   if (result == current) {
-    changed();  // only the caret moved
+    // The selection was typed over with itself: only the caret moved.
+    if (caretMoved) changed();
     return;
   }
   setCaption(std::move(result));
@@ -137,12 +140,8 @@ void ComboBox::setText(std::string t) {
     return;
   }
   if (t == text()) return;
+  listIndex_ = find(t);
   setCaption(std::move(t));
-  const int index = find(text());
-  if (index != listIndex_) {
-    listIndex_ = index;
-    changed();
-  }
   fire(onChange);
 }
 
@@ -158,7 +157,10 @@ void ComboBox::removeItem(int i) {
   data_.erase(data_.begin() + i);
   if (i == listIndex_) {
     listIndex_ = -1;
-    if (style_ == Style::DropDownList) setCaption("");
+    if (style_ == Style::DropDownList) {
+      setCaptionAndNotify("");
+      return;
+    }
   } else if (i < listIndex_) {
     --listIndex_;
   }
@@ -170,8 +172,7 @@ void ComboBox::clear() {
   items_.clear();
   data_.clear();
   listIndex_ = -1;
-  setCaption("");
-  changed();
+  setCaptionAndNotify("");
 }
 
 void ComboBox::setListIndex(int i) {
@@ -179,12 +180,13 @@ void ComboBox::setListIndex(int i) {
   if (i == listIndex_) return;  // Click runs only when the selection changes
   listIndex_ = i;
   if (i >= 0) {
-    setCaption(items_[static_cast<std::size_t>(i)]);
+    setCaptionAndNotify(items_[static_cast<std::size_t>(i)]);
+    fire(onClick);
   } else if (style_ == Style::DropDownList) {
-    setCaption("");
+    setCaptionAndNotify("");
+  } else {
+    changed();
   }
-  changed();
-  if (i >= 0) fire(onClick);
 }
 
 int ComboBox::find(std::string_view t) const {
