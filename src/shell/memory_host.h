@@ -1,0 +1,210 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/host.h"
+
+namespace vlrs {
+
+class MemoryWorkbook;
+class MemoryApplication;
+class WorkbookFiles;
+
+// One stored cell as the readers and writers of workbook files see it.
+struct CellData {
+  CellValue value;
+  std::string numberFormat = "General";
+  bool bold = false;
+  std::string formula;  // "=SUM(A1:A3)", empty when none; `value` is then its cached result
+  bool operator==(const CellData&) const = default;
+};
+
+// A read-only view of a stored cell, valid until the sheet changes.
+struct CellView {
+  const CellValue& value;
+  std::string_view numberFormat;
+  bool bold;
+  std::string_view formula;
+};
+
+// The rectangle from the first to the last filled row and column; nothing for an empty sheet.
+struct UsedRange {
+  CellAddress first;
+  CellAddress last;
+  bool operator==(const UsedRange&) const = default;
+};
+
+// A worksheet kept in memory. Storage is sparse (blocks of rows created on first write), so a
+// million-row sheet costs memory only for its filled cells, and a cell read is a constant-time
+// lookup. Columns run to kMaxFileColumns so nothing a file holds is lost; rows to rowCount().
+class MemorySheet : public Sheet {
+ public:
+  MemorySheet(MemoryWorkbook& book, std::string name);
+  ~MemorySheet() override;
+
+  // Sheet
+  std::string name() const override;
+  void rename(std::string_view newName) override;
+  std::int32_t rowCount() const override;
+  CellValue value(const CellAddress& a) const override;
+  std::string text(const CellAddress& a) const override;
+  bool bold(const CellAddress& a) const override;
+  std::string numberFormat(const CellAddress& a) const override;
+  void setValue(const CellAddress& a, CellValue v) override;
+  void setValueAsTyped(const CellAddress& a, std::string_view text) override;
+  void setLiteralText(const CellAddress& a, std::string_view text) override;
+  void setBold(const CellAddress& a, bool bold) override;
+  void setNumberFormat(const CellAddress& a, std::string_view format) override;
+  void selectColumn(int column) override;
+
+  // For readers, writers and tests.
+  std::string formula(const CellAddress& a) const;  // empty when none
+  // Stores a formula text with its cached value (an empty value when the file held none).
+  void setFormula(const CellAddress& a, std::string_view formula, CellValue cached = {});
+  // Stores a whole cell at once (the fast path of file readers).
+  void putCell(const CellAddress& a, CellData data);
+  // The stored cell, or nothing when the cell was never written or was cleared.
+  std::optional<CellData> cell(const CellAddress& a) const;
+  // Every stored cell, rows top down and columns left to right within a row.
+  void forEachCell(const std::function<void(const CellAddress&, const CellView&)>& fn) const;
+  std::optional<UsedRange> usedRange() const;
+  std::size_t cellCount() const;
+  // The column last selected with selectColumn, 0 when none.
+  int selectedColumn() const;
+
+ private:
+  friend class MemoryWorkbook;
+  struct Cell;
+  struct Entry;
+  struct Block;
+
+  void checkConnected() const;
+  void checkAddress(const CellAddress& a) const;
+  const Cell* find(const CellAddress& a) const;
+  Cell& slot(const CellAddress& a);
+  void dropIfBare(const CellAddress& a);
+  std::uint32_t formatId(std::string_view code);
+  const std::string& formatCode(std::uint32_t id) const;
+  void release();  // frees the cells of a closed workbook
+
+  MemoryWorkbook& book_;
+  std::string name_;
+  std::vector<std::unique_ptr<Block>> blocks_;  // index = (row - 1) / kBlockRows
+  std::vector<std::string> formats_;            // id -> code; id 0 = "General"
+  std::unordered_map<std::string, std::uint32_t> formatIds_;
+  std::size_t cellCount_ = 0;
+  int selectedColumn_ = 0;
+};
+
+// A workbook kept in memory: its name ("Book1.xlsx"), full path (empty when never saved), sheets in
+// order and the active one. `fromXls` gives its sheets the 65,536 rows of the old file format.
+class MemoryWorkbook : public Workbook {
+ public:
+  explicit MemoryWorkbook(std::string name, int sheetCount = 1, bool fromXls = false);
+  ~MemoryWorkbook() override;
+
+  // Workbook
+  std::string name() const override;
+  std::string path() const override;
+  bool readOnly() const override;
+  int sheetCount() const override;
+  MemorySheet& sheet(int position) override;
+  MemorySheet* sheetByName(std::string_view name) override;
+  MemorySheet& addSheetAfter(Sheet& after) override;
+  MemorySheet* activeSheet() override;
+  void activate(Sheet& s) override;
+  bool dirty() const override;
+  void setDirty(bool d) override;
+
+  // For readers, writers, the application and tests.
+  void setName(std::string name);
+  void setPath(std::string path);
+  void setReadOnly(bool r);
+  bool fromXls() const;
+  void setFromXls(bool x);
+  // Appends a sheet with that name (the host's naming rules apply) and returns it; the first sheet
+  // becomes the active one.
+  MemorySheet& addSheet(std::string_view name);
+  // Position (1-based) of one of this workbook's sheets.
+  int positionOf(const Sheet& s) const;
+  // False once the workbook was closed or its application quit.
+  bool connected() const;
+  // Throws the "disconnected" error when not connected().
+  void checkConnected() const;
+
+ private:
+  friend class MemoryApplication;
+  friend class MemorySheet;
+  std::string nextSheetName() const;
+  // Empty when `name` is a valid new name for `self` (nullptr for a new sheet), else the reason.
+  std::string sheetNameProblem(std::string_view name, const MemorySheet* self) const;
+  void disconnect();
+
+  std::string name_;
+  std::string path_;
+  bool readOnly_ = false;
+  bool fromXls_ = false;
+  bool dirty_ = false;
+  bool open_ = true;
+  const MemoryApplication* app_ = nullptr;
+  std::vector<std::unique_ptr<MemorySheet>> sheets_;
+  MemorySheet* active_ = nullptr;
+};
+
+// An application holding workbooks in memory; files are loaded and saved through a WorkbookFiles
+// port. Closed workbooks stay as disconnected objects until the application goes, so a reference a
+// form kept fails with "disconnected" instead of pointing nowhere.
+class MemoryApplication : public Application {
+ public:
+  // `files` may be null: open() and save then fail with a clear error.
+  explicit MemoryApplication(std::unique_ptr<WorkbookFiles> files = nullptr);
+  ~MemoryApplication() override;
+
+  // Application
+  MemoryWorkbook* activeWorkbook() override;
+  MemorySheet* activeSheet() override;
+  int workbookCount() const override;
+  MemoryWorkbook& workbook(int position) override;
+  void activateWorkbook(Workbook& w) override;
+  MemoryWorkbook& open(std::string_view path, bool readOnly) override;
+  void closeAll() override;
+  void quit() override;
+
+  // A new, never saved workbook "BookN" with that many sheets; it becomes the active one.
+  MemoryWorkbook& newWorkbook(int sheetCount = 3);
+  // Takes a workbook built elsewhere (a test, a reader); it becomes the active one.
+  MemoryWorkbook& addWorkbook(std::unique_ptr<MemoryWorkbook> w);
+  // Closes one workbook without saving.
+  void close(Workbook& w);
+  // Saves to the workbook's own path; a read-only workbook refuses.
+  void save(Workbook& w);
+  // Saves under a new path (the workbook takes that path and name); a read-only workbook refuses
+  // only its own path.
+  void saveAs(Workbook& w, const std::string& path);
+  bool hasQuit() const;
+  void setFiles(std::unique_ptr<WorkbookFiles> files);
+
+ private:
+  void checkConnected() const;
+  MemoryWorkbook& own(Workbook& w);
+  WorkbookFiles& files();
+
+  std::unique_ptr<WorkbookFiles> files_;
+  std::vector<std::unique_ptr<MemoryWorkbook>> workbooks_;
+  std::vector<std::unique_ptr<MemoryWorkbook>> closed_;
+  MemoryWorkbook* active_ = nullptr;
+  bool quit_ = false;
+  int nextBookNumber_ = 1;
+};
+
+// The description of the error a call on a closed workbook or application raises.
+inline constexpr std::string_view kDisconnectedText = "The object invoked has disconnected from its clients.";
+inline constexpr int kErrDisconnected = -2147417848;  // 0x80010108
+
+}  // namespace vlrs
