@@ -8,6 +8,7 @@ Context::~Context() {
   // Forms first: their destructors may still reach the ports.
   forms_.clear();
   retired_.clear();
+  services_.clear();
 }
 
 void Context::collectUnloadedForms() { retired_.clear(); }

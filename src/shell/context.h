@@ -81,6 +81,18 @@ class Context {
   // Drops unloaded instances; call it where no handler of theirs runs (between commands).
   void collectUnloadedForms();
 
+  // Services that an upper layer provides to a lower one (the send engines to the send form, the
+  // add-in's menu state to the login form), one per type. Nothing when none was provided.
+  template <class T>
+  void provide(std::shared_ptr<T> service) {
+    services_[std::type_index(typeid(T))] = std::move(service);
+  }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
  private:
   struct Slot {
     virtual ~Slot() = default;
@@ -107,6 +119,7 @@ class Context {
   std::unique_ptr<Application> app_;
   std::map<std::type_index, std::unique_ptr<Slot>> forms_;
   std::vector<std::unique_ptr<Slot>> retired_;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 }  // namespace vlrs
