@@ -1,0 +1,153 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vlrs {
+namespace {
+
+struct TrimCase {
+  std::string input;
+  std::string both;
+  std::string left;
+  std::string right;
+};
+
+TEST(TextTrim, RemovesOnlySpacesAtTheEnds) {
+  const std::vector<TrimCase> cases = {
+      {"", "", "", ""},
+      {"   ", "", "", ""},
+      {"abc", "abc", "abc", "abc"},
+      {"  a b  ", "a b", "a b  ", "  a b"},
+      {"\ta\t", "\ta\t", "\ta\t", "\ta\t"},
+      {" \n x \r\n ", "\n x \r\n", "\n x \r\n ", " \n x \r\n"},
+      {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0",
+       "\xC2\xA0x\xC2\xA0"},  // no-break space stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("input: [" + c.input + "]");
+    EXPECT_EQ(Trim(c.input), c.both);
+    EXPECT_EQ(TrimLeft(c.input), c.left);
+    EXPECT_EQ(TrimRight(c.input), c.right);
+  }
+}
+
+struct ReplaceCase {
+  std::string s;
+  std::string from;
+  std::string to;
+  std::string expected;
+};
+
+TEST(TextReplaceAll, ReplacesLeftToRightWithoutRescanning) {
+  const std::vector<ReplaceCase> cases = {
+      {"Dear #B#, pay #C#. Bye #B#", "#B#", "Ann", "Dear Ann, pay #C#. Bye Ann"},
+      {"aaa", "a", "aa", "aaaaaa"},  // the inserted text is not searched again
+      {"aaaa", "aa", "b", "bb"},
+      {"aaa", "aa", "b", "ba"},
+      {"abcabc", "bc", "", "aa"},
+      {"abc", "x", "y", "abc"},
+      {"", "a", "b", ""},
+      {"abc", "", "x", "abc"},  // nothing to look for
+      {"#A##A#", "#A#", "#A#x", "#A#x#A#x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s + " / " + c.from + " -> " + c.to);
+    EXPECT_EQ(ReplaceAll(c.s, c.from, c.to), c.expected);
+  }
+}
+
+TEST(TextReplaceAll, HandlesManyOccurrencesInALongText) {
+  std::string s;
+  for (int i = 0; i < 200000; ++i) s += "#B#,";
+  const std::string result = ReplaceAll(s, "#B#", "9912345");
+  EXPECT_EQ(result.size(), 200000u * 8u);
+  EXPECT_EQ(result.substr(0, 16), "9912345,9912345,");
+  EXPECT_EQ(result.find('#'), std::string::npos);
+}
+
+struct SplitCase {
+  std::string s;
+  std::string sep;
+  std::vector<std::string> expected;
+};
+
+TEST(TextSplit, SplitsAtEverySeparator) {
+  const std::vector<SplitCase> cases = {
+      {"", ",", {""}},
+      {"abc", ",", {"abc"}},
+      {"a,b,,c", ",", {"a", "b", "", "c"}},
+      {",", ",", {"", ""}},
+      {"2-19, 27-35", ",", {"2-19", " 27-35"}},
+      {"a::b:c", "::", {"a", "b:c"}},
+      {"abc", "", {"abc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s + " at " + c.sep);
+    EXPECT_EQ(Split(c.s, c.sep), c.expected);
+  }
+}
+
+TEST(TextRemoveChars, RemovesEveryListedCharacter) {
+  EXPECT_EQ(RemoveChars("+91-98765.432.10", ".-"), "+919876543210");
+  EXPECT_EQ(RemoveChars("abc", ""), "abc");
+  EXPECT_EQ(RemoveChars("", ".-"), "");
+  // Multi-byte characters are compared whole: removing "é" leaves "è", which shares its lead byte.
+  EXPECT_EQ(RemoveChars("\xC3\xA9x\xC3\xA8", "\xC3\xA9"), "x\xC3\xA8");
+}
+
+TEST(TextCase, ChangesOnlyAsciiLetters) {
+  EXPECT_EQ(ToUpperAscii("abc xyz 09 \xC3\xA9"), "ABC XYZ 09 \xC3\xA9");
+  EXPECT_EQ(ToLowerAscii("ABC XYZ @[ \xC3\x89"), "abc xyz @[ \xC3\x89");
+  EXPECT_TRUE(EqualsIgnoreCaseAscii("December", "DECEMBER"));
+  EXPECT_TRUE(EqualsIgnoreCaseAscii("", ""));
+  EXPECT_FALSE(EqualsIgnoreCaseAscii("Dec", "December"));
+  EXPECT_FALSE(EqualsIgnoreCaseAscii("@", "`"));  // neighbours of the letters are no letters
+}
+
+// "a" (1 byte), "é" (2), "€" (3), U+1F600 (4), "b" (1).
+const std::string kMixed =
+    "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+    "b";
+
+TEST(TextUtf8, CountsCharactersNotBytes) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},
+      {"abc", 3},
+      {kMixed, 5},
+      {"\xFF", 1},          // a stray byte is one character
+      {"a\xE2\x82", 3},     // a cut sequence: each byte counts
+      {"\xC0\xAF", 2},      // overlong form is not one character
+      {"\xED\xA0\x80", 3},  // encoded surrogate is not one character
+  };
+  for (const auto& [text, count] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(CharCount(text), count);
+  }
+}
+
+TEST(TextUtf8, ByteOffsetOfCharIsClampedToTheEnd) {
+  const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 0},  {1, 1},  {2, 3},  {3, 6},
+                                                                  {4, 10}, {5, 11}, {6, 11}, {1000, 11}};
+  for (const auto& [index, offset] : cases) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(ByteOffsetOfChar(kMixed, index), offset);
+  }
+}
+
+TEST(TextUtf8, SubstrCharsCutsAtCharacterBoundaries) {
+  EXPECT_EQ(SubstrChars(kMixed, 1, 2), "\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(SubstrChars(kMixed, 3),
+            "\xF0\x9F\x98\x80"
+            "b");
+  EXPECT_EQ(SubstrChars(kMixed, 0, 0), "");
+  EXPECT_EQ(SubstrChars(kMixed, 4, 100), "b");
+  EXPECT_EQ(SubstrChars(kMixed, 5), "");
+  EXPECT_EQ(SubstrChars(kMixed, 99, 3), "");
+  EXPECT_EQ(SubstrChars("", 0, 3), "");
+}
+
+}  // namespace
+}  // namespace vlrs
