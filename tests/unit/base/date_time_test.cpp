@@ -69,12 +69,19 @@ TEST(DateSerial, CountsPlainDaysFromDayZero) {
     LocalDateTime t;
   };
   const std::vector<Case> cases = {
-      {0, At(1899, 12, 30)},           {1, At(1899, 12, 31)},        {2, At(1900, 1, 1)},
-      {60, At(1900, 2, 28)},           {61, At(1900, 3, 1)},  // no 29 Feb 1900 here
-      {36526, At(2000, 1, 1)},         {46374, At(2026, 12, 18)},    {0.5, At(1899, 12, 30, 12)},
-      {46374.25, At(2026, 12, 18, 6)}, {-1.25, At(1899, 12, 29, 6)},  // before day 0 the fraction still
-                                                                      // counts forward
-      {-1, At(1899, 12, 29)},          {2958465, At(9999, 12, 31)},
+      {0, At(1899, 12, 30)},
+      {1, At(1899, 12, 31)},
+      {2, At(1900, 1, 1)},
+      {60, At(1900, 2, 28)},
+      {61, At(1900, 3, 1)},  // no 29 Feb 1900 here
+      {36526, At(2000, 1, 1)},
+      {46374, At(2026, 12, 18)},
+      {0.5, At(1899, 12, 30, 12)},
+      {46374.25, At(2026, 12, 18, 6)},
+      {-1.25, At(1899, 12, 29, 6)},  // the fraction counts forward before
+                                     // day 0 too
+      {-1, At(1899, 12, 29)},
+      {2958465, At(9999, 12, 31)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.serial);
