@@ -10,6 +10,10 @@ namespace vlrs {
 
 class Context;
 
+// Error number of a code the code page cannot hold.
+inline constexpr int kErrInvalidProcedureCall = 5;
+inline constexpr const char* kInvalidProcedureCallText = "Invalid procedure call or argument";
+
 // The gateway's password field, new at every call. S is the digit sum of year + month + day + hour +
 // minute + second of `now`; the j-th of the L characters (its Windows-1252 code) is raised by
 // S + (L - j); a character of code S is put in before the r-th one (r = floor(u * L) + 1) and the

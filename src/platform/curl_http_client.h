@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "shell/global_state.h"
+#include "shell/http_client.h"
+#include "ui/ui_port.h"
+
+namespace vlrs {
+
+// The gateway transport over libcurl. Reads the connection mode, the proxy and the gateway address
+// from the state at every call, so a change takes effect with the next request. Each call opens and
+// closes its own handles and lets the user interface run its events (at least every 50 ms) while it
+// waits. Connect time-out 30 s; a transfer that moves no byte for 60 s is cut. Certificates are always
+// checked. Neither call throws.
+class CurlHttpClient : public HttpClient {
+ public:
+  CurlHttpClient(const GlobalState& state, ui::Ui& ui) : state_(state), ui_(ui) {}
+
+  // POST to scheme://GatewayHost[:GatewayPort]/pagePath with the body as Windows-1252 bytes.
+  // Modes: 0 = the system's proxy configuration (http_proxy, https_proxy, no_proxy), 1 = direct,
+  // 3 = the proxy ProxyName:ProxyPort with ProxyUserName and ProxyUserPWD; any other mode sends
+  // nothing and gives an empty reply.
+  std::string HttpPost(std::string_view pagePath, std::string_view body) override;
+  // GET of the full address, always through the system's proxy configuration, never from a cache.
+  std::string HttpGet(std::string_view address) override;
+
+ private:
+  const GlobalState& state_;
+  ui::Ui& ui_;
+};
+
+}  // namespace vlrs
