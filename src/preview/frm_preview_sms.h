@@ -22,7 +22,7 @@ class frmPreviewSMS : public ui::Form {
   explicit frmPreviewSMS(Context& ctx);
 
   // Form state: the number (1..N) of the message shown and the SMS count last computed. Wider than
-  // the designer's 16 bits so a preview of more than 32,767 messages still steps through.
+  // 16 bits so a preview of more than 32,767 messages still steps through.
   std::int32_t CurrentIndex = 0;
   std::int64_t PartCount = 0;
 

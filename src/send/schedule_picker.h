@@ -64,12 +64,15 @@ std::optional<LocalDateTime> MomentFromTexts(std::string_view monthText, std::st
 //     void combo_year_Click() { picker_.YearChosen(); }
 //     void combo_dd_Click() { picker_.DayChosen(); }
 //     void Form_Load() override {
-//       picker_.FillYearList(now.year, 6);
+//       picker_.FillYearList(picker_.Now().year, 6);
 //       picker_.SelectFirstYearAndCurrentMonth();  // fills the days, selects today and the next slot
 //     }
 //   };
 //
-// The delivery-report form passes no time list and binds no day handler (its day lists have none).
+// The delivery-report form has one picker per date (From, To), passes no time list and binds no day
+// handler (its day lists have none); it fills its years with FillYearList(2003, year - 2002).
+// After a refused moment the send form calls SelectFirstYearAndCurrentMonth(); the scheduled-jobs
+// form SelectYear(now.year) and SelectMonth(now.month); both run the rules anew.
 // Selections made here go through ComboBox::setListIndex, so they run the combos' Click handlers, and
 // through them the rules, exactly as a user's choice does. The picker keeps no state of its own
 // besides the bindings: everything is read from the lists each time.
