@@ -1,0 +1,44 @@
+#include "form_fields.h"
+
+#include "base/cp1252.h"
+#include "base/text.h"
+#include "gateway/url_encode.h"
+
+namespace vlrs::sim {
+
+FormFields FormFields::Parse(std::string_view encoded) {
+  FormFields form;
+  if (encoded.empty()) return form;
+  for (const auto& pair : Split(encoded, "&")) {
+    if (pair.empty()) continue;
+    const auto eq = pair.find('=');
+    const std::string_view p(pair);
+    const auto name = p.substr(0, eq);
+    const auto value = eq == std::string::npos ? std::string_view{} : p.substr(eq + 1);
+    form.fields_.emplace_back(UrlDecode(name), UrlDecode(value));
+  }
+  return form;
+}
+
+FormFields FormFields::FromBody(std::string_view contentType, std::string_view body) {
+  return IsFormContentType(contentType) ? Parse(body) : FormFields{};
+}
+
+std::optional<std::string> FormFields::get(std::string_view name) const {
+  for (const auto& [n, v] : fields_) {
+    if (EqualsIgnoreCaseAscii(n, name)) return v;
+  }
+  return std::nullopt;
+}
+
+std::string FormFields::text(std::string_view name) const {
+  const auto v = get(name);
+  return v ? Cp1252ToUtf8(*v) : std::string{};
+}
+
+bool IsFormContentType(std::string_view contentType) {
+  const std::string media = ToLowerAscii(Trim(contentType.substr(0, contentType.find(';'))));
+  return media == "application/x-www-form-urlencoded";
+}
+
+}  // namespace vlrs::sim

@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vlrs::sim {
+
+// The fields of a form-encoded body as an ASP page reads them: pairs split at "&" and at the first
+// "=", names and values form-decoded ("+" and %XX), names looked up without regard to letter case,
+// the first of repeated names wins. Values are the raw decoded bytes (Windows-1252 from our client).
+class FormFields {
+ public:
+  FormFields() = default;
+  static FormFields Parse(std::string_view encoded);
+  // A page reads the form only when the body is declared form-encoded; any other body gives no fields.
+  static FormFields FromBody(std::string_view contentType, std::string_view body);
+
+  std::optional<std::string> get(std::string_view name) const;
+  bool has(std::string_view name) const { return get(name).has_value(); }
+  // The decoded value converted to UTF-8, empty when absent.
+  std::string text(std::string_view name) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> fields_;
+};
+
+bool IsFormContentType(std::string_view contentType);
+
+}  // namespace vlrs::sim

@@ -1,0 +1,338 @@
+#include "gateway_pages.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "base/cp1252.h"
+#include "base/text.h"
+#include "gateway/password_scrambler.h"
+
+namespace vlrs::sim {
+
+namespace {
+
+PageReply FaultReply(const Fault& fault) {
+  switch (fault.kind) {
+    case FaultKind::Empty:
+      return TextReply("");
+    case FaultKind::Error:
+      return TextReply("<ERROR>");
+    case FaultKind::Status:
+      return TextReply(fault.text);
+    case FaultKind::Http500:
+      return HtmlPage(500, "500 - Internal server error.",
+                      "<h2>500 - Internal server error.</h2>\n"
+                      "<p>There is a problem with the resource you are looking for, and it cannot be "
+                      "displayed.</p>");
+    case FaultKind::Cut:
+    case FaultKind::Delay:
+      break;
+  }
+  return TextReply("");
+}
+
+bool AnswersInsteadOfPage(FaultKind kind) {
+  return kind != FaultKind::Cut && kind != FaultKind::Delay;
+}
+
+}  // namespace
+
+PageReply TextReply(std::string_view utf8) {
+  PageReply reply;
+  reply.body = Utf8ToCp1252(utf8);
+  return reply;
+}
+
+std::string HtmlEscape(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+PageReply HtmlPage(int status, std::string_view title, std::string_view bodyHtml) {
+  PageReply reply;
+  reply.status = status;
+  reply.contentType = "text/html; charset=utf-8";
+  reply.body = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + HtmlEscape(title) +
+               "</title>\n</head>\n<body>\n" + std::string(bodyHtml) + "\n</body>\n</html>\n";
+  return reply;
+}
+
+GatewayPages::GatewayPages(SimOptions options)
+    : initial_(std::move(options)), resellerDomain_(initial_.resellerDomain) {
+  for (const auto& account : initial_.accounts) {
+    if (accounts_.count(account.user)) throw std::invalid_argument("duplicate account " + account.user);
+    accounts_[account.user].account = account;
+  }
+}
+
+SimTime GatewayPages::now() const {
+  return std::chrono::system_clock::now() + clockOffset_;
+}
+
+LocalDateTime GatewayPages::localNow() const {
+  const std::time_t t = std::chrono::system_clock::to_time_t(now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void GatewayPages::releaseDue() {
+  const SimTime t = now();
+  std::vector<std::size_t> still;
+  for (const std::size_t i : pending_) {
+    auto& stored = messages_[i];
+    if (stored.message.status != MessageStatus::Scheduled) continue;
+    if (stored.due <= t) {
+      stored.message.status = MessageStatus::Delivered;
+      stored.delivered = stored.due;
+    } else {
+      still.push_back(i);
+    }
+  }
+  pending_ = std::move(still);
+}
+
+PageOutcome GatewayPages::serve(const PageRequest& request, const std::function<void(int ms)>& wait) {
+  std::int64_t seq = 0;
+  std::uint64_t generation = 0;
+  std::optional<Fault> fault;
+  {
+    std::lock_guard lock(mutex_);
+    generation = generation_;
+    RecordedRequest recorded;
+    seq = static_cast<std::int64_t>(requests_.size()) + 1;
+    recorded.seq = seq;
+    recorded.method = request.method;
+    recorded.page = request.path.empty() ? std::string{} : request.path.substr(1);
+    recorded.target = request.target;
+    recorded.contentType = request.contentType;
+    recorded.body = request.body;
+    requests_.push_back(std::move(recorded));
+
+    auto it = faults_.find(PageKey(request.path));
+    if (it == faults_.end()) it = faults_.find("*");
+    if (it != faults_.end()) {
+      fault = it->second;
+      if (!it->second.persistent) faults_.erase(it);
+    }
+  }
+  if (fault && fault->delayMs > 0 && wait) wait(fault->delayMs);
+
+  PageOutcome outcome;
+  std::string note;
+  if (fault && AnswersInsteadOfPage(fault->kind)) {
+    outcome.reply = FaultReply(*fault);
+  } else {
+    std::lock_guard lock(mutex_);
+    releaseDue();
+    outcome.reply = runPage(request, seq, note);
+  }
+  outcome.cutHalfway = fault && fault->kind == FaultKind::Cut;
+
+  std::lock_guard lock(mutex_);
+  if (generation != generation_) return outcome;
+  auto& recorded = requests_[static_cast<std::size_t>(seq - 1)];
+  recorded.replyStatus = outcome.reply.status;
+  recorded.reply = outcome.reply.body;
+  recorded.fault = fault ? FaultKindName(fault->kind) : "";
+  recorded.note = std::move(note);
+  return outcome;
+}
+
+PageReply GatewayPages::runPage(const PageRequest& request, std::int64_t seq, std::string& note) {
+  const PageInfo* page = FindPage(request.path);
+  if (!page) {
+    note = "no such page";
+    return HtmlPage(404, "404 - File or directory not found.",
+                    "<h2>404 - File or directory not found.</h2>\n<p>The resource you are looking for "
+                    "might have been removed, had its name changed, or is temporarily unavailable.</p>");
+  }
+  if (!EqualsIgnoreCaseAscii(request.method, page->method)) {
+    note = std::string("the page answers ") + page->method + " only";
+    return HtmlPage(405, "405 - HTTP verb used to access this page is not allowed.",
+                    "<h2>405 - HTTP verb used to access this page is not allowed.</h2>");
+  }
+  const FormFields form = FormFields::FromBody(request.contentType, request.body);
+  if (page->send) return sendPage(*page, form, seq, note);
+  switch (page->page) {
+    case Page::LoginCheck:
+      return loginCheck(form, note);
+    case Page::GetBalance:
+      return getBalance(form, note);
+    case Page::GetModes:
+      return getModes();
+    case Page::Templates:
+      return templatesPage(form, note);
+    case Page::DeliveryReports:
+      return deliveryReports(form, note);
+    case Page::ScheduledJobs:
+      return scheduledJobs(form, note);
+    case Page::EditDeleteScheduler:
+      return editDeleteScheduler(form, note);
+    case Page::ResellerInfo:
+      return resellerInfo(request);
+    default:
+      break;
+  }
+  note = "page not handled";
+  return TextReply("<ERROR>");
+}
+
+// A reseller domain other than ours is answered like an unknown user: accounts exist only within
+// their reseller, so the gateway knows no such user there ("002").
+GatewayPages::Auth GatewayPages::authenticate(const FormFields& form, bool checkDomain,
+                                              bool allowPlainPassword, std::string& note) {
+  Auth auth;
+  if (checkDomain && !EqualsIgnoreCaseAscii(Trim(form.text("ResellerDomain")), resellerDomain_)) {
+    note = "reseller domain \"" + form.text("ResellerDomain") + "\" is not served";
+    auth.refusal = "002";
+    return auth;
+  }
+  const auto it = accounts_.find(form.text("user"));
+  if (it == accounts_.end()) {
+    note = "unknown user";
+    auth.refusal = "002";
+    return auth;
+  }
+  const auto field = form.get("passwd");
+  std::optional<std::string> password;
+  if (field) {
+    const auto passEncode = form.get("passEncode");
+    if (allowPlainPassword && passEncode && EqualsIgnoreCaseAscii(*passEncode, "No")) {
+      password = field;
+    } else {
+      password = UnscramblePassword(*field);
+    }
+  }
+  if (!password || Cp1252ToUtf8(*password) != it->second.account.password) {
+    note = field ? (password ? "wrong password" : "password field is not a scrambled password")
+                 : "no password field";
+    auth.refusal = "003";
+    return auth;
+  }
+  if (it->second.account.blocked) {
+    note = "account blocked";
+    auth.refusal = "0110";
+    return auth;
+  }
+  auth.account = &it->second;
+  return auth;
+}
+
+OutboxMessage GatewayPages::view(const StoredMessage& stored) const {
+  OutboxMessage m = stored.message;
+  if (m.status == MessageStatus::Scheduled) {
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(stored.due - now()).count();
+    m.dueInMinutes = left <= 0 ? 0 : (left + 59) / 60;
+  }
+  return m;
+}
+
+std::vector<OutboxMessage> GatewayPages::outbox() {
+  std::lock_guard lock(mutex_);
+  releaseDue();
+  std::vector<OutboxMessage> out;
+  out.reserve(messages_.size());
+  for (const auto& stored : messages_) out.push_back(view(stored));
+  return out;
+}
+
+std::vector<RecordedRequest> GatewayPages::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::optional<RecordedRequest> GatewayPages::request(std::int64_t seq) const {
+  std::lock_guard lock(mutex_);
+  if (requests_.empty()) return std::nullopt;
+  if (seq <= 0) return requests_.back();
+  if (seq > static_cast<std::int64_t>(requests_.size())) return std::nullopt;
+  return requests_[static_cast<std::size_t>(seq - 1)];
+}
+
+std::map<std::string, std::int64_t> GatewayPages::balances() const {
+  std::lock_guard lock(mutex_);
+  std::map<std::string, std::int64_t> out;
+  for (const auto& [user, state] : accounts_) out[user] = state.account.balance;
+  return out;
+}
+
+bool GatewayPages::setBalance(const std::string& user, std::int64_t balance) {
+  std::lock_guard lock(mutex_);
+  const auto it = accounts_.find(user);
+  if (it == accounts_.end()) return false;
+  it->second.account.balance = balance;
+  return true;
+}
+
+void GatewayPages::upsertAccount(const SimAccount& account) {
+  std::lock_guard lock(mutex_);
+  accounts_[account.user].account = account;
+}
+
+std::vector<SavedTemplate> GatewayPages::templates(const std::string& user) const {
+  std::lock_guard lock(mutex_);
+  const auto it = accounts_.find(user);
+  return it == accounts_.end() ? std::vector<SavedTemplate>{} : it->second.templates;
+}
+
+void GatewayPages::setFault(std::string_view page, const Fault& fault) {
+  std::lock_guard lock(mutex_);
+  faults_[PageKey(page)] = fault;
+}
+
+void GatewayPages::clearFaults(std::string_view page) {
+  std::lock_guard lock(mutex_);
+  if (page.empty()) {
+    faults_.clear();
+  } else {
+    faults_.erase(PageKey(page));
+  }
+}
+
+std::map<std::string, Fault> GatewayPages::faults() const {
+  std::lock_guard lock(mutex_);
+  return faults_;
+}
+
+void GatewayPages::advanceClock(std::chrono::minutes minutes) {
+  std::lock_guard lock(mutex_);
+  clockOffset_ += minutes;
+  releaseDue();
+}
+
+void GatewayPages::reset() {
+  std::lock_guard lock(mutex_);
+  accounts_.clear();
+  for (const auto& account : initial_.accounts) accounts_[account.user].account = account;
+  messages_.clear();
+  pending_.clear();
+  requests_.clear();
+  faults_.clear();
+  clockOffset_ = std::chrono::minutes{0};
+  ++generation_;
+}
+
+}  // namespace vlrs::sim

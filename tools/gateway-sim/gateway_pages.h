@@ -1,0 +1,120 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date_time.h"
+#include "form_fields.h"
+#include "page_index.h"
+#include "sim_types.h"
+
+namespace vlrs::sim {
+
+struct PageRequest {
+  std::string method;
+  std::string path;    // decoded path with its leading "/"
+  std::string target;  // path and query as received
+  std::string query;   // the raw text after "?", empty when none
+  std::string contentType;
+  std::string body;
+  bool operator==(const PageRequest&) const = default;
+};
+
+struct PageReply {
+  int status = 200;
+  std::string body;  // bytes; gateway texts are Windows-1252
+  std::string contentType = "text/html";
+};
+
+// What the server sends: the reply, or half of it before it drops the connection.
+struct PageOutcome {
+  PageReply reply;
+  bool cutHalfway = false;
+};
+
+using SimTime = std::chrono::system_clock::time_point;
+
+// The gateway itself: accounts, templates, messages, scheduled jobs, recorded requests and faults,
+// behind one mutex (the server answers on a pool of threads). Everything here is usable without HTTP.
+class GatewayPages {
+ public:
+  explicit GatewayPages(SimOptions options);
+
+  // One request to a path that is not a control path: records it, applies the page's fault (waiting
+  // its delay through `wait`, outside the lock) or runs the page, and records the reply.
+  PageOutcome serve(const PageRequest& request, const std::function<void(int ms)>& wait);
+
+  // Inspection and control.
+  std::vector<OutboxMessage> outbox();
+  std::vector<RecordedRequest> requests() const;
+  std::optional<RecordedRequest> request(std::int64_t seq) const;  // seq 0 or below: the last one
+  std::map<std::string, std::int64_t> balances() const;
+  bool setBalance(const std::string& user, std::int64_t balance);  // false for an unknown user
+  void upsertAccount(const SimAccount& account);                   // keeps an existing account's templates
+  std::vector<SavedTemplate> templates(const std::string& user) const;
+  void setFault(std::string_view page, const Fault& fault);  // page path or "*" for every page
+  void clearFaults(std::string_view page = {});              // all when empty
+  std::map<std::string, Fault> faults() const;
+  void advanceClock(std::chrono::minutes minutes);
+  // Back to the state at start: the accounts as given, nothing sent, recorded or faulted, clock now.
+  void reset();
+  const std::string& resellerDomain() const { return resellerDomain_; }
+
+ private:
+  struct AccountState {
+    SimAccount account;
+    std::vector<SavedTemplate> templates;
+  };
+  struct StoredMessage {
+    OutboxMessage message;
+    SimTime submitted;
+    SimTime due;
+    SimTime delivered;
+  };
+  struct Auth {
+    AccountState* account = nullptr;
+    std::string refusal;  // the status reply when the account is refused
+  };
+
+  SimTime now() const;
+  LocalDateTime localNow() const;
+  void releaseDue();
+  PageReply runPage(const PageRequest& request, std::int64_t seq, std::string& note);
+  Auth authenticate(const FormFields& form, bool checkDomain, bool allowPlainPassword, std::string& note);
+
+  PageReply loginCheck(const FormFields& form, std::string& note);
+  PageReply getBalance(const FormFields& form, std::string& note);
+  PageReply getModes() const;
+  PageReply templatesPage(const FormFields& form, std::string& note);
+  PageReply sendPage(const PageInfo& page, const FormFields& form, std::int64_t seq, std::string& note);
+  PageReply deliveryReports(const FormFields& form, std::string& note);
+  PageReply scheduledJobs(const FormFields& form, std::string& note);
+  PageReply editDeleteScheduler(const FormFields& form, std::string& note);
+  PageReply resellerInfo(const PageRequest& request) const;
+
+  OutboxMessage view(const StoredMessage& stored) const;
+
+  mutable std::mutex mutex_;
+  const SimOptions initial_;
+  const std::string resellerDomain_;
+  std::map<std::string, AccountState> accounts_;
+  std::vector<StoredMessage> messages_;
+  std::vector<std::size_t> pending_;  // indexes into messages_ of scheduled messages
+  std::vector<RecordedRequest> requests_;
+  std::map<std::string, Fault> faults_;
+  std::chrono::minutes clockOffset_{0};
+  std::uint64_t generation_ = 0;  // counts resets, so a request begun before one records nothing after
+};
+
+// Replies of the pages, Windows-1252 bytes.
+PageReply TextReply(std::string_view utf8);
+PageReply HtmlPage(int status, std::string_view title, std::string_view bodyHtml);
+std::string HtmlEscape(std::string_view utf8);
+
+}  // namespace vlrs::sim

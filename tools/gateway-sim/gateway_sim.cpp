@@ -1,0 +1,144 @@
+#include "gateway_sim.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <stdexcept>
+
+#include "control_api.h"
+
+namespace vlrs::sim {
+
+namespace {
+
+// A peer that closes early must not end the process with SIGPIPE; leave any handler of the host alone.
+void IgnoreSigpipe() {
+  struct sigaction current {};
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+}
+
+std::string QueryOf(const std::string& target) {
+  const auto q = target.find('?');
+  return q == std::string::npos ? std::string{} : target.substr(q + 1);
+}
+
+}  // namespace
+
+bool IsLoopbackAddress(std::string_view address) {
+  if (address == "::1") return true;
+  if (address.substr(0, 7) == "::ffff:") address.remove_prefix(7);
+  return address.substr(0, 4) == "127.";
+}
+
+GatewaySim::GatewaySim(SimOptions options)
+    : pages_(std::make_unique<GatewayPages>(std::move(options))),
+      server_(std::make_unique<httplib::Server>()) {}
+
+GatewaySim::~GatewaySim() {
+  stop();
+}
+
+int GatewaySim::start(const std::string& host, int port) {
+  if (host != "127.0.0.1") throw std::invalid_argument("the gateway listens on 127.0.0.1 only, not " + host);
+  if (port < 0 || port > 65535) throw std::invalid_argument("port must be 0 to 65535");
+  if (started_) throw std::logic_error("the gateway was already started");
+  started_ = true;
+  IgnoreSigpipe();
+  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+  server_->Get(".*", handler);
+  server_->Post(".*", handler);
+  server_->Delete(".*", handler);
+  server_->set_payload_max_length(512u * 1024u * 1024u);
+  if (port == 0) {
+    port_ = server_->bind_to_any_port(host);
+    if (port_ < 0) throw std::runtime_error("cannot bind " + host);
+  } else {
+    if (!server_->bind_to_port(host, port))
+      throw std::runtime_error("cannot bind " + host + ":" + std::to_string(port));
+    port_ = port;
+  }
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    listenEnded_ = true;
+  });
+  // stop() only reaches a server that runs its accept loop.
+  while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return port_;
+}
+
+void GatewaySim::stop() {
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopSignal_.notify_all();
+  if (thread_.joinable()) {
+    server_->stop();
+    thread_.join();
+  }
+}
+
+bool GatewaySim::running() const {
+  return thread_.joinable() && server_->is_running();
+}
+
+std::string GatewaySim::baseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void GatewaySim::setRequestLog(std::function<void(const std::string&)> sink) {
+  log_ = std::move(sink);
+}
+
+void GatewaySim::waitMs(int ms) {
+  std::unique_lock lock(stopMutex_);
+  stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+void GatewaySim::handle(const httplib::Request& req, httplib::Response& res) {
+  if (req.path.rfind(kControlPrefix, 0) == 0) {
+    if (!IsLoopbackAddress(req.remote_addr)) {
+      res.status = 403;
+      res.set_content("the control paths answer loopback peers only\n", "text/plain");
+      return;
+    }
+    const ControlParams params(req.params.begin(), req.params.end());
+    const PageReply reply = ServeControl(*pages_, req.method, req.path, params);
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType);
+    return;
+  }
+
+  PageRequest request;
+  request.method = req.method;
+  request.path = req.path;
+  request.target = req.target;
+  request.query = QueryOf(req.target);
+  request.contentType = req.get_header_value("Content-Type");
+  request.body = req.body;
+  PageOutcome outcome = pages_->serve(request, [this](int ms) { waitMs(ms); });
+  if (log_) {
+    log_(req.method + " " + req.path + " -> " + std::to_string(outcome.reply.status) +
+         (outcome.cutHalfway ? " (cut halfway)" : ""));
+  }
+
+  res.status = outcome.reply.status;
+  if (!outcome.cutHalfway) {
+    res.set_content(outcome.reply.body, outcome.reply.contentType);
+    return;
+  }
+  // The full length is declared, half of the body goes out, then the provider fails and the
+  // server drops the connection. An empty reply still declares one byte so the cut shows.
+  auto body = std::make_shared<const std::string>(std::move(outcome.reply.body));
+  const std::size_t declared = body->empty() ? 1 : body->size();
+  res.set_content_provider(declared, outcome.reply.contentType,
+                           [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                             const std::size_t half = body->size() / 2;
+                             if (offset < half) sink.write(body->data() + offset, half - offset);
+                             return false;
+                           });
+}
+
+}  // namespace vlrs::sim
