@@ -32,12 +32,16 @@ class IniSettingsStore : public SettingsStore {
   const std::filesystem::path& filePath() const { return file_; }
 
  private:
-  // section header ("application/section") -> key -> value
-  using Values = std::map<std::string, std::map<std::string, std::string>>;
+  // (application, section) -> key -> value
+  using Values = std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>>;
+  // What tells a changed file from the one last read.
   struct Stamp {
     bool exists = false;
-    std::filesystem::file_time_type time{};
+    std::uintmax_t device = 0;
+    std::uintmax_t inode = 0;
     std::uintmax_t size = 0;
+    long long mtimeSec = 0;
+    long long mtimeNsec = 0;
     bool operator==(const Stamp&) const = default;
   };
 

@@ -81,7 +81,6 @@ class MemorySheet : public Sheet {
  private:
   friend class MemoryWorkbook;
   struct Cell;
-  struct Entry;
   struct Block;
 
   void checkConnected() const;

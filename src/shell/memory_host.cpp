@@ -1,0 +1,631 @@
+#include "shell/memory_host.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "shell/number_format.h"
+#include "shell/typed_input.h"
+#include "shell/workbook_files.h"
+
+namespace vlrs {
+
+namespace {
+
+constexpr int kBlockRows = 64;
+constexpr std::int32_t kXlsRows = 65536;
+constexpr int kXlsColumns = 256;
+constexpr std::size_t kMaxSheetNameChars = 31;
+
+[[noreturn]] void ThrowDisconnected() {
+  throw RuntimeError(kErrDisconnected, std::string(kDisconnectedText));
+}
+
+std::string FileName(std::string_view path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+std::string NormalPath(std::string_view path) {
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(std::filesystem::path(path), ec);
+  if (ec) abs = std::filesystem::path(path);
+  return abs.lexically_normal().string();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// MemorySheet
+
+struct MemorySheet::Cell {
+  CellValue value;
+  std::unique_ptr<std::string> formula;  // rare, so kept out of line
+  std::uint32_t format = 0;
+  std::uint16_t column = 0;
+  bool bold = false;
+};
+
+// kBlockRows rows; each row holds its cells sorted by column.
+struct MemorySheet::Block {
+  std::array<std::vector<Cell>, kBlockRows> rows;
+};
+
+MemorySheet::MemorySheet(MemoryWorkbook& book, std::string name) : book_(book), name_(std::move(name)) {
+  formats_.push_back("General");
+}
+
+MemorySheet::~MemorySheet() = default;
+
+void MemorySheet::checkConnected() const {
+  book_.checkConnected();
+}
+
+void MemorySheet::checkAddress(const CellAddress& a) const {
+  checkConnected();
+  const int maxColumn = book_.fromXls() ? kXlsColumns : kMaxFileColumns;
+  if (a.row < 1 || a.row > rowCount() || a.column < 1 || a.column > maxColumn) {
+    throw RuntimeError(kErrApplication, "The cell at row " + std::to_string(a.row) + ", column " +
+                                            std::to_string(a.column) + " lies outside the worksheet (" +
+                                            std::to_string(rowCount()) + " rows, " +
+                                            std::to_string(maxColumn) + " columns).");
+  }
+}
+
+const MemorySheet::Cell* MemorySheet::find(const CellAddress& a) const {
+  const auto block = static_cast<std::size_t>((a.row - 1) / kBlockRows);
+  if (block >= blocks_.size() || !blocks_[block]) return nullptr;
+  const auto& row = blocks_[block]->rows[static_cast<std::size_t>((a.row - 1) % kBlockRows)];
+  const auto it = std::lower_bound(row.begin(), row.end(), a.column,
+                                   [](const Cell& c, int column) { return c.column < column; });
+  return it != row.end() && it->column == a.column ? &*it : nullptr;
+}
+
+MemorySheet::Cell& MemorySheet::slot(const CellAddress& a) {
+  const auto block = static_cast<std::size_t>((a.row - 1) / kBlockRows);
+  if (block >= blocks_.size()) blocks_.resize(block + 1);
+  if (!blocks_[block]) blocks_[block] = std::make_unique<Block>();
+  auto& row = blocks_[block]->rows[static_cast<std::size_t>((a.row - 1) % kBlockRows)];
+  // Files and engines write left to right: appending is the common case.
+  if (row.empty() || row.back().column < a.column) {
+    row.push_back(Cell{});
+    row.back().column = static_cast<std::uint16_t>(a.column);
+    ++cellCount_;
+    return row.back();
+  }
+  auto it = std::lower_bound(row.begin(), row.end(), a.column,
+                             [](const Cell& c, int column) { return c.column < column; });
+  if (it != row.end() && it->column == a.column) return *it;
+  it = row.insert(it, Cell{});
+  it->column = static_cast<std::uint16_t>(a.column);
+  ++cellCount_;
+  return *it;
+}
+
+void MemorySheet::dropIfBare(const CellAddress& a) {
+  const auto block = static_cast<std::size_t>((a.row - 1) / kBlockRows);
+  if (block >= blocks_.size() || !blocks_[block]) return;
+  auto& row = blocks_[block]->rows[static_cast<std::size_t>((a.row - 1) % kBlockRows)];
+  const auto it = std::lower_bound(row.begin(), row.end(), a.column,
+                                   [](const Cell& c, int column) { return c.column < column; });
+  if (it == row.end() || it->column != a.column) return;
+  if (it->value.isEmpty() && !it->formula && it->format == 0 && !it->bold) {
+    row.erase(it);
+    --cellCount_;
+  }
+}
+
+std::uint32_t MemorySheet::formatId(std::string_view code) {
+  if (code.empty() || EqualsIgnoreCaseAscii(code, "General")) return 0;
+  const std::string key(code);
+  if (const auto it = formatIds_.find(key); it != formatIds_.end()) return it->second;
+  const auto id = static_cast<std::uint32_t>(formats_.size());
+  formats_.push_back(key);
+  formatIds_.emplace(key, id);
+  return id;
+}
+
+const std::string& MemorySheet::formatCode(std::uint32_t id) const {
+  return formats_[id];
+}
+
+void MemorySheet::release() {
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+  cellCount_ = 0;
+}
+
+std::string MemorySheet::name() const {
+  checkConnected();
+  return name_;
+}
+
+void MemorySheet::rename(std::string_view newName) {
+  checkConnected();
+  const std::string problem = book_.sheetNameProblem(newName, this);
+  if (!problem.empty()) throw RuntimeError(kErrApplication, problem);
+  name_ = std::string(newName);
+  book_.dirty_ = true;
+}
+
+std::int32_t MemorySheet::rowCount() const {
+  checkConnected();
+  return book_.fromXls() ? kXlsRows : kMaxRows;
+}
+
+CellValue MemorySheet::value(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c ? c->value : CellValue();
+}
+
+std::string MemorySheet::text(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c ? FormatCellText(c->value, formats_[c->format]) : std::string();
+}
+
+bool MemorySheet::bold(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c != nullptr && c->bold;
+}
+
+std::string MemorySheet::numberFormat(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c ? formats_[c->format] : formats_[0];
+}
+
+std::string MemorySheet::formula(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c && c->formula ? *c->formula : std::string();
+}
+
+void MemorySheet::setValue(const CellAddress& a, CellValue v) {
+  checkAddress(a);
+  Cell& c = slot(a);
+  c.value = std::move(v);
+  c.formula.reset();
+  dropIfBare(a);
+  book_.dirty_ = true;
+}
+
+void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
+  checkAddress(a);
+  Cell& c = slot(a);
+  TypedInput in = InterpretTyped(text, formats_[c.format]);
+  c.value = std::move(in.value);
+  c.formula = in.formula.empty() ? nullptr : std::make_unique<std::string>(std::move(in.formula));
+  // Typing sets a format only on a cell that has none of its own.
+  if (!in.numberFormat.empty() && c.format == 0) c.format = formatId(in.numberFormat);
+  dropIfBare(a);
+  book_.dirty_ = true;
+}
+
+void MemorySheet::setLiteralText(const CellAddress& a, std::string_view text) {
+  setValue(a, text.empty() ? CellValue() : CellValue::Text(std::string(text)));
+}
+
+void MemorySheet::setBold(const CellAddress& a, bool b) {
+  checkAddress(a);
+  slot(a).bold = b;
+  dropIfBare(a);
+  book_.dirty_ = true;
+}
+
+void MemorySheet::setNumberFormat(const CellAddress& a, std::string_view format) {
+  checkAddress(a);
+  const auto id = formatId(format);
+  slot(a).format = id;
+  dropIfBare(a);
+  book_.dirty_ = true;
+}
+
+void MemorySheet::setFormula(const CellAddress& a, std::string_view formula, CellValue cached) {
+  checkAddress(a);
+  Cell& c = slot(a);
+  c.value = std::move(cached);
+  c.formula = formula.empty() ? nullptr : std::make_unique<std::string>(formula);
+  dropIfBare(a);
+}
+
+void MemorySheet::putCell(const CellAddress& a, CellData data) {
+  checkAddress(a);
+  const auto id = formatId(data.numberFormat);
+  Cell& c = slot(a);
+  c.value = std::move(data.value);
+  c.formula = data.formula.empty() ? nullptr : std::make_unique<std::string>(std::move(data.formula));
+  c.format = id;
+  c.bold = data.bold;
+  dropIfBare(a);
+}
+
+std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  if (c == nullptr) return std::nullopt;
+  return CellData{c->value, formats_[c->format], c->bold, c->formula ? *c->formula : std::string()};
+}
+
+void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const CellView&)>& fn) const {
+  checkConnected();
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    if (!blocks_[b]) continue;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(kBlockRows); ++r) {
+      const int row = static_cast<int>(b * kBlockRows + r + 1);
+      for (const Cell& c : blocks_[b]->rows[r]) {
+        fn(CellAddress{row, c.column},
+           CellView{c.value, formats_[c.format], c.bold, c.formula ? std::string_view(*c.formula) : ""});
+      }
+    }
+  }
+}
+
+std::optional<UsedRange> MemorySheet::usedRange() const {
+  checkConnected();
+  std::optional<UsedRange> used;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    if (!blocks_[b]) continue;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(kBlockRows); ++r) {
+      const auto& cells = blocks_[b]->rows[r];
+      if (cells.empty()) continue;
+      const int row = static_cast<int>(b * kBlockRows + r + 1);
+      const int first = cells.front().column;
+      const int last = cells.back().column;
+      if (!used) {
+        used = UsedRange{{row, first}, {row, last}};
+      } else {
+        used->first.column = std::min(used->first.column, first);
+        used->last.column = std::max(used->last.column, last);
+        used->last.row = row;
+      }
+    }
+  }
+  return used;
+}
+
+std::size_t MemorySheet::cellCount() const {
+  checkConnected();
+  return cellCount_;
+}
+
+void MemorySheet::selectColumn(int column) {
+  checkConnected();
+  const int maxColumn = book_.fromXls() ? kXlsColumns : kMaxFileColumns;
+  if (column < 1 || column > maxColumn) {
+    throw RuntimeError(kErrApplication, "There is no column " + std::to_string(column) + " to select.");
+  }
+  selectedColumn_ = column;
+}
+
+int MemorySheet::selectedColumn() const {
+  checkConnected();
+  return selectedColumn_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// MemoryWorkbook
+
+MemoryWorkbook::MemoryWorkbook(std::string name, int sheetCount, bool fromXls)
+    : name_(std::move(name)), fromXls_(fromXls) {
+  for (int i = 1; i <= sheetCount; ++i) addSheet("Sheet" + std::to_string(i));
+  dirty_ = false;
+}
+
+MemoryWorkbook::~MemoryWorkbook() = default;
+
+bool MemoryWorkbook::connected() const {
+  return open_ && (app_ == nullptr || !app_->hasQuit());
+}
+
+void MemoryWorkbook::checkConnected() const {
+  if (!connected()) ThrowDisconnected();
+}
+
+void MemoryWorkbook::disconnect() {
+  open_ = false;
+  active_ = nullptr;
+  for (auto& s : sheets_) s->release();
+}
+
+std::string MemoryWorkbook::name() const {
+  checkConnected();
+  return name_;
+}
+
+std::string MemoryWorkbook::path() const {
+  checkConnected();
+  return path_;
+}
+
+bool MemoryWorkbook::readOnly() const {
+  checkConnected();
+  return readOnly_;
+}
+
+int MemoryWorkbook::sheetCount() const {
+  checkConnected();
+  return static_cast<int>(sheets_.size());
+}
+
+MemorySheet& MemoryWorkbook::sheet(int position) {
+  checkConnected();
+  if (position < 1 || position > static_cast<int>(sheets_.size())) {
+    throw RuntimeError(kErrSubscript, "Subscript out of range");
+  }
+  return *sheets_[static_cast<std::size_t>(position - 1)];
+}
+
+MemorySheet* MemoryWorkbook::sheetByName(std::string_view name) {
+  checkConnected();
+  for (auto& s : sheets_) {
+    if (EqualsIgnoreCaseAscii(s->name_, name)) return s.get();
+  }
+  return nullptr;
+}
+
+int MemoryWorkbook::positionOf(const Sheet& s) const {
+  checkConnected();
+  for (std::size_t i = 0; i < sheets_.size(); ++i) {
+    if (sheets_[i].get() == &s) return static_cast<int>(i + 1);
+  }
+  throw RuntimeError(kErrApplication, "The sheet does not belong to the workbook \"" + name_ + "\".");
+}
+
+std::string MemoryWorkbook::nextSheetName() const {
+  for (std::size_t n = sheets_.size() + 1;; ++n) {
+    std::string candidate = "Sheet" + std::to_string(n);
+    if (sheetNameProblem(candidate, nullptr).empty()) return candidate;
+  }
+}
+
+std::string MemoryWorkbook::sheetNameProblem(std::string_view name, const MemorySheet* self) const {
+  if (name.empty()) return "A sheet name cannot be blank.";
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  if (CharCount(name) > kMaxSheetNameChars) {
+    return "The sheet name " + quoted + " is longer than 31 characters.";
+  }
+  if (const auto bad = name.find_first_of(":\\/?*[]"); bad != std::string_view::npos) {
+    return "The sheet name " + quoted + " contains \"" + std::string(1, name[bad]) +
+           "\"; a sheet name cannot contain any of : \\ / ? * [ ].";
+  }
+  if (name.front() == '\'' || name.back() == '\'') {
+    return "The sheet name " + quoted + " begins or ends with an apostrophe, which a sheet name cannot.";
+  }
+  for (const auto& s : sheets_) {
+    if (s.get() != self && EqualsIgnoreCaseAscii(s->name_, name)) {
+      return "Cannot rename a sheet to the same name as another sheet (\"" + s->name_ + "\").";
+    }
+  }
+  return {};
+}
+
+MemorySheet& MemoryWorkbook::addSheet(std::string_view name) {
+  checkConnected();
+  const std::string problem = sheetNameProblem(name, nullptr);
+  if (!problem.empty()) throw RuntimeError(kErrApplication, problem);
+  sheets_.push_back(std::make_unique<MemorySheet>(*this, std::string(name)));
+  if (active_ == nullptr) active_ = sheets_.back().get();
+  dirty_ = true;
+  return *sheets_.back();
+}
+
+MemorySheet& MemoryWorkbook::addSheetAfter(Sheet& after) {
+  const int pos = positionOf(after);
+  auto sheet = std::make_unique<MemorySheet>(*this, nextSheetName());
+  MemorySheet& added = *sheet;
+  sheets_.insert(sheets_.begin() + pos, std::move(sheet));
+  active_ = &added;
+  dirty_ = true;
+  return added;
+}
+
+MemorySheet* MemoryWorkbook::activeSheet() {
+  checkConnected();
+  return active_;
+}
+
+void MemoryWorkbook::activate(Sheet& s) {
+  const int pos = positionOf(s);
+  active_ = sheets_[static_cast<std::size_t>(pos - 1)].get();
+}
+
+bool MemoryWorkbook::dirty() const {
+  checkConnected();
+  return dirty_;
+}
+
+void MemoryWorkbook::setDirty(bool d) {
+  checkConnected();
+  dirty_ = d;
+}
+
+void MemoryWorkbook::setName(std::string name) {
+  checkConnected();
+  name_ = std::move(name);
+}
+
+void MemoryWorkbook::setPath(std::string path) {
+  checkConnected();
+  path_ = std::move(path);
+}
+
+void MemoryWorkbook::setReadOnly(bool r) {
+  checkConnected();
+  readOnly_ = r;
+}
+
+bool MemoryWorkbook::fromXls() const {
+  return fromXls_;
+}
+
+void MemoryWorkbook::setFromXls(bool x) {
+  checkConnected();
+  fromXls_ = x;
+}
+
+// ---------------------------------------------------------------------------------------------
+// MemoryApplication
+
+MemoryApplication::MemoryApplication(std::unique_ptr<WorkbookFiles> files) : files_(std::move(files)) {}
+
+MemoryApplication::~MemoryApplication() = default;
+
+bool MemoryApplication::hasQuit() const {
+  return quit_;
+}
+
+void MemoryApplication::checkConnected() const {
+  if (quit_) ThrowDisconnected();
+}
+
+void MemoryApplication::setFiles(std::unique_ptr<WorkbookFiles> files) {
+  files_ = std::move(files);
+}
+
+WorkbookFiles& MemoryApplication::files() {
+  if (!files_) throw RuntimeError(kErrApplication, "This application cannot open or save workbook files.");
+  return *files_;
+}
+
+MemoryWorkbook& MemoryApplication::own(Workbook& w) {
+  checkConnected();
+  for (auto& b : workbooks_) {
+    if (b.get() == &w) return *b;
+  }
+  for (auto& b : closed_) {
+    if (b.get() == &w) ThrowDisconnected();
+  }
+  throw RuntimeError(kErrApplication, "The workbook does not belong to this application.");
+}
+
+MemoryWorkbook* MemoryApplication::activeWorkbook() {
+  checkConnected();
+  return active_;
+}
+
+MemorySheet* MemoryApplication::activeSheet() {
+  checkConnected();
+  return active_ != nullptr ? active_->activeSheet() : nullptr;
+}
+
+int MemoryApplication::workbookCount() const {
+  checkConnected();
+  return static_cast<int>(workbooks_.size());
+}
+
+MemoryWorkbook& MemoryApplication::workbook(int position) {
+  checkConnected();
+  if (position < 1 || position > static_cast<int>(workbooks_.size())) {
+    throw RuntimeError(kErrSubscript, "Subscript out of range");
+  }
+  return *workbooks_[static_cast<std::size_t>(position - 1)];
+}
+
+void MemoryApplication::activateWorkbook(Workbook& w) {
+  active_ = &own(w);
+}
+
+MemoryWorkbook& MemoryApplication::open(std::string_view path, bool readOnly) {
+  checkConnected();
+  const std::string full = NormalPath(path);
+  for (auto& b : workbooks_) {
+    if (!b->path_.empty() && b->path_ == full) {
+      active_ = b.get();
+      return *b;
+    }
+  }
+  std::unique_ptr<MemoryWorkbook> loaded = files().load(std::filesystem::path(full), readOnly);
+  if (!loaded) throw RuntimeError(kErrApplication, "The workbook \"" + full + "\" could not be opened.");
+  loaded->path_ = full;
+  if (loaded->name_.empty()) loaded->name_ = FileName(full);
+  loaded->readOnly_ = readOnly;
+  loaded->dirty_ = false;
+  for (auto& b : workbooks_) {
+    if (EqualsIgnoreCaseAscii(b->name_, loaded->name_)) {
+      throw RuntimeError(kErrApplication, "A workbook named \"" + loaded->name_ +
+                                              "\" is already open. Close it before opening another "
+                                              "workbook of the same name.");
+    }
+  }
+  return addWorkbook(std::move(loaded));
+}
+
+MemoryWorkbook& MemoryApplication::newWorkbook(int sheetCount) {
+  checkConnected();
+  std::string name;
+  do {
+    name = "Book" + std::to_string(nextBookNumber_++);
+  } while (std::any_of(workbooks_.begin(), workbooks_.end(),
+                       [&](const auto& b) { return EqualsIgnoreCaseAscii(b->name_, name); }));
+  return addWorkbook(std::make_unique<MemoryWorkbook>(name, sheetCount));
+}
+
+MemoryWorkbook& MemoryApplication::addWorkbook(std::unique_ptr<MemoryWorkbook> w) {
+  checkConnected();
+  if (!w) throw RuntimeError(kErrApplication, "There is no workbook to add.");
+  w->app_ = this;
+  workbooks_.push_back(std::move(w));
+  active_ = workbooks_.back().get();
+  return *active_;
+}
+
+void MemoryApplication::close(Workbook& w) {
+  MemoryWorkbook& book = own(w);
+  const auto it =
+      std::find_if(workbooks_.begin(), workbooks_.end(), [&](const auto& b) { return b.get() == &book; });
+  book.disconnect();
+  closed_.push_back(std::move(*it));
+  workbooks_.erase(it);
+  if (active_ == &book) active_ = workbooks_.empty() ? nullptr : workbooks_.back().get();
+}
+
+void MemoryApplication::closeAll() {
+  checkConnected();
+  for (auto& b : workbooks_) {
+    b->disconnect();
+    closed_.push_back(std::move(b));
+  }
+  workbooks_.clear();
+  active_ = nullptr;
+}
+
+void MemoryApplication::quit() {
+  closeAll();
+  quit_ = true;
+}
+
+void MemoryApplication::save(Workbook& w) {
+  MemoryWorkbook& book = own(w);
+  if (book.path_.empty()) {
+    throw RuntimeError(kErrApplication, "The workbook \"" + book.name_ +
+                                            "\" has never been saved; save it under a file name first.");
+  }
+  if (book.readOnly_) {
+    throw RuntimeError(kErrApplication, "\"" + book.name_ +
+                                            "\" is read-only. To keep your changes, save the workbook under "
+                                            "another name.");
+  }
+  files().save(book, std::filesystem::path(book.path_));
+  book.dirty_ = false;
+}
+
+void MemoryApplication::saveAs(Workbook& w, const std::string& path) {
+  MemoryWorkbook& book = own(w);
+  const std::string full = NormalPath(path);
+  if (book.readOnly_ && full == book.path_) {
+    throw RuntimeError(kErrApplication, "\"" + book.name_ +
+                                            "\" is read-only. To keep your changes, save the workbook under "
+                                            "another name.");
+  }
+  files().save(book, std::filesystem::path(full));
+  book.path_ = full;
+  book.name_ = FileName(full);
+  book.readOnly_ = false;
+  book.dirty_ = false;
+}
+
+}  // namespace vlrs

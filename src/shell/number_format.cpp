@@ -1,0 +1,813 @@
+#include "shell/number_format.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "base/date_time.h"
+#include "base/text.h"
+
+namespace vlrs {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Decimal digits of a double, rounded as the host shows numbers: to 15 significant digits first,
+// then half away from zero at the wanted place, on the decimal digits (so 2.675 shows as 2.68).
+
+struct Fixed {
+  std::string intDigits;   // no leading zeros; empty for a value below 1
+  std::string fracDigits;  // exactly the wanted number of digits
+};
+
+// `a` >= 0 and finite. 15 significant digits and the position of the decimal point: a = 0.d1d2... *
+// 10^pointPos.
+void SignificantDigits(double a, std::string& digits, int& pointPos) {
+  if (a == 0.0) {
+    digits = "0";
+    pointPos = 1;
+    return;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", a);
+  digits.clear();
+  const char* p = buf;
+  for (; *p != 'e' && *p != '\0'; ++p) {
+    if (*p >= '0' && *p <= '9') digits.push_back(*p);
+  }
+  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  pointPos = exponent + 1;
+}
+
+// Rounds the digit string to `keep` digits (half away from zero); pointPos grows on a carry out.
+void RoundDigits(std::string& digits, int& pointPos, int keep) {
+  if (keep >= static_cast<int>(digits.size())) return;
+  if (keep < 0) {
+    digits = "0";
+    pointPos = 1;
+    return;
+  }
+  const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+  digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    for (; i >= 0; --i) {
+      char& c = digits[static_cast<std::size_t>(i)];
+      if (c == '9') {
+        c = '0';
+      } else {
+        ++c;
+        break;
+      }
+    }
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+      ++pointPos;
+    }
+  }
+  if (digits.empty()) {
+    digits = "0";
+    pointPos = 1;
+  }
+}
+
+Fixed ToFixed(double a, int decimals) {
+  std::string digits;
+  int pointPos = 0;
+  SignificantDigits(a, digits, pointPos);
+  RoundDigits(digits, pointPos, pointPos + decimals);
+  Fixed f;
+  // Integer part.
+  for (int i = 0; i < pointPos; ++i) {
+    f.intDigits.push_back(i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0');
+  }
+  // Fraction part.
+  for (int i = 0; i < decimals; ++i) {
+    const int idx = pointPos + i;
+    f.fracDigits.push_back(
+        idx >= 0 && idx < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(idx)] : '0');
+  }
+  const auto nz = f.intDigits.find_first_not_of('0');
+  f.intDigits = nz == std::string::npos ? std::string() : f.intDigits.substr(nz);
+  return f;
+}
+
+// Mantissa digits (first digit before the point) and decimal exponent, rounded to `significant`.
+void Scientific(double a, int significant, std::string& digits, int& exponent) {
+  int pointPos = 0;
+  SignificantDigits(a, digits, pointPos);
+  RoundDigits(digits, pointPos, significant);
+  while (static_cast<int>(digits.size()) < significant) digits.push_back('0');
+  exponent = a == 0.0 ? 0 : pointPos - 1;
+}
+
+std::string ExponentText(int exponent, bool alwaysSign, std::size_t minDigits) {
+  std::string d = std::to_string(std::abs(exponent));
+  while (d.size() < minDigits) d.insert(d.begin(), '0');
+  if (exponent < 0) return "-" + d;
+  return (alwaysSign ? "+" : "") + d;
+}
+
+void TrimTrailingZeros(std::string& s) {
+  while (!s.empty() && s.back() == '0') s.pop_back();
+}
+
+// General in a standard-width column: at most 11 characters, the exponent form when the plain one
+// does not fit or the number is below 0.0001.
+std::string GeneralNumber(double x) {
+  if (!std::isfinite(x)) return "#NUM!";
+  if (x == 0.0) return "0";
+  const bool negative = x < 0;
+  const double a = std::fabs(x);
+  const int width = 11 - (negative ? 1 : 0);
+  const std::string sign = negative ? "-" : "";
+  if (a >= 1e-4) {
+    const int intLen = std::max<int>(1, static_cast<int>(ToFixed(a, 0).intDigits.size()));
+    if (intLen <= width) {
+      const int decimals = std::max(0, width - intLen - 1);
+      Fixed f = ToFixed(a, decimals);
+      if (static_cast<int>(std::max<std::size_t>(1, f.intDigits.size())) <= width) {
+        TrimTrailingZeros(f.fracDigits);
+        std::string out = sign + (f.intDigits.empty() ? "0" : f.intDigits);
+        if (!f.fracDigits.empty()) out += "." + f.fracDigits;
+        return out;
+      }
+    }
+  }
+  // Exponent form: d.dddddE+xx in the width.
+  std::string digits;
+  int exponent = 0;
+  Scientific(a, 15, digits, exponent);
+  const int expDigits = std::max<int>(2, static_cast<int>(std::to_string(std::abs(exponent)).size()));
+  const int fracDigits = std::max(0, width - 4 - expDigits);
+  Scientific(a, 1 + fracDigits, digits, exponent);
+  std::string frac = digits.substr(1);
+  TrimTrailingZeros(frac);
+  std::string out = sign + digits.substr(0, 1);
+  if (!frac.empty()) out += "." + frac;
+  return out + "E" + ExponentText(exponent, true, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Format codes.
+
+enum class Tok { Literal, Digit, Point, Comma, Percent, Exponent, General, At, Date, Elapsed, AmPm };
+
+struct Token {
+  explicit Token(Tok k, std::string t = {}, char c = 0, int n = 0)
+      : kind(k), text(std::move(t)), ch(c), count(n) {}
+  Tok kind;
+  std::string text;  // Literal: the text; AmPm: "AM/PM", "am/pm", "A/P"...
+  char ch = 0;       // Digit: '0' '#' '?'; Exponent: '+' '-'; Date/Elapsed: 'y' 'm' 'd' 'h' 's'
+  int count = 0;     // Date/Elapsed: letters in the run
+};
+
+using Section = std::vector<Token>;
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Length of the UTF-8 character starting at i.
+std::size_t CharLen(std::string_view s, std::size_t i) {
+  std::size_t n = 1;
+  while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+bool StartsWithIgnoreCase(std::string_view s, std::size_t i, std::string_view word) {
+  return s.size() - i >= word.size() && EqualsIgnoreCaseAscii(s.substr(i, word.size()), word);
+}
+
+void AddLiteral(Section& sec, std::string_view text) {
+  if (!sec.empty() && sec.back().kind == Tok::Literal) {
+    sec.back().text += text;
+  } else {
+    sec.push_back(Token{Tok::Literal, std::string(text)});
+  }
+}
+
+std::vector<std::string_view> SplitSections(std::string_view code) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  bool quoted = false;
+  bool bracket = false;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i];
+    if (quoted) {
+      if (c == '"') quoted = false;
+    } else if (bracket) {
+      if (c == ']') bracket = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[') {
+      bracket = true;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;  // the next character is taken as it stands
+    } else if (c == ';') {
+      out.push_back(code.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  out.push_back(code.substr(std::min(start, code.size())));
+  return out;
+}
+
+void TokenizeBracket(Section& sec, std::string_view inner) {
+  if (!inner.empty()) {
+    const char l = Lower(inner[0]);
+    if (l == 'h' || l == 'm' || l == 's') {
+      bool same = true;
+      for (const char c : inner) same = same && Lower(c) == l;
+      if (same) {
+        sec.push_back(Token{Tok::Elapsed, {}, l, static_cast<int>(inner.size())});
+        return;
+      }
+    }
+    if (inner[0] == '$') {
+      // Currency and locale tag: "[$€-407]" shows "€".
+      const auto dash = inner.find('-');
+      AddLiteral(sec, inner.substr(1, dash == std::string_view::npos ? std::string_view::npos : dash - 1));
+      return;
+    }
+  }
+  // Colours, conditions and other tags show nothing.
+}
+
+Section Tokenize(std::string_view s) {
+  Section sec;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    const char l = Lower(c);
+    if (c == '"') {
+      const auto end = s.find('"', i + 1);
+      const auto stop = end == std::string_view::npos ? s.size() : end;
+      AddLiteral(sec, s.substr(i + 1, stop - i - 1));
+      i = stop + 1;
+    } else if (c == '\\') {
+      if (i + 1 < s.size()) AddLiteral(sec, s.substr(i + 1, CharLen(s, i + 1)));
+      i += 1 + (i + 1 < s.size() ? CharLen(s, i + 1) : 0);
+    } else if (c == '_') {
+      AddLiteral(sec, " ");
+      i += 1 + (i + 1 < s.size() ? CharLen(s, i + 1) : 0);
+    } else if (c == '*') {
+      i += 1 + (i + 1 < s.size() ? CharLen(s, i + 1) : 0);  // fills the column: nothing without a width
+    } else if (c == '[') {
+      const auto end = s.find(']', i + 1);
+      const auto stop = end == std::string_view::npos ? s.size() : end;
+      TokenizeBracket(sec, s.substr(i + 1, stop - i - 1));
+      i = stop + 1;
+    } else if (StartsWithIgnoreCase(s, i, "General")) {
+      sec.push_back(Token{Tok::General});
+      i += 7;
+    } else if (StartsWithIgnoreCase(s, i, "AM/PM")) {
+      sec.push_back(Token{Tok::AmPm, std::string(s.substr(i, 5))});
+      i += 5;
+    } else if (StartsWithIgnoreCase(s, i, "A/P")) {
+      sec.push_back(Token{Tok::AmPm, std::string(s.substr(i, 3))});
+      i += 3;
+    } else if (c == '@') {
+      sec.push_back(Token{Tok::At});
+      ++i;
+    } else if (c == '0' || c == '#' || c == '?') {
+      sec.push_back(Token{Tok::Digit, {}, c});
+      ++i;
+    } else if (c == '.') {
+      sec.push_back(Token{Tok::Point});
+      ++i;
+    } else if (c == ',') {
+      sec.push_back(Token{Tok::Comma});
+      ++i;
+    } else if (c == '%') {
+      sec.push_back(Token{Tok::Percent});
+      ++i;
+    } else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
+      sec.push_back(Token{Tok::Exponent, {}, s[i + 1]});
+      i += 2;
+    } else if (l == 'y' || l == 'm' || l == 'd' || l == 'h' || l == 's') {
+      std::size_t n = 1;
+      while (i + n < s.size() && Lower(s[i + n]) == l) ++n;
+      sec.push_back(Token{Tok::Date, {}, l, static_cast<int>(n)});
+      i += n;
+    } else {
+      const auto n = CharLen(s, i);
+      AddLiteral(sec, s.substr(i, n));
+      i += n;
+    }
+  }
+  return sec;
+}
+
+bool Has(const Section& sec, Tok kind) {
+  for (const auto& t : sec) {
+    if (t.kind == kind) return true;
+  }
+  return false;
+}
+
+bool IsDateSection(const Section& sec) {
+  for (const auto& t : sec) {
+    if (t.kind == Tok::Date || t.kind == Tok::Elapsed || t.kind == Tok::AmPm) return true;
+  }
+  return false;
+}
+
+bool IsTextOnlySection(const Section& sec) {
+  if (!Has(sec, Tok::At)) return false;
+  for (const auto& t : sec) {
+    if (t.kind != Tok::At && t.kind != Tok::Literal) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers under a digit section.
+
+std::string GroupThousands(const std::string& digits) {
+  std::string out;
+  const std::size_t n = digits.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+// A fraction section ("# ?/?", "?/??"): the index of the "/" literal between digit placeholders.
+std::optional<std::size_t> FractionSlash(const Section& sec) {
+  for (std::size_t i = 1; i + 1 < sec.size(); ++i) {
+    if (sec[i].kind == Tok::Literal && sec[i].text == "/" && sec[i - 1].kind == Tok::Digit &&
+        sec[i + 1].kind == Tok::Digit) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string FormatFraction(double a, const Section& sec, std::size_t slash, bool showMinus) {
+  std::size_t numStart = slash;
+  while (numStart > 0 && sec[numStart - 1].kind == Tok::Digit) --numStart;
+  int denDigits = 0;
+  for (std::size_t j = slash + 1; j < sec.size() && sec[j].kind == Tok::Digit; ++j) ++denDigits;
+  bool mixed = false;
+  for (std::size_t j = 0; j < numStart; ++j) mixed = mixed || sec[j].kind == Tok::Digit;
+  const long long maxDen = denDigits >= 3 ? 999 : denDigits == 2 ? 99 : 9;
+  double whole = mixed ? std::floor(a) : 0.0;
+  const double f = a - whole;
+  long long bestN = 0, bestD = 1;
+  double bestErr = f;
+  for (long long d = 1; d <= maxDen; ++d) {
+    const long long n = std::llround(f * static_cast<double>(d));
+    const double err = std::fabs(f - static_cast<double>(n) / static_cast<double>(d));
+    if (err < bestErr - 1e-12) {
+      bestErr = err;
+      bestN = n;
+      bestD = d;
+    }
+  }
+  if (mixed && bestN == bestD) {
+    whole += 1;
+    bestN = 0;
+  }
+  std::string out;
+  if (whole >= 1) out = ToFixed(whole, 0).intDigits;
+  if (bestN != 0) out += (out.empty() ? "" : " ") + std::to_string(bestN) + "/" + std::to_string(bestD);
+  if (out.empty()) out = "0";
+  return (showMinus && out != "0" ? "-" : "") + out;
+}
+
+std::string FormatDigits(double a, const Section& sec, bool showMinus) {
+  if (const auto slash = FractionSlash(sec)) return FormatFraction(a, sec, *slash, showMinus);
+  // Where each token stands: integer part, fraction part or exponent.
+  enum class Part { Int, Frac, Exp };
+  std::vector<Part> part(sec.size(), Part::Int);
+  std::vector<std::size_t> intPh, fracPh, expPh;
+  int percents = 0;
+  bool seenPoint = false;
+  bool seenExp = false;
+  char expSign = '+';
+  for (std::size_t i = 0; i < sec.size(); ++i) {
+    const Token& t = sec[i];
+    if (t.kind == Tok::Exponent && !seenExp) {
+      seenExp = true;
+      expSign = t.ch;
+    } else if (t.kind == Tok::Point && !seenPoint && !seenExp) {
+      seenPoint = true;
+    }
+    part[i] = seenExp ? Part::Exp : (seenPoint ? Part::Frac : Part::Int);
+    if (t.kind == Tok::Percent) ++percents;
+    if (t.kind == Tok::Digit) {
+      (part[i] == Part::Int ? intPh : part[i] == Part::Frac ? fracPh : expPh).push_back(i);
+    }
+  }
+  // Commas: between integer placeholders they group thousands; right after the last integer
+  // placeholder each one divides by 1000.
+  bool thousands = false;
+  int scaling = 0;
+  std::vector<bool> commaShown(sec.size(), false);
+  for (std::size_t i = 0; i < sec.size(); ++i) {
+    if (sec[i].kind != Tok::Comma) continue;
+    const bool afterDigit = !intPh.empty() && intPh.front() < i;
+    const bool beforeDigit = !intPh.empty() && intPh.back() > i;
+    if (part[i] == Part::Int && afterDigit && beforeDigit) {
+      thousands = true;
+    } else if (part[i] == Part::Int && afterDigit && !beforeDigit) {
+      ++scaling;
+    } else {
+      commaShown[i] = true;  // shown as it stands
+    }
+  }
+  for (int i = 0; i < percents; ++i) a *= 100.0;
+  for (int i = 0; i < scaling; ++i) a /= 1000.0;
+
+  const int decimals = static_cast<int>(fracPh.size());
+  std::string intDigits;
+  std::string fracDigits;
+  std::string expText;
+  if (seenExp) {
+    const int k = std::max<int>(1, static_cast<int>(intPh.size()));
+    int e = 0;
+    if (a != 0.0) {
+      std::string d;
+      Scientific(a, 15, d, e);
+      if (k > 1) e -= ((e % k) + k) % k;  // engineering steps of k digits
+    }
+    // Mantissa with k integer places at most.
+    Fixed m = ToFixed(a / std::pow(10.0, e), decimals);
+    if (static_cast<int>(m.intDigits.size()) > k) {
+      e += k;
+      m = ToFixed(a / std::pow(10.0, e), decimals);
+    }
+    intDigits = m.intDigits;
+    fracDigits = m.fracDigits;
+    std::size_t minExp = 0;
+    for (const auto i : expPh) minExp += sec[i].ch == '0' ? 1 : 0;
+    expText = "E" + ExponentText(e, expSign == '+', std::max<std::size_t>(minExp, 1));
+  } else {
+    Fixed f = ToFixed(a, decimals);
+    intDigits = f.intDigits;
+    fracDigits = f.fracDigits;
+  }
+  const bool isZero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string::npos;
+
+  // Integer part: digits right-aligned to the placeholders, the first placeholder takes any extra
+  // leading digits; missing digits give "0", nothing ("#") or a space ("?").
+  std::vector<std::string> intOut(sec.size());
+  if (thousands) {
+    std::string padded = intDigits;
+    std::size_t zeros = 0, questions = 0;
+    for (const auto i : intPh) {
+      zeros += sec[i].ch == '0' ? 1 : 0;
+      questions += sec[i].ch == '?' ? 1 : 0;
+    }
+    while (padded.size() < zeros) padded.insert(padded.begin(), '0');
+    std::string grouped = GroupThousands(padded);
+    const std::size_t width = padded.size();
+    if (width < zeros + questions) grouped.insert(0, zeros + questions - width, ' ');
+    if (!intPh.empty()) intOut[intPh.front()] = grouped;
+  } else {
+    std::size_t di = intDigits.size();
+    for (std::size_t p = intPh.size(); p-- > 0;) {
+      const std::size_t idx = intPh[p];
+      if (p == 0) {
+        intOut[idx] = intDigits.substr(0, di);
+        if (intOut[idx].empty()) {
+          intOut[idx] = sec[idx].ch == '0' ? "0" : sec[idx].ch == '?' ? " " : "";
+        }
+      } else if (di > 0) {
+        intOut[idx] = std::string(1, intDigits[--di]);
+      } else {
+        intOut[idx] = sec[idx].ch == '0' ? "0" : sec[idx].ch == '?' ? " " : "";
+      }
+    }
+  }
+  // Fraction part: trailing zeros vanish under "#" and become spaces under "?".
+  std::vector<std::string> fracOut(sec.size());
+  {
+    std::size_t keep = fracDigits.size();
+    while (keep > 0 && fracDigits[keep - 1] == '0' && sec[fracPh[keep - 1]].ch != '0') --keep;
+    for (std::size_t p = 0; p < fracPh.size(); ++p) {
+      const std::size_t idx = fracPh[p];
+      if (p < keep) {
+        fracOut[idx] = std::string(1, fracDigits[p]);
+      } else {
+        fracOut[idx] = sec[idx].ch == '?' ? " " : "";
+      }
+    }
+  }
+
+  std::string out = showMinus && !isZero ? "-" : "";
+  bool expDone = false;
+  for (std::size_t i = 0; i < sec.size(); ++i) {
+    const Token& t = sec[i];
+    switch (t.kind) {
+      case Tok::Literal:
+        out += t.text;
+        break;
+      case Tok::Digit:
+        if (part[i] == Part::Int) out += intOut[i];
+        if (part[i] == Part::Frac) out += fracOut[i];
+        break;
+      case Tok::Point:
+        out += ".";
+        break;
+      case Tok::Comma:
+        if (commaShown[i]) out += ",";
+        break;
+      case Tok::Percent:
+        out += "%";
+        break;
+      case Tok::Exponent:
+        if (!expDone) out += expText;
+        expDone = true;
+        break;
+      case Tok::General:
+        out += GeneralNumber(a);
+        break;
+      case Tok::At:
+        out += GeneralNumber(a);
+        break;
+      case Tok::Date:
+      case Tok::Elapsed:
+      case Tok::AmPm:
+        break;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates and times: the number is a day serial.
+
+std::string Pad(long long v, int width) {
+  std::string s = std::to_string(v);
+  while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
+  return s;
+}
+
+// The date/time token kind before or after index i, skipping literals and the like.
+const Token* NeighbourTimeToken(const Section& sec, std::size_t i, int step) {
+  for (long long j = static_cast<long long>(i) + step; j >= 0 && j < static_cast<long long>(sec.size());
+       j += step) {
+    const Token& t = sec[static_cast<std::size_t>(j)];
+    if (t.kind == Tok::Date || t.kind == Tok::Elapsed) return &t;
+  }
+  return nullptr;
+}
+
+std::string FormatDate(double serial, const Section& sec, bool showMinus) {
+  // Beyond the calendar the host fills the cell with "#".
+  if (serial < 0 || serial >= 2958466.0 || !std::isfinite(serial)) return "########";
+  // Fractional seconds: "ss.00" after a seconds token.
+  int secDecimals = 0;
+  for (std::size_t i = 0; i + 1 < sec.size(); ++i) {
+    if (sec[i].kind == Tok::Point && i > 0 &&
+        (sec[i - 1].kind == Tok::Date || sec[i - 1].kind == Tok::Elapsed) && sec[i - 1].ch == 's') {
+      for (std::size_t j = i + 1; j < sec.size() && sec[j].kind == Tok::Digit && sec[j].ch == '0'; ++j) {
+        ++secDecimals;
+      }
+      break;
+    }
+  }
+  secDecimals = std::min(secDecimals, 3);
+  long long scale = 1;
+  for (int i = 0; i < secDecimals; ++i) scale *= 10;
+  const long long ticks = std::llround(serial * 86400.0 * static_cast<double>(scale));
+  const long long totalSeconds = ticks / scale;
+  const long long fraction = ticks % scale;
+  const LocalDateTime t = FromSerial(static_cast<double>(totalSeconds) / 86400.0);
+  const bool twelveHour = Has(sec, Tok::AmPm);
+
+  std::string out = showMinus ? "-" : "";
+  for (std::size_t i = 0; i < sec.size(); ++i) {
+    const Token& tk = sec[i];
+    switch (tk.kind) {
+      case Tok::Literal:
+        out += tk.text;
+        break;
+      case Tok::Date: {
+        switch (tk.ch) {
+          case 'y':
+            out += tk.count <= 2 ? Pad(t.year % 100, 2) : Pad(t.year, 4);
+            break;
+          case 'd':
+            if (tk.count == 1) out += std::to_string(t.day);
+            if (tk.count == 2) out += Pad(t.day, 2);
+            if (tk.count == 3) out += DayName(t).substr(0, 3);
+            if (tk.count >= 4) out += DayName(t);
+            break;
+          case 'h': {
+            int h = t.hour;
+            if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
+            out += tk.count == 1 ? std::to_string(h) : Pad(h, 2);
+            break;
+          }
+          case 's':
+            out += tk.count == 1 ? std::to_string(t.second) : Pad(t.second, 2);
+            break;
+          case 'm': {
+            const Token* before = NeighbourTimeToken(sec, i, -1);
+            const Token* after = NeighbourTimeToken(sec, i, +1);
+            const bool minutes =
+                (before != nullptr && before->ch == 'h') || (after != nullptr && after->ch == 's');
+            if (minutes && tk.count <= 2) {
+              out += tk.count == 1 ? std::to_string(t.minute) : Pad(t.minute, 2);
+            } else if (tk.count == 1) {
+              out += std::to_string(t.month);
+            } else if (tk.count == 2) {
+              out += Pad(t.month, 2);
+            } else if (tk.count == 3) {
+              out += MonthAbbrev(t.month);
+            } else if (tk.count == 4) {
+              out += MonthName(t.month);
+            } else {
+              out += MonthName(t.month).substr(0, 1);
+            }
+            break;
+          }
+          default:
+            break;
+        }
+        break;
+      }
+      case Tok::Elapsed: {
+        long long v = totalSeconds;
+        if (tk.ch == 'h') v = totalSeconds / 3600;
+        if (tk.ch == 'm') v = totalSeconds / 60;
+        out += Pad(v, tk.count);
+        break;
+      }
+      case Tok::AmPm: {
+        const bool pm = t.hour >= 12;
+        const std::string_view f = tk.text;
+        if (f.size() == 5) {  // AM/PM in the letter case of the code
+          out += pm ? std::string(f.substr(3, 2)) : std::string(f.substr(0, 2));
+        } else {  // A/P
+          out += pm ? std::string(f.substr(2, 1)) : std::string(f.substr(0, 1));
+        }
+        break;
+      }
+      case Tok::Point: {
+        if (secDecimals > 0 && i > 0 && (sec[i - 1].kind == Tok::Date || sec[i - 1].kind == Tok::Elapsed) &&
+            sec[i - 1].ch == 's') {
+          out += "." + Pad(fraction, secDecimals);
+          std::size_t j = i + 1;
+          while (j < sec.size() && sec[j].kind == Tok::Digit && sec[j].ch == '0') ++j;
+          i = j - 1;
+        } else {
+          out += ".";
+        }
+        break;
+      }
+      case Tok::Digit:
+        out += std::string(1, tk.ch);
+        break;
+      case Tok::Comma:
+        out += ",";
+        break;
+      case Tok::Percent:
+        out += "%";
+        break;
+      case Tok::Exponent:
+        out += std::string("E") + tk.ch;
+        break;
+      case Tok::General:
+      case Tok::At:
+        out += GeneralNumber(serial);
+        break;
+    }
+  }
+  return out;
+}
+
+bool IsGeneral(std::string_view code) {
+  return code.empty() || EqualsIgnoreCaseAscii(code, "General");
+}
+
+std::string FormatNumber(double x, std::string_view code) {
+  if (IsGeneral(code)) return GeneralNumber(x);
+  if (!std::isfinite(x)) return "#NUM!";
+  const auto parts = SplitSections(code);
+  // A text section (4th, or a lone "@" format) does not apply to numbers.
+  std::size_t numberSections = std::min<std::size_t>(parts.size(), 3);
+  std::vector<Section> secs;
+  for (std::size_t i = 0; i < numberSections; ++i) secs.push_back(Tokenize(parts[i]));
+  if (numberSections == 1 && IsTextOnlySection(secs[0])) return GeneralNumber(x);
+
+  std::size_t chosen = 0;
+  bool showMinus = false;
+  double a = x;
+  if (x < 0) {
+    if (numberSections >= 2) {
+      chosen = 1;
+      a = -x;
+    } else {
+      showMinus = true;
+      a = -x;
+    }
+  } else if (x == 0 && numberSections >= 3) {
+    chosen = 2;
+  }
+  const Section& sec = secs[chosen];
+  // A negative date under a one-section format cannot be shown.
+  if (IsDateSection(sec)) return showMinus ? "########" : FormatDate(a, sec, false);
+  return FormatDigits(a, sec, showMinus);
+}
+
+std::string FormatText(const std::string& text, std::string_view code) {
+  if (IsGeneral(code)) return text;
+  const auto parts = SplitSections(code);
+  Section sec;
+  if (parts.size() >= 4) {
+    sec = Tokenize(parts[3]);
+  } else {
+    sec = Tokenize(parts[0]);
+    if (!Has(sec, Tok::At)) return text;
+  }
+  std::string out;
+  for (const auto& t : sec) {
+    if (t.kind == Tok::Literal) out += t.text;
+    if (t.kind == Tok::At) out += text;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatCellText(const CellValue& value, std::string_view formatCode) {
+  switch (value.kind()) {
+    case CellValue::Kind::Empty:
+      return "";
+    case CellValue::Kind::Text:
+      return FormatText(value.text(), formatCode);
+    case CellValue::Kind::Boolean:
+      return value.boolean() ? "TRUE" : "FALSE";
+    case CellValue::Kind::Error:
+      return value.error().text;
+    case CellValue::Kind::Number:
+      return FormatNumber(value.number(), formatCode);
+    case CellValue::Kind::DateTime:
+      if (IsGeneral(formatCode)) return SystemDateTimeText(value.date());
+      return FormatNumber(ToSerial(value.date()), formatCode);
+  }
+  return "";
+}
+
+bool IsDateTimeFormat(std::string_view formatCode) {
+  if (IsGeneral(formatCode)) return false;
+  return IsDateSection(Tokenize(SplitSections(formatCode).front()));
+}
+
+std::string BuiltinNumberFormat(int id) {
+  static constexpr std::array<const char*, 50> kCodes = {
+      "General",                       // 0
+      "0",                             // 1
+      "0.00",                          // 2
+      "#,##0",                         // 3
+      "#,##0.00",                      // 4
+      "$#,##0_);($#,##0)",             // 5
+      "$#,##0_);[Red]($#,##0)",        // 6
+      "$#,##0.00_);($#,##0.00)",       // 7
+      "$#,##0.00_);[Red]($#,##0.00)",  // 8
+      "0%",                            // 9
+      "0.00%",                         // 10
+      "0.00E+00",                      // 11
+      "# ?/?",                         // 12
+      "# ?\?/?\?",                     // 13
+      "m/d/yyyy",                      // 14
+      "d-mmm-yy",                      // 15
+      "d-mmm",                         // 16
+      "mmm-yy",                        // 17
+      "h:mm AM/PM",                    // 18
+      "h:mm:ss AM/PM",                 // 19
+      "h:mm",                          // 20
+      "h:mm:ss",                       // 21
+      "m/d/yyyy h:mm",                 // 22
+      // 23-36: codes of other locales
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      nullptr, nullptr, nullptr,
+      "#,##0 ;(#,##0)",                                                        // 37
+      "#,##0 ;[Red](#,##0)",                                                   // 38
+      "#,##0.00;(#,##0.00)",                                                   // 39
+      "#,##0.00;[Red](#,##0.00)",                                              // 40
+      "_(* #,##0_);_(* \\(#,##0\\);_(* \"-\"_);_(@_)",                         // 41
+      "_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)",          // 42
+      "_(* #,##0.00_);_(* \\(#,##0.00\\);_(* \"-\"??_);_(@_)",                 // 43
+      "_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"??_);_(@_)",  // 44
+      "mm:ss",                                                                 // 45
+      "[h]:mm:ss",                                                             // 46
+      "mmss.0",                                                                // 47
+      "##0.0E+0",                                                              // 48
+      "@",                                                                     // 49
+  };
+  if (id < 0 || id >= static_cast<int>(kCodes.size()) || kCodes[static_cast<std::size_t>(id)] == nullptr) {
+    return "General";
+  }
+  return kCodes[static_cast<std::size_t>(id)];
+}
+
+}  // namespace vlrs
