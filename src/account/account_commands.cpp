@@ -1,0 +1,83 @@
+#include "account/account_commands.h"
+
+#include <string>
+#include <string_view>
+
+#include "account/frm_login.h"
+#include "account/handler_error.h"
+#include "base/text.h"
+#include "gateway/pages.h"
+#include "gateway/request_body.h"
+#include "shell/context.h"
+#include "shell/menu_state.h"
+#include "shell/settings_keys.h"
+
+namespace vlrs {
+
+namespace {
+
+constexpr std::string_view kBalanceOpen = "<ServerResponse_Balance>";
+constexpr std::string_view kBalanceClose = "</ServerResponse_Balance>";
+constexpr std::string_view kModesOpen = "<DOZ_Izazureduru>";
+constexpr std::string_view kModesClose = "</DOZ_Izazureduru>";
+
+// A marked reply counts when it begins with the opening marker or ends with the closing one; what it
+// carries is the reply without either marker.
+bool isMarked(std::string_view reply, std::string_view open, std::string_view close) {
+  return reply.starts_with(open) || reply.ends_with(close);
+}
+
+std::string withoutMarkers(std::string_view reply, std::string_view open, std::string_view close) {
+  return ReplaceAll(ReplaceAll(reply, open, ""), close, "");
+}
+
+void showError(Context& ctx) {
+  ctx.ui().critical(CurrentHandlerError().description);
+}
+
+}  // namespace
+
+void Logout(Context& ctx) {
+  GlobalState& s = ctx.state;
+  s.UserName.clear();
+  s.Password.clear();
+  s.IsLoggedIn = false;
+  ApplyLoggedOutMenuState(ctx);
+  ctx.ui().messageBox("Logged out successfully", ui::Buttons::OK, ui::Icon::None, ui::kApplicationTitle);
+}
+
+void GetCreditsBalance(Context& ctx) {
+  try {
+    if (!ctx.state.IsLoggedIn) ctx.ui().showModal(ctx.form<frmLogin>());
+    if (!ctx.state.IsLoggedIn) return;
+
+    ApplyLoggedInMenuState(ctx);
+    RequestBody body;
+    body.addCredentials(ctx).addResellerDomain(ctx.state.ResellerDomain);
+    const std::string reply = ctx.http().HttpPost(kPageGetBalance, body.text());
+    if (!isMarked(reply, kBalanceOpen, kBalanceClose)) {
+      ctx.ui().critical("Error occured while retrieving SMS balance credits");
+      return;
+    }
+    ctx.ui().info("Your credit balance is " + withoutMarkers(reply, kBalanceOpen, kBalanceClose));
+  } catch (...) {
+    showError(ctx);
+  }
+}
+
+void GetModeSubmissions(Context& ctx) {
+  try {
+    const std::string reply = ctx.http().HttpGet(ctx.state.BaseURL + std::string(kPathGetModes));
+    if (!isMarked(reply, kModesOpen, kModesClose)) {
+      ctx.ui().critical("Error occured while retrieving mode of submissions");
+      return;
+    }
+    ctx.settings().save(kSettingsApp, kSectionStartup, kKeyModes,
+                        withoutMarkers(reply, kModesOpen, kModesClose));
+    ctx.ui().info("Mode of submissions has been downloaded");
+  } catch (...) {
+    showError(ctx);
+  }
+}
+
+}  // namespace vlrs

@@ -1,0 +1,37 @@
+#include "shell/menu_state.h"
+
+#include "shell/context.h"
+
+namespace vlrs {
+
+namespace {
+
+void enable(CommandBarButton* item, bool enabled) {
+  if (item != nullptr) item->setEnabled(enabled);
+}
+
+}  // namespace
+
+void ApplyLoggedInMenuState(const AddinMenuItems& items) {
+  enable(items.SendSMS, true);
+  enable(items.DR, true);
+  enable(items.GetModes, true);
+  enable(items.GetBal, true);
+  enable(items.Login, false);
+  enable(items.Logout, true);
+}
+
+void ApplyLoggedOutMenuState(const AddinMenuItems& items) {
+  enable(items.Login, true);
+  enable(items.Logout, false);
+}
+
+void ApplyLoggedInMenuState(Context& ctx) {
+  if (const MenuState* menu = ctx.service<MenuState>()) menu->applyLoggedIn();
+}
+
+void ApplyLoggedOutMenuState(Context& ctx) {
+  if (const MenuState* menu = ctx.service<MenuState>()) menu->applyLoggedOut();
+}
+
+}  // namespace vlrs

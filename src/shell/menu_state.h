@@ -1,0 +1,45 @@
+#pragma once
+#include "shell/command_bars.h"
+
+namespace vlrs {
+
+class Context;
+
+// The items of the add-in menu that a login or a logout switches.
+struct AddinMenuItems {
+  CommandBarButton* Login = nullptr;
+  CommandBarButton* SendSMS = nullptr;
+  CommandBarButton* DR = nullptr;
+  CommandBarButton* GetBal = nullptr;
+  CommandBarButton* GetModes = nullptr;
+  CommandBarButton* Logout = nullptr;
+  bool operator==(const AddinMenuItems&) const = default;
+};
+
+// Logged in: Send SMS, Delivery Report, Get Mode Submissions, Get Credits Balance and Logout enabled,
+// Login disabled. Logged out: Login enabled, Logout disabled. Other items keep their state; missing
+// items are skipped.
+void ApplyLoggedInMenuState(const AddinMenuItems& items);
+void ApplyLoggedOutMenuState(const AddinMenuItems& items);
+
+// The add-in menu as every part reaches it: a login can start from many places (the commands, the
+// send and delivery-report forms, their engines), and each success must switch the menu. The add-in
+// provides its instance to the Context (ctx.provide<MenuState>) once it has built the menu.
+class MenuState {
+ public:
+  MenuState() = default;
+  explicit MenuState(const AddinMenuItems& items) : items_(items) {}
+
+  const AddinMenuItems& items() const { return items_; }
+  void applyLoggedIn() const { ApplyLoggedInMenuState(items_); }
+  void applyLoggedOut() const { ApplyLoggedOutMenuState(items_); }
+
+ private:
+  AddinMenuItems items_;
+};
+
+// Through the Context's instance; nothing happens when no menu was provided (no add-in connected).
+void ApplyLoggedInMenuState(Context& ctx);
+void ApplyLoggedOutMenuState(Context& ctx);
+
+}  // namespace vlrs
