@@ -167,6 +167,10 @@ class frmSendSMS : public ui::Form {
   void Form_KeyPress(int& keyAscii) override;
 
  private:
+  // Where btn_getTemplates goes when it is offered (twips, in its frame).
+  static constexpr int kGetTemplatesLeft = 2760;
+  static constexpr int kGetTemplatesTop = 1380;
+
   // Captions, tooltips, start states and geometry as designed; run again by a second load of the
   // same instance so each load starts from the design.
   void SetDesignState();

@@ -1,0 +1,169 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gateway/url_encode.h"
+#include "send/frm_send_sms.h"
+#include "send/send_engine.h"
+#include "shell/clock.h"
+#include "shell/context.h"
+#include "shell/memory_host.h"
+#include "shell/random.h"
+#include "shell/settings_store.h"
+#include "shell/workbook_files.h"
+#include "ui/headless_ui.h"
+
+namespace vlrs::testing {
+
+// A gateway that answers from a script: a reply queue per page (then the page's default reply) and
+// a record of every request.
+class ScriptedHttp : public HttpClient {
+ public:
+  struct Request {
+    std::string page;
+    std::string body;
+  };
+
+  void queueReply(std::string_view page, std::string reply) {
+    replies_[std::string(page)].push_back(std::move(reply));
+  }
+  void setDefaultReply(std::string_view page, std::string reply) {
+    defaults_[std::string(page)] = std::move(reply);
+  }
+
+  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+    requests.push_back({std::string(pagePath), std::string(body)});
+    auto& queue = replies_[std::string(pagePath)];
+    if (!queue.empty()) {
+      std::string reply = std::move(queue.front());
+      queue.pop_front();
+      return reply;
+    }
+    const auto it = defaults_.find(std::string(pagePath));
+    return it == defaults_.end() ? std::string() : it->second;
+  }
+  std::string HttpGet(std::string_view address) override {
+    gets.emplace_back(address);
+    return {};
+  }
+
+  std::vector<Request> requests;
+  std::vector<std::string> gets;
+
+ private:
+  std::map<std::string, std::deque<std::string>> replies_;
+  std::map<std::string, std::string> defaults_;
+};
+
+// An engine that only records what "Send" handed over.
+struct RecordingEngine : SendEngine {
+  struct Call {
+    bool filtered = false;
+    std::string formula;
+    std::string scheduleMinutes;
+    std::string scheduleTitle;
+    LocalDateTime scheduleBaseTime;
+  };
+  bool SendSMS(frmSendSMS& form) override {
+    calls.push_back({false, "", form.ScheduleMinutes, form.ScheduleTitle, form.ScheduleBaseTime});
+    return true;
+  }
+  bool SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
+    calls.push_back({true, formula, form.ScheduleMinutes, form.ScheduleTitle, form.ScheduleBaseTime});
+    return true;
+  }
+  std::vector<Call> calls;
+};
+
+// The form's fields as one map, for comparing form-encoded bodies field by field.
+inline std::vector<std::pair<std::string, std::string>> Fields(std::string_view body) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string_view::npos) end = body.size();
+    const std::string_view pair = body.substr(start, end - start);
+    const std::size_t eq = pair.find('=');
+    fields.emplace_back(std::string(pair.substr(0, eq)),
+                        eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1)));
+    start = end + 1;
+  }
+  return fields;
+}
+
+inline LocalDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  return LocalDateTime{year, month, day, hour, minute, second};
+}
+
+// A context with a headless screen, a scripted gateway, settings in memory, a fixed clock and a
+// spreadsheet with one open workbook. The send form is created by form() with whatever the test set
+// up before.
+class SendFormTest : public ::testing::Test {
+ public:
+  SendFormTest() {
+    auto uiPort = std::make_unique<ui::HeadlessUi>();
+    ui = uiPort.get();
+    ctx.setUi(std::move(uiPort));
+    auto httpPort = std::make_unique<ScriptedHttp>();
+    http = httpPort.get();
+    ctx.setHttp(std::move(httpPort));
+    auto settingsPort = std::make_unique<MemorySettingsStore>();
+    settings = settingsPort.get();
+    ctx.setSettings(std::move(settingsPort));
+    auto clockPort = std::make_unique<FixedClock>(At(2026, 12, 18, 10, 2, 0));
+    clock = clockPort.get();
+    ctx.setClock(std::move(clockPort));
+    ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{0.5}));
+    auto appPort = std::make_unique<MemoryApplication>();
+    app = appPort.get();
+    ctx.setApp(std::move(appPort));
+    book = &app->addWorkbook(std::make_unique<MemoryWorkbook>("Book1.xlsx", 1));
+
+    ctx.state.ResellerDomain = "reseller.example.net";
+    ctx.state.UserName = "alice";
+    ctx.state.Password = "secret";
+    ctx.state.IsLoggedIn = true;
+    // No templates unless a test scripts some.
+    http->setDefaultReply("SMS_Excel/SaveUserMessageExcel07.asp", "");
+  }
+
+  // The form as the shell shows it: loaded, then handed the application.
+  frmSendSMS& form() {
+    frmSendSMS& f = ctx.form<frmSendSMS>();
+    if (f.ExcelApp == nullptr && f.isLoaded()) f.ExcelObj(*app);
+    return f;
+  }
+
+  RecordingEngine& installEngine() {
+    auto e = std::make_shared<RecordingEngine>();
+    engine = e.get();
+    ctx.provide<SendEngine>(e);
+    return *engine;
+  }
+
+  std::vector<std::string> boxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& b : ui->boxes()) texts.push_back(b.text);
+    return texts;
+  }
+
+  Context ctx;
+  ui::HeadlessUi* ui = nullptr;
+  ScriptedHttp* http = nullptr;
+  MemorySettingsStore* settings = nullptr;
+  FixedClock* clock = nullptr;
+  MemoryApplication* app = nullptr;
+  MemoryWorkbook* book = nullptr;
+  RecordingEngine* engine = nullptr;
+};
+
+inline constexpr std::string_view kTemplatePage = "SMS_Excel/SaveUserMessageExcel07.asp";
+
+}  // namespace vlrs::testing
