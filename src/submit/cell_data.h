@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vlrs {
+
+// The MMCellData field: one record per recipient, in number-list order. A record is its entries
+// (column name, SOH, value) separated by STX; records are separated by DEL.
+inline constexpr char kCellNameEnd = '\x01';         // SOH
+inline constexpr char kCellEntrySeparator = '\x02';  // STX
+inline constexpr char kCellRecordEnd = '\x7F';       // DEL
+
+// A cell's text as an entry value: without the three separator bytes, which would break the field.
+std::string CellDataValue(std::string_view text);
+
+// Builds the field record by record, appending in place (linear in its length).
+// - EntryByEntry (row-wise send): each entry, with its leading STX, goes through UrlEncode on its
+//   own; the DEL record ends stay literal bytes.
+// - Plain (grouped and filtered sends): the bytes as they are; the caller encodes the whole field.
+class CellDataBuilder {
+ public:
+  enum class Encoding { EntryByEntry, Plain };
+  explicit CellDataBuilder(Encoding encoding) : encoding_(encoding) {}
+
+  // Adds an entry to the open record (opening one when none is open); the value is cleaned of the
+  // separator bytes here.
+  void addEntry(std::string_view name, std::string_view text);
+  // Ends the open record with DEL; a record without entries adds nothing.
+  void endRecord();
+  bool empty() const { return field_.empty(); }
+  std::size_t size() const { return field_.size(); }
+  // The field without the DEL after the last record.
+  std::string finish();
+
+ private:
+  Encoding encoding_;
+  std::string field_;
+  std::string entry_;  // scratch, reused for every entry
+  bool recordOpen_ = false;
+};
+
+}  // namespace vlrs

@@ -1,0 +1,487 @@
+#include "submit/row_wise_send.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "account/frm_login.h"
+#include "base/cp1252.h"
+#include "base/number_text.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "gateway/url_encode.h"
+#include "preview/frm_preview_sms.h"
+#include "send/frm_send_sms.h"
+#include "send/row_ranges.h"
+#include "shell/context.h"
+#include "submit/bulk_request.h"
+#include "submit/cell_data.h"
+#include "submit/column_cells.h"
+#include "submit/grouped_send.h"
+#include "submit/mobile_number.h"
+#include "submit/placeholders.h"
+#include "submit/progress_window.h"
+#include "submit/schedule_moment.h"
+#include "submit/send_titles.h"
+
+namespace vlrs {
+
+namespace {
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::Pointer;
+
+constexpr std::size_t kLongMessageChars = 160;
+constexpr char kTitleSeparator = '\x7F';  // between the per-row scheduler titles
+
+// The rows of one run: a first and a last row, or the list a row-range text gives.
+class RowSelection {
+ public:
+  static RowSelection Span(std::int32_t first, std::int32_t last) {
+    RowSelection s;
+    s.current_ = first;
+    s.last_ = last;
+    return s;
+  }
+  static RowSelection List(std::vector<std::int32_t> rows) {
+    RowSelection s;
+    s.fromList_ = true;
+    s.rows_ = std::move(rows);
+    return s;
+  }
+
+  void capAt(std::int32_t rowCount) {
+    if (!fromList_ && last_ > rowCount) last_ = rowCount;
+  }
+  bool done() const { return fromList_ ? next_ >= rows_.size() : current_ > last_; }
+  std::int32_t current() const { return fromList_ ? rows_[next_] : current_; }
+  void advance() {
+    if (fromList_) {
+      ++next_;
+    } else {
+      ++current_;
+    }
+  }
+  void discard() {
+    rows_ = {};
+    next_ = 0;
+    fromList_ = true;
+  }
+
+ private:
+  bool fromList_ = false;
+  std::int32_t current_ = 0;
+  std::int32_t last_ = -1;
+  std::vector<std::int32_t> rows_;
+  std::size_t next_ = 0;
+};
+
+// A row box's text as a whole number, as the host converts it: a number rounded half to even, else
+// "Type mismatch".
+std::int32_t WholeNumber(std::string_view text) {
+  const auto n = ParseNumber(text);
+  if (!n) throw RuntimeError(kErrTypeMismatch, "Type mismatch");
+  return ToInt32(*n);
+}
+
+bool IsBlank(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string RowText(std::int32_t row) {
+  return "(" + std::to_string(row) + ")";
+}
+
+// "U+4E2D '中'".
+std::string DescribeCharacter(char32_t codePoint) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+  return std::string(code) + " '" + Utf8FromCodePoint(codePoint) + "'";
+}
+
+std::string DropFirstIf(std::string text, char c) {
+  if (!text.empty() && text.front() == c) text.erase(0, 1);
+  return text;
+}
+
+// One run of the row-wise send. Every way out after the send form was hidden unloads the progress
+// window, restores the default pointer and shows the send form again.
+class RowWiseRun {
+ public:
+  explicit RowWiseRun(frmSendSMS& form)
+      : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_) {}
+
+  bool run() {
+    try {
+      return start();
+    } catch (const RuntimeError& e) {
+      fail(e.description());
+    } catch (const std::exception& e) {
+      fail(e.what());
+    }
+    return false;
+  }
+
+ private:
+  // ---- Start of a run.
+  bool start() {
+    ctx_.state.CancelRequested = false;
+    if (!ctx_.state.IsLoggedIn) {
+      ui_.showModal(ctx_.form<frmLogin>());
+      if (!ctx_.state.IsLoggedIn) return false;
+    }
+    if (form_.chkAdvance.value() == 1) return SendGroupedSMS(form_);
+
+    scheduled_ = form_.chkSetScheduler.value() == 1;
+    perRowSchedule_ = scheduled_ && form_.IsDynamicSchedule;
+    if (perRowSchedule_) form_.ScheduleMinutes.clear();
+
+    if (!selectRows()) return false;
+    sheet_ = form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+    if (sheet_ == nullptr) return false;
+
+    template_ = Trim(form_.txtMsg.text());
+    const std::string mobileColumn = Trim(form_.cmbMobileNumbersCell.text());
+    if (mobileColumn.empty()) {
+      box("Invalid format at first row", Buttons::OK, Icon::Critical, WebStyleTitle(ctx_));
+      return false;
+    }
+    mobile_.emplace(mobileColumn);
+
+    ui_.setPointer(Pointer::Hourglass);
+    progress_.show("Please wait - Selecting Columns...");
+    ui_.pumpEvents();
+
+    for (std::string& name : ScanPlaceholders(template_)) {
+      tokens_.push_back(PlaceholderToken(name));
+      columns_.emplace_back(name);
+      names_.push_back(std::move(name));
+    }
+    templateUnencodable_ = FindFirstUnencodable(template_);
+
+    progress_.setCancelVisible(true);
+    progress_.setText("Please wait - sending SMS messages");
+    ui_.pumpEvents();
+
+    rows_.capAt(sheet_->rowCount());
+    form_.hide();
+    ctx_.state.PreviewMessages.clear();
+    ctx_.state.PreviewNumbers.clear();
+    if (!walk()) return false;
+    progress_.setCancelVisible(false);
+    names_.clear();
+    tokens_.clear();
+    columns_.clear();
+    return afterWalk();
+  }
+
+  bool selectRows() {
+    if (form_.optRows.value()) {
+      std::vector<std::int32_t> rows = ParseRowRanges(Trim(form_.txtRows.text()));
+      if (rows.empty() || IsInvalidRowList(rows)) {
+        form_.txtRows.setFocus();
+        box("Invalid format in row range of rows", Buttons::OK, Icon::Critical, WebStyleTitle(ctx_));
+        return false;
+      }
+      rows_ = RowSelection::List(std::move(rows));
+    } else {
+      const std::int32_t first = WholeNumber(form_.txtStartRow.text());
+      const std::int32_t last = ToInt32(LeadingNumber(form_.txtEndRow.text()));
+      rows_ = RowSelection::Span(first, last);
+    }
+    return true;
+  }
+
+  // ---- The row walk; false when the run ended inside it (already reported and cleaned up).
+  bool walk() {
+    const bool dropRepeats = form_.Check_RemoveDuplicates.value() == 1;
+    const bool preview = form_.ChkPreview.value() == 1;
+    if (perRowSchedule_) {
+      scheduleColumn_.emplace(form_.cmbSchedulerDateTime.text());
+      titleColumn_.emplace(form_.cmbSchedulerTitle.text());
+    }
+
+    for (; !rows_.done(); rows_.advance()) {
+      const std::int32_t r = rows_.current();
+      if (r % 5 == 0) {
+        progress_.setText("Send SMS\r\nPlease wait - Processing Record No. " + std::to_string(r));
+        ui_.pumpEvents();
+        if (ctx_.state.CancelRequested) {
+          showSendForm();
+          ui_.setPointer(Pointer::Default);
+          discardLists();
+          progress_.unload();
+          return false;
+        }
+      }
+
+      const CellValue mobileValue = sheet_->value(mobile_->at(r));
+      std::string number = CleanedNumber(mobileValue);
+      // A repeat is the same cleaned number accepted earlier in this run, nothing looser.
+      if (dropRepeats && accepted_.contains(number)) continue;
+      if (!IsUsableNumber(mobileValue, number)) continue;
+
+      compose(r);
+      if (const auto bad = unencodableInRow()) {
+        progress_.unload();
+        box("SMS message contains a character that cannot be sent (" + DescribeCharacter(*bad) +
+                ") for the row" + RowText(r) + ".",
+            Buttons::OK, Icon::Information);
+        showSendForm();
+        return false;
+      }
+
+      if (!numbers_.empty()) numbers_.push_back(',');
+      numbers_.append(number);
+      if (perRowSchedule_ && !scheduleRow(r)) return false;
+      ++acceptedCount_;
+
+      if (!longMessagesAllowed_ && message_.size() > kLongMessageChars &&
+          CharCount(message_) > kLongMessageChars) {
+        const Answer a = box("SMS message contains more than 160 characters for the row" + RowText(r) +
+                                 ".\r\nWould you like to send more than 160 characters.",
+                             Buttons::OKCancel, Icon::None);
+        if (a != Answer::OK) {
+          progress_.unload();
+          showSendForm();
+          return false;
+        }
+        longMessagesAllowed_ = true;
+        ui_.setPointer(Pointer::Hourglass);
+      }
+
+      if (IsBlank(message_)) {
+        progress_.unload();
+        box("SMS message is empty for the row" + RowText(r), Buttons::OK, Icon::Information);
+        showSendForm();
+        return false;
+      }
+
+      if (preview) {
+        auto& messages = ctx_.state.PreviewMessages;
+        auto& numbers = ctx_.state.PreviewNumbers;
+        if (messages.empty()) messages.emplace_back();
+        if (numbers.empty()) numbers.emplace_back();
+        messages.push_back(message_);
+        numbers.push_back(number);
+      }
+      if (dropRepeats) accepted_.insert(std::move(number));
+    }
+    return true;
+  }
+
+  // The row's message (for the checks and the preview) and its cell-data record.
+  void compose(std::int32_t r) {
+    message_ = template_;
+    rowUnencodable_.reset();
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      const std::string text = sheet_->text(columns_[i].at(r));
+      if (!rowUnencodable_) {
+        if (const auto bad = FindFirstUnencodable(text)) rowUnencodable_ = bad->codePoint;
+      }
+      message_ = ReplaceAll(message_, tokens_[i], text);
+      cellData_.addEntry(names_[i], text);
+    }
+    cellData_.endRecord();
+  }
+
+  // A character of the template or of a value put in for this row that Windows-1252 cannot carry.
+  std::optional<char32_t> unencodableInRow() const {
+    if (templateUnencodable_) return templateUnencodable_->codePoint;
+    return rowUnencodable_;
+  }
+
+  // Column schedule of row r; false when the run ended here.
+  bool scheduleRow(std::int32_t r) {
+    const std::string& letters = scheduleColumn_->letters();
+    const CellValue value = sheet_->value(scheduleColumn_->at(r));
+    const bool dayFirst = form_.cmbDateTimeFormat.listIndex() == 0;
+    const auto moment = ReadScheduleMoment(value, dayFirst ? DateOrder::DayFirst : DateOrder::MonthFirst);
+    if (!moment) {
+      box("Invalid Date at " + letters + std::to_string(r) + "\r\nPlease check...", Buttons::OK,
+          Icon::Information);
+      leaveEarly();
+      return false;
+    }
+    if (*moment < form_.ScheduleBaseTime && !expiredDatesAllowed_) {
+      const Answer a = box("Column " + letters +
+                               " Contains Expired Date(s). If you continue the messages with expired dates "
+                               "will be fired instantly.\r\n Do You Wish To Continue?",
+                           Buttons::YesNo, Icon::Information,
+                           dayFirst ? std::string(ui::kMessageTitle) : WebStyleTitle(ctx_));
+      if (a != Answer::Yes) {
+        box("Column " + letters + std::to_string(r) + " contains older date.", Buttons::OK,
+            Icon::Information);
+        leaveEarly();
+        return false;
+      }
+      expiredDatesAllowed_ = true;
+      ui_.setPointer(Pointer::Hourglass);
+    }
+    form_.ScheduleMinutes.push_back(',');
+    form_.ScheduleMinutes.append(std::to_string(MinuteBoundaries(form_.ScheduleBaseTime, *moment)));
+    form_.ScheduleTitle.push_back(kTitleSeparator);
+    form_.ScheduleTitle.append(ValueToText(sheet_->value(titleColumn_->at(r))));
+    return true;
+  }
+
+  // ---- After the walk.
+  bool afterWalk() {
+    if (form_.ChkPreview.value() == 1) {
+      if (acceptedCount_ >= 1) {
+        ui_.setPointer(Pointer::Default);
+        ctx_.state.PreviewConfirmed = false;
+        ui_.showModal(ctx_.form<frmPreviewSMS>());
+        if (!ctx_.state.PreviewConfirmed) {
+          discardLists();
+          progress_.unload();
+          showSendForm();
+          return false;
+        }
+        ui_.setPointer(Pointer::Hourglass);
+      } else {
+        box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        discardLists();
+        progress_.unload();
+        showSendForm();
+        return false;
+      }
+    }
+    discardPreview();
+
+    if (numbers_.empty()) {
+      box("0 SMS Messages Sent\nThere are no Mobilenumbers available in specified colum.", Buttons::OK,
+          Icon::Information);
+      finish();
+      form_.cmbMobileNumbersCell.setFocus();
+      return true;
+    }
+
+    const std::size_t numberCount = CountNumbers(numbers_);
+    const std::string body = buildRequest(numberCount);
+    progress_.setText("Please wait - Sending SMS...");
+    ui_.pumpEvents();
+    const std::string reply = ctx_.http().HttpPost(
+        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
+    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
+    progress_.unload();
+    box(shown, Buttons::OK, Icon::Information);
+    finish();
+    return true;
+  }
+
+  std::string buildRequest(std::size_t numberCount) {
+    const bool large = IsLargeRequest(numberCount);
+    const std::string message = UrlEncode(large ? EscapeAngleBrackets(template_) : template_);
+    std::string cellData = cellData_.finish();
+    const std::string& sender = form_.Combo_SenderID.text();
+
+    BulkRequest request(numbers_.size() + message.size() + cellData.size() + 3 * sender.size() +
+                        3 * form_.ScheduleTitle.size() + form_.ScheduleMinutes.size() + 512);
+    request.mobileNumbers(numbers_);
+    std::string().swap(numbers_);
+    request.message(message).cellData(cellData);
+    std::string().swap(cellData);
+    request.user(ctx_.state.UserName);
+    if (large) {
+      request.plainPassword(ctx_.state.Password);
+    } else {
+      request.scrambledPassword(ctx_.state.Password, ctx_.clock().now(), ctx_.random());
+    }
+    request.senderName(UrlEncode(sender))
+        .concatSms(longMessagesAllowed_)
+        .typeOfService(form_.chkFlash.value() == 1)
+        .deliveryReport(form_.Check_DR.value())
+        .priority(form_.Check_Priority.value())
+        .resellerDomain(ctx_.state.ResellerDomain);
+    if (scheduled_) {
+      request.schedulerName(UrlEncode(DropFirstIf(form_.ScheduleTitle, kTitleSeparator)))
+          .scheduledAfterMinutes(DropFirstIf(form_.ScheduleMinutes, ','))
+          .notifyMe(form_.Chk_notifyme.value());
+    }
+    return request.release();
+  }
+
+  // ---- Ways out.
+  Answer box(const std::string& text, Buttons buttons, Icon icon,
+             const std::string& title = std::string(ui::kMessageTitle)) {
+    ui_.setPointer(Pointer::Default);
+    return ui_.messageBox(text, buttons, icon, title);
+  }
+
+  void showSendForm() { ui_.showModeless(form_); }
+
+  void discardPreview() {
+    ctx_.state.PreviewMessages.clear();
+    ctx_.state.PreviewNumbers.clear();
+  }
+
+  void discardLists() {
+    rows_.discard();
+    discardPreview();
+  }
+
+  // A stop inside the walk after its box was shown.
+  void leaveEarly() {
+    progress_.unload();
+    ui_.setPointer(Pointer::Default);
+    showSendForm();
+  }
+
+  void finish() {
+    rows_.discard();
+    progress_.unload();
+    ui_.setPointer(Pointer::Default);
+    showSendForm();
+  }
+
+  void fail(const std::string& description) {
+    progress_.unload();
+    showSendForm();
+    ui_.setPointer(Pointer::Default);
+    discardLists();
+    ui_.messageBox(description, Buttons::OK, Icon::Information, ui::kMessageTitle);
+  }
+
+  frmSendSMS& form_;
+  Context& ctx_;
+  ui::Ui& ui_;
+  ProgressWindow progress_;
+  Sheet* sheet_ = nullptr;
+
+  bool scheduled_ = false;
+  bool perRowSchedule_ = false;
+  RowSelection rows_;
+  std::string template_;
+  std::optional<UnencodableChar> templateUnencodable_;
+  std::optional<ColumnCells> mobile_;
+  std::optional<ColumnCells> scheduleColumn_;
+  std::optional<ColumnCells> titleColumn_;
+  std::vector<std::string> names_;
+  std::vector<std::string> tokens_;
+  std::vector<ColumnCells> columns_;
+
+  std::int32_t acceptedCount_ = 0;
+  std::string numbers_;
+  std::unordered_set<std::string> accepted_;
+  CellDataBuilder cellData_{CellDataBuilder::Encoding::EntryByEntry};
+  std::string message_;
+  std::optional<char32_t> rowUnencodable_;
+  bool longMessagesAllowed_ = false;
+  bool expiredDatesAllowed_ = false;
+};
+
+}  // namespace
+
+bool RowWiseSend(frmSendSMS& form) {
+  return RowWiseRun(form).run();
+}
+
+}  // namespace vlrs

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/runtime_error.h"
+#include "submit/column_cells.h"
+#include "submit/mobile_number.h"
+
+namespace vlrs {
+namespace {
+
+struct NumberCase {
+  CellValue value;
+  std::string cleaned;
+  bool usable;
+};
+
+TEST(MobileNumber, CleanedAndJudged) {
+  const NumberCase cases[] = {
+      {CellValue::Text("98-765.43"), "9876543", true},
+      {CellValue::Number(9876543210), "9876543210", true},
+      {CellValue::Number(1.5e20), "15E+20", true},
+      {CellValue::Text(" 0091 98765 "), " 0091 98765 ", false},
+      {CellValue::Text(" 009198765 "), " 009198765 ", true},
+      {CellValue::Text("+44-20"), "+4420", true},
+      {CellValue::Text("abc"), "abc", false},
+      {CellValue::Text(""), "", false},
+      {CellValue::Text("--"), "", false},
+      {CellValue(), "", false},
+      {CellValue::Boolean(true), "True", false},
+  };
+  for (const auto& c : cases) {
+    const std::string cleaned = CleanedNumber(c.value);
+    EXPECT_EQ(cleaned, c.cleaned);
+    EXPECT_EQ(IsUsableNumber(c.value, cleaned), c.usable) << c.cleaned;
+  }
+}
+
+TEST(ColumnCells, AddressesRowsOfTheColumn) {
+  EXPECT_EQ(ColumnCells("B").at(7), (CellAddress{7, 2}));
+  EXPECT_EQ(ColumnCells("iv").at(1), (CellAddress{1, 256}));
+  EXPECT_EQ(ColumnCells("$C").at(3), (CellAddress{3, 3}));
+}
+
+TEST(ColumnCells, NamesThatAreNoColumnFailAsTheHostFails) {
+  EXPECT_THROW(ColumnCells("IW").at(2), RuntimeError);
+  EXPECT_THROW(ColumnCells("1").at(2), RuntimeError);
+  EXPECT_THROW(ColumnCells("Select").at(2), RuntimeError);
+  EXPECT_THROW(ColumnCells("B").at(0), RuntimeError);
+  EXPECT_THROW(ColumnCells("").at(5), RuntimeError);
+}
+
+}  // namespace
+}  // namespace vlrs

@@ -1,0 +1,200 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/cell_value.h"
+#include "base/column_letters.h"
+#include "gateway/pages.h"
+#include "gateway/password_scrambler.h"
+#include "gateway/url_encode.h"
+#include "send/frm_send_sms.h"
+#include "shell/clock.h"
+#include "shell/context.h"
+#include "shell/frm_display.h"
+#include "shell/memory_host.h"
+#include "shell/random.h"
+#include "shell/settings_store.h"
+#include "shell/workbook_files.h"
+#include "submit/send_engines.h"
+#include "ui/headless_ui.h"
+
+namespace vlrs::testing {
+
+// A gateway that records every POST and answers send pages from a queue (then "000").
+class RecordingHttp : public HttpClient {
+ public:
+  struct Request {
+    std::string page;
+    std::string body;
+  };
+
+  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+    requests.push_back({std::string(pagePath), std::string(body)});
+    if (pagePath == kPageUserMessages) return {};
+    if (replies.empty()) return "000";
+    std::string reply = std::move(replies.front());
+    replies.pop_front();
+    return reply;
+  }
+  std::string HttpGet(std::string_view) override { return {}; }
+
+  // The requests to the bulk send pages, in order.
+  std::vector<Request> sends() const {
+    std::vector<Request> out;
+    for (const auto& r : requests) {
+      if (r.page != kPageUserMessages) out.push_back(r);
+    }
+    return out;
+  }
+
+  std::vector<Request> requests;
+  std::deque<std::string> replies;
+};
+
+// The fields of a form-encoded body, in order, values as sent (still encoded).
+inline std::vector<std::pair<std::string, std::string>> BodyFields(std::string_view body) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string_view::npos) end = body.size();
+    const std::string_view pair = body.substr(start, end - start);
+    const std::size_t eq = pair.find('=');
+    fields.emplace_back(std::string(pair.substr(0, eq)),
+                        eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1)));
+    start = end + 1;
+  }
+  return fields;
+}
+
+inline std::vector<std::string> FieldNames(std::string_view body) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : BodyFields(body)) names.push_back(name);
+  return names;
+}
+
+inline std::optional<std::string> Field(std::string_view body, std::string_view name) {
+  for (auto& [n, v] : BodyFields(body)) {
+    if (n == name) return v;
+  }
+  return std::nullopt;
+}
+
+inline const LocalDateTime kNow{2026, 12, 18, 10, 2, 0};
+inline constexpr double kInsertAt = 0.5;
+
+// The scrambled password field the engine must send for "secret" at kNow.
+inline std::string ExpectedPasswd(std::string_view password = "secret") {
+  ScriptedRandom random({kInsertAt});
+  return UrlEncode(ScramblePassword(password, kNow, random));
+}
+
+// A headless screen that also notes the pointer each box was shown with.
+class PointerNotingUi : public ui::HeadlessUi {
+ public:
+  ui::Answer messageBox(std::string_view text, ui::Buttons buttons, ui::Icon icon,
+                        std::string_view title) override {
+    boxPointers.push_back(pointer());
+    return HeadlessUi::messageBox(text, buttons, icon, title);
+  }
+  std::vector<ui::Pointer> boxPointers;
+};
+
+// A context with a headless screen, a recording gateway, settings in memory, a fixed clock, one open
+// workbook with one sheet, a logged-in user, the engines installed and the send form shown.
+class SubmitTest : public ::testing::Test {
+ protected:
+  SubmitTest() {
+    auto uiPort = std::make_unique<PointerNotingUi>();
+    ui = uiPort.get();
+    ctx.setUi(std::move(uiPort));
+    auto httpPort = std::make_unique<RecordingHttp>();
+    http = httpPort.get();
+    ctx.setHttp(std::move(httpPort));
+    ctx.setSettings(std::make_unique<MemorySettingsStore>());
+    ctx.setClock(std::make_unique<FixedClock>(kNow));
+    ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{kInsertAt}));
+    auto appPort = std::make_unique<MemoryApplication>();
+    app = appPort.get();
+    ctx.setApp(std::move(appPort));
+    book = &app->addWorkbook(std::make_unique<MemoryWorkbook>("Book1.xlsx", 1));
+    sheet = book->activeSheet();
+
+    ctx.state.ResellerDomain = "reseller.example.net";
+    ctx.state.UserName = "alice";
+    ctx.state.Password = "secret";
+    ctx.state.IsLoggedIn = true;
+    InstallSendEngines(ctx);
+
+    form = &ctx.form<frmSendSMS>();
+    form->ExcelObj(*app);
+    ui->showModeless(*form);
+    form->cmbMobileNumbersCell.setText("A");
+    form->txtStartRow.setText("2");
+    form->txtEndRow.setText("4");
+    form->txtMsg.setText("Hello");
+    ui->clearBoxes();
+    ui->boxPointers.clear();
+    http->requests.clear();
+  }
+
+  static CellAddress At(std::string_view address) { return *ParseCellAddress(address); }
+  void text(std::string_view address, std::string_view value) { sheet->setLiteralText(At(address), value); }
+  void number(std::string_view address, double value) {
+    sheet->setValue(At(address), CellValue::Number(value));
+  }
+
+  void rows(int first, int last) {
+    form->optRowRange.setValue(true);
+    form->txtStartRow.setText(std::to_string(first));
+    form->txtEndRow.setText(std::to_string(last));
+  }
+  void rowRanges(std::string_view text) {
+    form->optRows.setValue(true);
+    form->txtRows.setText(std::string(text));
+  }
+
+  bool send() { return form->SendSMS(); }
+
+  // The one bulk send of the run; fails the test when there was not exactly one.
+  RecordingHttp::Request onlySend() const {
+    const auto sends = http->sends();
+    EXPECT_EQ(sends.size(), 1u);
+    return sends.empty() ? RecordingHttp::Request{} : sends.front();
+  }
+
+  std::vector<std::string> boxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& b : ui->boxes()) texts.push_back(b.text);
+    return texts;
+  }
+
+  // What every way out of a run leaves behind.
+  void expectCleanEnd() const {
+    EXPECT_FALSE(ctx.isFormLoaded<frmDisplay>()) << "progress window left open";
+    EXPECT_EQ(ui->pointer(), ui::Pointer::Default);
+    EXPECT_TRUE(form->isShown()) << "send form left hidden";
+    EXPECT_TRUE(ctx.state.PreviewMessages.empty());
+    EXPECT_TRUE(ctx.state.PreviewNumbers.empty());
+    for (const ui::Pointer p : ui->boxPointers)
+      EXPECT_EQ(p, ui::Pointer::Default) << "box under the hourglass";
+  }
+
+  Context ctx;
+  PointerNotingUi* ui = nullptr;
+  RecordingHttp* http = nullptr;
+  MemoryApplication* app = nullptr;
+  MemoryWorkbook* book = nullptr;
+  MemorySheet* sheet = nullptr;
+  frmSendSMS* form = nullptr;
+};
+
+}  // namespace vlrs::testing
