@@ -6,17 +6,23 @@
 
 namespace vlrs::sim {
 
-FormFields FormFields::Parse(std::string_view encoded) {
-  FormFields form;
-  if (encoded.empty()) return form;
+std::vector<std::pair<std::string, std::string>> FormPairs(std::string_view encoded) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (encoded.empty()) return pairs;
   for (const auto& pair : Split(encoded, "&")) {
     if (pair.empty()) continue;
     const auto eq = pair.find('=');
     const std::string_view p(pair);
     const auto name = p.substr(0, eq);
     const auto value = eq == std::string::npos ? std::string_view{} : p.substr(eq + 1);
-    form.fields_.emplace_back(UrlDecode(name), UrlDecode(value));
+    pairs.emplace_back(UrlDecode(name), UrlDecode(value));
   }
+  return pairs;
+}
+
+FormFields FormFields::Parse(std::string_view encoded) {
+  FormFields form;
+  form.fields_ = FormPairs(encoded);
   return form;
 }
 

@@ -28,4 +28,7 @@ class FormFields {
 
 bool IsFormContentType(std::string_view contentType);
 
+// Every pair of a form-encoded text, decoded, in order.
+std::vector<std::pair<std::string, std::string>> FormPairs(std::string_view encoded);
+
 }  // namespace vlrs::sim

@@ -2,10 +2,13 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <csignal>
 #include <stdexcept>
 
 #include "control_api.h"
+#include "form_fields.h"
 
 namespace vlrs::sim {
 
@@ -46,11 +49,29 @@ int GatewaySim::start(const std::string& host, int port) {
   if (started_) throw std::logic_error("the gateway was already started");
   started_ = true;
   IgnoreSigpipe();
-  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+  const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    handle(req, req.body, res);
+  };
+  // POST bodies are read here: the server's own reading refuses form bodies above 8 KiB, and the
+  // large-list pages take far more.
+  const auto reading = [this](const httplib::Request& req, httplib::Response& res,
+                              const httplib::ContentReader& reader) {
+    std::string body;
+    reader([&body](const char* data, std::size_t length) {
+      body.append(data, length);
+      return true;
+    });
+    handle(req, body, res);
+  };
   server_->Get(".*", handler);
-  server_->Post(".*", handler);
+  server_->Post(".*", reading);
   server_->Delete(".*", handler);
   server_->set_payload_max_length(512u * 1024u * 1024u);
+  // Only SO_REUSEADDR: a second gateway must not share a port that one already listens on.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (port == 0) {
     port_ = server_->bind_to_any_port(host);
     if (port_ < 0) throw std::runtime_error("cannot bind " + host);
@@ -97,14 +118,18 @@ void GatewaySim::waitMs(int ms) {
   stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
 }
 
-void GatewaySim::handle(const httplib::Request& req, httplib::Response& res) {
+void GatewaySim::handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
   if (req.path.rfind(kControlPrefix, 0) == 0) {
     if (!IsLoopbackAddress(req.remote_addr)) {
       res.status = 403;
       res.set_content("the control paths answer loopback peers only\n", "text/plain");
       return;
     }
-    const ControlParams params(req.params.begin(), req.params.end());
+    // The query's parameters, then those of a form body.
+    ControlParams params(req.params.begin(), req.params.end());
+    if (IsFormContentType(req.get_header_value("Content-Type"))) {
+      for (auto& [name, value] : FormPairs(body)) params.emplace(std::move(name), std::move(value));
+    }
     const PageReply reply = ServeControl(*pages_, req.method, req.path, params);
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType);
@@ -117,7 +142,7 @@ void GatewaySim::handle(const httplib::Request& req, httplib::Response& res) {
   request.target = req.target;
   request.query = QueryOf(req.target);
   request.contentType = req.get_header_value("Content-Type");
-  request.body = req.body;
+  request.body = body;
   PageOutcome outcome = pages_->serve(request, [this](int ms) { waitMs(ms); });
   if (log_) {
     log_(req.method + " " + req.path + " -> " + std::to_string(outcome.reply.status) +
@@ -131,12 +156,12 @@ void GatewaySim::handle(const httplib::Request& req, httplib::Response& res) {
   }
   // The full length is declared, half of the body goes out, then the provider fails and the
   // server drops the connection. An empty reply still declares one byte so the cut shows.
-  auto body = std::make_shared<const std::string>(std::move(outcome.reply.body));
-  const std::size_t declared = body->empty() ? 1 : body->size();
+  auto cut = std::make_shared<const std::string>(std::move(outcome.reply.body));
+  const std::size_t declared = cut->empty() ? 1 : cut->size();
   res.set_content_provider(declared, outcome.reply.contentType,
-                           [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                             const std::size_t half = body->size() / 2;
-                             if (offset < half) sink.write(body->data() + offset, half - offset);
+                           [cut](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                             const std::size_t half = cut->size() / 2;
+                             if (offset < half) sink.write(cut->data() + offset, half - offset);
                              return false;
                            });
 }

@@ -30,11 +30,13 @@ std::optional<std::int64_t> ParseMinutes(std::string_view text) {
   return value;
 }
 
-// A value for everyone or one per recipient. A list built by appending separator and value per
-// recipient starts with an empty piece; that piece is dropped.
-std::optional<std::vector<std::string>> PerRecipient(std::string_view text, char separator, std::size_t n) {
+// A value for everyone or one per recipient. The client builds the title list by appending DEL and
+// a title per recipient and sends it encoded, so it starts with an empty piece, which is dropped;
+// it drops the leading "," of the minutes itself, so there a leading empty piece is a fault.
+std::optional<std::vector<std::string>> PerRecipient(std::string_view text, char separator, std::size_t n,
+                                                     bool dropLeadingEmpty) {
   auto pieces = Split(text, std::string_view(&separator, 1));
-  if (pieces.size() == n + 1 && pieces.front().empty()) pieces.erase(pieces.begin());
+  if (dropLeadingEmpty && pieces.size() == n + 1 && pieces.front().empty()) pieces.erase(pieces.begin());
   if (pieces.size() == 1 && n > 1) return std::vector<std::string>(n, pieces.front());
   if (pieces.size() != n) return std::nullopt;
   return pieces;
@@ -100,14 +102,14 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   if (page.scheduled) {
     const auto minutesField = form.get("ScheduledAfterMinutes");
     if (!minutesField) return error("no ScheduledAfterMinutes");
-    const auto pieces = PerRecipient(*minutesField, ',', n);
+    const auto pieces = PerRecipient(*minutesField, ',', n, false);
     if (!pieces) return error("ScheduledAfterMinutes has neither one value nor one per number");
     for (const auto& p : *pieces) {
       const auto m = ParseMinutes(p);
       if (!m) return error("ScheduledAfterMinutes value \"" + p + "\" is no whole number");
       minutes.push_back(*m);
     }
-    const auto named = PerRecipient(form.text("schedulerName"), '\x7F', n);
+    const auto named = PerRecipient(form.text("schedulerName"), '\x7F', n, true);
     if (!named) return error("schedulerName has neither one title nor one per number");
     titles = *named;
   }
