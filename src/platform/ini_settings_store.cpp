@@ -91,12 +91,17 @@ Values Parse(std::string_view text) {
   return values;
 }
 
-// Missing or unreadable: no values.
-Values ReadValues(const std::filesystem::path& file) {
+// Nothing when the file cannot be read (a missing file reads as no values).
+std::optional<Values> ReadValues(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
+  if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return Values{};
+    return std::nullopt;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
   return Parse(ss.str());
 }
 
@@ -233,7 +238,7 @@ IniSettingsStore::Stamp IniSettingsStore::currentStamp() const {
 void IniSettingsStore::reloadIfChanged() const {
   const Stamp now = currentStamp();
   if (loaded_ && now == stamp_) return;
-  values_ = now.exists ? ReadValues(file_) : Values{};
+  values_ = now.exists ? ReadValues(file_).value_or(Values{}) : Values{};
   stamp_ = now;
   loaded_ = true;
 }
@@ -254,7 +259,13 @@ void IniSettingsStore::save(std::string_view application, std::string_view secti
   }
   EnsurePrivateDir(dir_);
   // Start from what is on disk now, so a value another process saved meanwhile is kept.
-  Values values = currentStamp().exists ? ReadValues(file_) : Values{};
+  std::optional<Values> onDisk = ReadValues(file_);
+  // Writing over a file that cannot be read would lose every other setting in it.
+  if (!onDisk) {
+    throw RuntimeError(kErrPathFileAccess,
+                       "The settings cannot be saved: " + file_.string() + " exists but cannot be read.");
+  }
+  Values values = std::move(*onDisk);
   values[{std::string(application), std::string(section)}][std::string(key)] = std::string(text);
   writeFile(values);
   values_ = std::move(values);

@@ -145,6 +145,7 @@ std::optional<std::string> SodiumSecretProtector::unprotect(std::string_view sto
   if (stored.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
   if (!SodiumReady()) return std::nullopt;
   const std::string_view encoded = stored.substr(kPrefix.size());
+  if (encoded.empty()) return std::nullopt;
   WipedBytes box(encoded.size());
   std::size_t length = 0;
   if (sodium_base642bin(box.bytes.data(), box.bytes.size(), encoded.data(), encoded.size(), nullptr, &length,

@@ -58,8 +58,8 @@ void EnsurePrivateDir(const std::filesystem::path& dir) {
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     throw RuntimeError(kErrPathFileAccess, "The path " + dir.string() + " is not a folder.");
   }
-  // Settings and keys are the user's alone.
-  if (st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0700) ::chmod(dir.c_str(), 0700);
+  // Settings and keys are the user's alone: take away what others may do, add nothing.
+  if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::chmod(dir.c_str(), st.st_mode & 0700);
 }
 
 }  // namespace vlrs

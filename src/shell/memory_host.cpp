@@ -53,7 +53,7 @@ struct MemorySheet::Block {
 };
 
 MemorySheet::MemorySheet(MemoryWorkbook& book, std::string name) : book_(book), name_(std::move(name)) {
-  formats_.push_back("General");
+  formats_.emplace_back("General");
 }
 
 MemorySheet::~MemorySheet() = default;
@@ -121,13 +121,13 @@ std::uint32_t MemorySheet::formatId(std::string_view code) {
   const std::string key(code);
   if (const auto it = formatIds_.find(key); it != formatIds_.end()) return it->second;
   const auto id = static_cast<std::uint32_t>(formats_.size());
-  formats_.push_back(key);
+  formats_.emplace_back(key);
   formatIds_.emplace(key, id);
   return id;
 }
 
 const std::string& MemorySheet::formatCode(std::uint32_t id) const {
-  return formats_[id];
+  return formats_[id].code();
 }
 
 void MemorySheet::release() {
@@ -163,7 +163,7 @@ CellValue MemorySheet::value(const CellAddress& a) const {
 std::string MemorySheet::text(const CellAddress& a) const {
   checkAddress(a);
   const Cell* c = find(a);
-  return c ? FormatCellText(c->value, formats_[c->format]) : std::string();
+  return c ? formats_[c->format].format(c->value) : std::string();
 }
 
 bool MemorySheet::bold(const CellAddress& a) const {
@@ -175,7 +175,7 @@ bool MemorySheet::bold(const CellAddress& a) const {
 std::string MemorySheet::numberFormat(const CellAddress& a) const {
   checkAddress(a);
   const Cell* c = find(a);
-  return c ? formats_[c->format] : formats_[0];
+  return c ? formats_[c->format].code() : formats_[0].code();
 }
 
 std::string MemorySheet::formula(const CellAddress& a) const {
@@ -196,7 +196,7 @@ void MemorySheet::setValue(const CellAddress& a, CellValue v) {
 void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
   checkAddress(a);
   Cell& c = slot(a);
-  TypedInput in = InterpretTyped(text, formats_[c.format]);
+  TypedInput in = InterpretTyped(text, formats_[c.format].code());
   c.value = std::move(in.value);
   c.formula = in.formula.empty() ? nullptr : std::make_unique<std::string>(std::move(in.formula));
   // Typing sets a format only on a cell that has none of its own.
@@ -247,7 +247,7 @@ std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
   checkAddress(a);
   const Cell* c = find(a);
   if (c == nullptr) return std::nullopt;
-  return CellData{c->value, formats_[c->format], c->bold, c->formula ? *c->formula : std::string()};
+  return CellData{c->value, formats_[c->format].code(), c->bold, c->formula ? *c->formula : std::string()};
 }
 
 void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const CellView&)>& fn) const {
@@ -257,8 +257,8 @@ void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const
     for (std::size_t r = 0; r < static_cast<std::size_t>(kBlockRows); ++r) {
       const int row = static_cast<int>(b * kBlockRows + r + 1);
       for (const Cell& c : blocks_[b]->rows[r]) {
-        fn(CellAddress{row, c.column},
-           CellView{c.value, formats_[c.format], c.bold, c.formula ? std::string_view(*c.formula) : ""});
+        fn(CellAddress{row, c.column}, CellView{c.value, formats_[c.format].code(), c.bold,
+                                                c.formula ? std::string_view(*c.formula) : ""});
       }
     }
   }
@@ -352,6 +352,14 @@ int MemoryWorkbook::sheetCount() const {
 }
 
 MemorySheet& MemoryWorkbook::sheet(int position) {
+  checkConnected();
+  if (position < 1 || position > static_cast<int>(sheets_.size())) {
+    throw RuntimeError(kErrSubscript, "Subscript out of range");
+  }
+  return *sheets_[static_cast<std::size_t>(position - 1)];
+}
+
+const MemorySheet& MemoryWorkbook::sheet(int position) const {
   checkConnected();
   if (position < 1 || position > static_cast<int>(sheets_.size())) {
     throw RuntimeError(kErrSubscript, "Subscript out of range");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/host.h"
+#include "shell/number_format.h"
 
 namespace vlrs {
 
@@ -95,7 +96,7 @@ class MemorySheet : public Sheet {
   MemoryWorkbook& book_;
   std::string name_;
   std::vector<std::unique_ptr<Block>> blocks_;  // index = (row - 1) / kBlockRows
-  std::vector<std::string> formats_;            // id -> code; id 0 = "General"
+  std::vector<NumberFormat> formats_;           // id -> format read once; id 0 = "General"
   std::unordered_map<std::string, std::uint32_t> formatIds_;
   std::size_t cellCount_ = 0;
   int selectedColumn_ = 0;
@@ -130,6 +131,8 @@ class MemoryWorkbook : public Workbook {
   // Appends a sheet with that name (the host's naming rules apply) and returns it; the first sheet
   // becomes the active one.
   MemorySheet& addSheet(std::string_view name);
+  // Read-only access for writers of files.
+  const MemorySheet& sheet(int position) const;
   // Position (1-based) of one of this workbook's sheets.
   int positionOf(const Sheet& s) const;
   // False once the workbook was closed or its application quit.

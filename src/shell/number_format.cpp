@@ -1,6 +1,7 @@
 #include "shell/number_format.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +33,14 @@ void SignificantDigits(double a, std::string& digits, int& pointPos) {
     return;
   }
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", a);
+  const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
   digits.clear();
   const char* p = buf;
-  for (; *p != 'e' && *p != '\0'; ++p) {
+  for (; p != r.ptr && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9') digits.push_back(*p);
   }
-  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  int exponent = 0;
+  if (p != r.ptr) std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, r.ptr, exponent);
   pointPos = exponent + 1;
 }
 
@@ -688,26 +690,51 @@ bool IsGeneral(std::string_view code) {
   return code.empty() || EqualsIgnoreCaseAscii(code, "General");
 }
 
-std::string FormatNumber(double x, std::string_view code) {
-  if (IsGeneral(code)) return GeneralNumber(x);
+}  // namespace
+
+struct NumberFormat::Impl {
+  std::string code;
+  bool general = true;
+  std::vector<Section> sections;  // all of them, the text section included
+};
+
+NumberFormat::NumberFormat(std::string_view code) : impl_(std::make_unique<Impl>()) {
+  impl_->code = std::string(code);
+  impl_->general = IsGeneral(code);
+  if (!impl_->general) {
+    for (const auto part : SplitSections(code)) impl_->sections.push_back(Tokenize(part));
+  }
+}
+
+NumberFormat::~NumberFormat() = default;
+NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
+NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
+
+const std::string& NumberFormat::code() const {
+  return impl_->code;
+}
+
+bool NumberFormat::isDateTime() const {
+  return !impl_->general && IsDateSection(impl_->sections.front());
+}
+
+std::string NumberFormat::formatNumber(double x) const {
+  if (impl_->general) return GeneralNumber(x);
   if (!std::isfinite(x)) return "#NUM!";
-  const auto parts = SplitSections(code);
+  const auto& secs = impl_->sections;
   // A text section (4th, or a lone "@" format) does not apply to numbers.
-  std::size_t numberSections = std::min<std::size_t>(parts.size(), 3);
-  std::vector<Section> secs;
-  for (std::size_t i = 0; i < numberSections; ++i) secs.push_back(Tokenize(parts[i]));
+  const std::size_t numberSections = std::min<std::size_t>(secs.size(), 3);
   if (numberSections == 1 && IsTextOnlySection(secs[0])) return GeneralNumber(x);
 
   std::size_t chosen = 0;
   bool showMinus = false;
   double a = x;
   if (x < 0) {
+    a = -x;
     if (numberSections >= 2) {
       chosen = 1;
-      a = -x;
     } else {
       showMinus = true;
-      a = -x;
     }
   } else if (x == 0 && numberSections >= 3) {
     chosen = 2;
@@ -718,16 +745,11 @@ std::string FormatNumber(double x, std::string_view code) {
   return FormatDigits(a, sec, showMinus);
 }
 
-std::string FormatText(const std::string& text, std::string_view code) {
-  if (IsGeneral(code)) return text;
-  const auto parts = SplitSections(code);
-  Section sec;
-  if (parts.size() >= 4) {
-    sec = Tokenize(parts[3]);
-  } else {
-    sec = Tokenize(parts[0]);
-    if (!Has(sec, Tok::At)) return text;
-  }
+std::string NumberFormat::formatText(const std::string& text) const {
+  if (impl_->general) return text;
+  const auto& secs = impl_->sections;
+  const Section& sec = secs.size() >= 4 ? secs[3] : secs[0];
+  if (secs.size() < 4 && !Has(sec, Tok::At)) return text;
   std::string out;
   for (const auto& t : sec) {
     if (t.kind == Tok::Literal) out += t.text;
@@ -736,30 +758,31 @@ std::string FormatText(const std::string& text, std::string_view code) {
   return out;
 }
 
-}  // namespace
-
-std::string FormatCellText(const CellValue& value, std::string_view formatCode) {
+std::string NumberFormat::format(const CellValue& value) const {
   switch (value.kind()) {
     case CellValue::Kind::Empty:
       return "";
     case CellValue::Kind::Text:
-      return FormatText(value.text(), formatCode);
+      return formatText(value.text());
     case CellValue::Kind::Boolean:
       return value.boolean() ? "TRUE" : "FALSE";
     case CellValue::Kind::Error:
       return value.error().text;
     case CellValue::Kind::Number:
-      return FormatNumber(value.number(), formatCode);
+      return formatNumber(value.number());
     case CellValue::Kind::DateTime:
-      if (IsGeneral(formatCode)) return SystemDateTimeText(value.date());
-      return FormatNumber(ToSerial(value.date()), formatCode);
+      if (impl_->general) return SystemDateTimeText(value.date());
+      return formatNumber(ToSerial(value.date()));
   }
   return "";
 }
 
+std::string FormatCellText(const CellValue& value, std::string_view formatCode) {
+  return NumberFormat(formatCode).format(value);
+}
+
 bool IsDateTimeFormat(std::string_view formatCode) {
-  if (IsGeneral(formatCode)) return false;
-  return IsDateSection(Tokenize(SplitSections(formatCode).front()));
+  return NumberFormat(formatCode).isDateTime();
 }
 
 std::string BuiltinNumberFormat(int id) {

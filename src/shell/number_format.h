@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,26 @@ namespace vlrs {
 //   "_x" as a space; colours and locale tags in brackets are ignored.
 // Texts and errors show as they are unless a text section says otherwise; never throws.
 std::string FormatCellText(const CellValue& value, std::string_view formatCode);
+
+// A number format code read once, for formatting many cells with it.
+class NumberFormat {
+ public:
+  explicit NumberFormat(std::string_view code = "General");
+  ~NumberFormat();
+  NumberFormat(NumberFormat&&) noexcept;
+  NumberFormat& operator=(NumberFormat&&) noexcept;
+
+  const std::string& code() const;
+  // FormatCellText with this code.
+  std::string format(const CellValue& value) const;
+  bool isDateTime() const;
+
+ private:
+  struct Impl;
+  std::string formatNumber(double x) const;
+  std::string formatText(const std::string& text) const;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The code of a built-in number format id (0 .. 49) as the en-US host shows it: 0 "General",
 // 14 "m/d/yyyy", 49 "@" ...; "General" for ids without a code.

@@ -164,6 +164,11 @@ TEST_F(IniSettingsStoreTest, AnUnreadableFileReadsAsDefaults) {
   std::filesystem::permissions(file(), std::filesystem::perms::none);
   IniSettingsStore store(dir());
   EXPECT_EQ(store.read(kSettingsApp, kSectionGrouping, kKeyHeader, "dflt"), "dflt");
+  // Saving must not replace a file it could not read: that would lose the values in it.
+  EXPECT_THROW(store.save(kSettingsApp, kSectionGrouping, kKeyFooter, "f"), RuntimeError);
+  std::filesystem::permissions(file(),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(IniSettingsStore(dir()).read(kSettingsApp, kSectionGrouping, kKeyHeader, ""), "h");
 }
 
 TEST_F(IniSettingsStoreTest, AFailedSaveReportsAndKeepsThePreviousFile) {
@@ -180,6 +185,18 @@ TEST_F(IniSettingsStoreTest, AFailedSaveReportsAndKeepsThePreviousFile) {
   }
   std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
   EXPECT_EQ(IniSettingsStore(dir()).read(kSettingsApp, kSectionGrouping, kKeyHeader, ""), "kept");
+}
+
+TEST_F(IniSettingsStoreTest, AFolderThatCannotBeMadeIsReported) {
+  WriteAll(tmp_.path() / "plain-file", "x");
+  IniSettingsStore store(tmp_.path() / "plain-file" / "vlrs-excel");
+  EXPECT_EQ(store.read(kSettingsApp, kSectionGrouping, kKeyHeader, "dflt"), "dflt");
+  try {
+    store.save(kSettingsApp, kSectionGrouping, kKeyHeader, "h");
+    ADD_FAILURE() << "saved below a plain file";
+  } catch (const RuntimeError& e) {
+    EXPECT_NE(e.description().find("vlrs-excel"), std::string::npos) << e.description();
+  }
 }
 
 TEST_F(IniSettingsStoreTest, TwoStoresOnOneFileKeepEachOthersValues) {
