@@ -10,10 +10,10 @@
 #include "shell/clock.h"
 #include "shell/context.h"
 #include "shell/memory_host.h"
-#include "shell/workbook_files.h"
 #include "shell/random.h"
 #include "shell/secret_protector.h"
 #include "shell/settings_store.h"
+#include "shell/workbook_files.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {
