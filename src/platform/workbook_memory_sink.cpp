@@ -1,0 +1,50 @@
+#include "platform/workbook_memory_sink.h"
+
+#include "base/runtime_error.h"
+#include "base/text.h"
+
+namespace vlrs {
+
+namespace {
+
+constexpr std::size_t kMaxSheetNameChars = 31;
+
+}  // namespace
+
+std::string MendedSheetName(std::string_view name, MemoryWorkbook& book) {
+  std::string base;
+  for (char c : name) {
+    const bool forbidden = c == ':' || c == '\\' || c == '/' || c == '?' || c == '*' || c == '[' ||
+                           c == ']' || (static_cast<unsigned char>(c) < 0x20);
+    base.push_back(forbidden ? '_' : c);
+  }
+  while (!base.empty() && base.front() == '\'') base.erase(0, 1);
+  while (!base.empty() && base.back() == '\'') base.pop_back();
+  if (base.empty()) base = "Sheet";
+  base = SubstrChars(base, 0, kMaxSheetNameChars);
+  std::string candidate = base;
+  for (int n = 2; book.sheetByName(candidate) != nullptr; ++n) {
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    candidate = SubstrChars(base, 0, kMaxSheetNameChars - suffix.size()) + suffix;
+  }
+  return candidate;
+}
+
+void MemoryWorkbookSink::beginSheet(std::string_view name) {
+  try {
+    sheet_ = &book_.addSheet(name);
+  } catch (const RuntimeError&) {
+    sheet_ = &book_.addSheet(MendedSheetName(name, book_));
+  }
+}
+
+void MemoryWorkbookSink::cell(const CellAddress& a, CellData&& data) {
+  if (sheet_ == nullptr) beginSheet("Sheet1");
+  sheet_->putCell(a, std::move(data));
+}
+
+void MemoryWorkbookSink::activateSheet(int position) {
+  if (position >= 1 && position <= book_.sheetCount()) book_.activate(book_.sheet(position));
+}
+
+}  // namespace vlrs

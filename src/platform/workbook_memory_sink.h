@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/workbook_sink.h"
+#include "shell/memory_host.h"
+
+namespace vlrs {
+
+// Builds the sheets of a MemoryWorkbook from what a reader finds. A sheet name the host refuses (some
+// writers allow longer names or other characters) is mended rather than failing the whole file.
+class MemoryWorkbookSink : public WorkbookSink {
+ public:
+  explicit MemoryWorkbookSink(MemoryWorkbook& book) : book_(book) {}
+  void beginSheet(std::string_view name) override;
+  void cell(const CellAddress& a, CellData&& data) override;
+  void activateSheet(int position) override;
+
+ private:
+  MemoryWorkbook& book_;
+  MemorySheet* sheet_ = nullptr;
+};
+
+// A name the host accepts for a sheet read from a file: forbidden characters become "_", at most 31
+// characters, no apostrophe at either end, a number appended while the name is taken.
+std::string MendedSheetName(std::string_view name, MemoryWorkbook& book);
+
+}  // namespace vlrs

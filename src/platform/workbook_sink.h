@@ -1,0 +1,21 @@
+#pragma once
+#include <string_view>
+
+#include "base/column_letters.h"
+#include "shell/memory_host.h"
+
+namespace vlrs {
+
+// Receives what a file reader finds: sheets in workbook order, each followed by its cells in file
+// order. A reader never keeps cells itself, so what it costs in memory is what the receiver keeps.
+class WorkbookSink {
+ public:
+  virtual ~WorkbookSink() = default;
+  virtual void beginSheet(std::string_view name) = 0;
+  // A cell of the sheet begun last; `a` is within kMaxRows x kMaxFileColumns.
+  virtual void cell(const CellAddress& a, CellData&& data) = 0;
+  // The sheet (1-based position) the file was showing when it was saved.
+  virtual void activateSheet(int position) { (void)position; }
+};
+
+}  // namespace vlrs

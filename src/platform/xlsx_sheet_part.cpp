@@ -1,0 +1,265 @@
+#include "platform/xlsx_sheet_part.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/workbook_date_serial.h"
+#include "platform/workbook_file_error.h"
+#include "platform/xlsx_formula.h"
+#include "platform/xlsx_text.h"
+#include "platform/xlsx_workbook_part.h"
+
+namespace vlrs {
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The number of an all-digit attribute; -1 when it is not one, 0 for "0"; saturates far above any
+// limit so the caller's range check catches it.
+long long DigitsValue(std::string_view s) {
+  if (s.empty()) return -1;
+  long long n = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) return -1;
+    if (n < 100'000'000'000LL) n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::optional<double> ParseDouble(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+XlsxSheetHandler::XlsxSheetHandler(const XlsxSheetContext& context, WorkbookSink& sink,
+                                   WorkbookFeatures& features, std::uint64_t& cellBudget)
+    : context_(context), sink_(sink), features_(features), cellBudget_(cellBudget) {}
+
+void XlsxSheetHandler::fail(const std::string& reason) const {
+  throw FileReadError(context_.file, "sheet \"" + context_.sheetName + "\" " + reason);
+}
+
+void XlsxSheetHandler::startElement(std::string_view name, const XmlAttributes& atts) {
+  if (inCell_) {
+    if (name == "v") {
+      collect_ = Collect::Value;
+      hasValue_ = true;
+    } else if (name == "f") {
+      startFormula(atts);
+    } else if (name == "is") {
+      sawInline_ = true;
+      collect_ = Collect::Inline;
+    } else if (collect_ == Collect::Inline) {
+      inline_.start(name);
+    }
+    return;
+  }
+  if (inSheetData_) {
+    if (name == "c") {
+      startCell(atts);
+    } else if (name == "row") {
+      startRow(atts);
+    }
+    return;
+  }
+  if (name == "sheetData") {
+    inSheetData_ = true;
+  } else if (name == "mergeCell") {
+    features_.add(UnkeptFeature::MergedCells);
+  } else if (name == "col") {
+    features_.add(UnkeptFeature::ColumnWidths);
+  } else if (name == "hyperlink") {
+    features_.add(UnkeptFeature::Hyperlinks);
+  } else if (name == "conditionalFormatting") {
+    features_.add(UnkeptFeature::ConditionalFormatting);
+  } else if (name == "dataValidation") {
+    features_.add(UnkeptFeature::DataValidation);
+  } else if (name == "pane") {
+    const auto state = atts.get("state");
+    if (state && (*state == "frozen" || *state == "frozenSplit")) features_.add(UnkeptFeature::FrozenPanes);
+  } else if (name == "legacyDrawing") {
+    features_.add(UnkeptFeature::Comments);
+  }
+}
+
+void XlsxSheetHandler::startRow(const XmlAttributes& atts) {
+  const auto r = atts.get("r");
+  if (r) {
+    const long long n = DigitsValue(*r);
+    if (n < 1) fail("has a malformed row number \"" + std::string(*r) + "\"");
+    if (n > kMaxRows) {
+      fail("has a row beyond the last row of a worksheet (" + GroupedNumber(kMaxRows) +
+           "): " + std::string(*r));
+    }
+    row_ = static_cast<int>(n);
+  } else {
+    if (row_ >= kMaxRows) fail("has more rows than a worksheet (" + GroupedNumber(kMaxRows) + ")");
+    ++row_;
+  }
+  column_ = 0;
+  const auto custom = atts.get("customHeight");
+  if (custom && XmlTrue(*custom)) features_.add(UnkeptFeature::RowHeights);
+}
+
+void XlsxSheetHandler::startCell(const XmlAttributes& atts) {
+  inCell_ = true;
+  collect_ = Collect::None;
+  value_.clear();
+  hasValue_ = false;
+  formula_.clear();
+  hasFormula_ = false;
+  sharedIndex_.clear();
+  sawInline_ = false;
+  type_.assign(atts.get("t").value_or("n"));
+  styleIndex_ = 0;
+  if (const auto s = atts.get("s")) {
+    const long long n = DigitsValue(*s);
+    if (n > 0) styleIndex_ = static_cast<std::size_t>(n);
+  }
+  if (row_ == 0) row_ = 1;  // cells before any <row>
+  const auto r = atts.get("r");
+  if (!r) {
+    if (column_ >= kMaxFileColumns) {
+      fail("has more columns than a worksheet (" + GroupedNumber(kMaxFileColumns) + ")");
+    }
+    ++column_;
+    return;
+  }
+  // Letters then digits: "B7". Range checks come before any arithmetic can overflow.
+  const std::string_view ref = *r;
+  std::size_t i = 0;
+  long long column = 0;
+  while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+    if (column <= kMaxFileColumns) column = column * 26 + ((ref[i] | 0x20) - 'a' + 1);
+    ++i;
+  }
+  const long long row = DigitsValue(ref.substr(i));
+  if (i == 0 || row < 1) fail("has a malformed cell reference \"" + std::string(ref) + "\"");
+  if (column > kMaxFileColumns) {
+    fail("has a cell beyond the last column of a worksheet (XFD): " + std::string(ref));
+  }
+  if (row > kMaxRows) {
+    fail("has a cell beyond the last row of a worksheet (" + GroupedNumber(kMaxRows) +
+         "): " + std::string(ref));
+  }
+  row_ = static_cast<int>(row);
+  column_ = static_cast<int>(column);
+}
+
+void XlsxSheetHandler::startFormula(const XmlAttributes& atts) {
+  collect_ = Collect::Formula;
+  hasFormula_ = true;
+  const auto t = atts.get("t");
+  if (t && *t == "shared") {
+    sharedIndex_.assign(atts.get("si").value_or(""));
+  }
+}
+
+void XlsxSheetHandler::characters(std::string_view text) {
+  switch (collect_) {
+    case Collect::Value:
+      value_.append(text);
+      break;
+    case Collect::Formula:
+      formula_.append(text);
+      break;
+    case Collect::Inline:
+      inline_.characters(text);
+      break;
+    case Collect::None:
+      break;
+  }
+}
+
+void XlsxSheetHandler::endElement(std::string_view name) {
+  if (inCell_) {
+    if (name == "c") {
+      endCell();
+      inCell_ = false;
+    } else if (name == "v" || name == "f" || name == "is") {
+      collect_ = Collect::None;
+    } else if (collect_ == Collect::Inline) {
+      inline_.end(name);
+    }
+    return;
+  }
+  if (name == "sheetData") inSheetData_ = false;
+}
+
+CellValue XlsxSheetHandler::resolveValue() {
+  const std::string_view t = type_;
+  if (t == "s") {
+    if (!hasValue_) return {};
+    const long long index = DigitsValue(value_);
+    if (index < 0 || static_cast<unsigned long long>(index) >= context_.sharedStrings.size()) {
+      fail("cell " + CellAddressText({row_, column_}) + " refers to shared string " + value_ +
+           ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) + " shared strings");
+    }
+    return CellValue::Text(context_.sharedStrings[static_cast<std::size_t>(index)]);
+  }
+  if (t == "inlineStr") {
+    if (sawInline_) return CellValue::Text(inline_.take());
+    if (hasValue_) {
+      DecodeXmlCharEscapes(value_);
+      return CellValue::Text(std::move(value_));
+    }
+    return {};
+  }
+  if (!hasValue_) return {};
+  if (t == "str") {
+    DecodeXmlCharEscapes(value_);
+    return CellValue::Text(std::move(value_));
+  }
+  if (t == "b") return CellValue::Boolean(value_ == "1" || value_ == "true" || value_ == "TRUE");
+  if (t == "e") return CellValue::Error(std::move(value_));
+  if (t == "d") {
+    if (const auto date = ParseIsoDateTime(value_)) return CellValue::Date(*date);
+    return CellValue::Text(std::move(value_));
+  }
+  if (value_.empty()) return {};
+  const auto number = ParseDouble(value_);
+  if (!number) return CellValue::Text(std::move(value_));
+  if (context_.styles.style(styleIndex_).isDate) {
+    if (const auto date = DateFromFileSerial(*number, context_.date1904)) return CellValue::Date(*date);
+  }
+  return CellValue::Number(*number);
+}
+
+void XlsxSheetHandler::endCell() {
+  CellData data;
+  data.value = resolveValue();
+  if (hasFormula_) {
+    if (!sharedIndex_.empty()) {
+      if (!formula_.empty()) {
+        sharedFormulas_[sharedIndex_] = SharedFormula{row_, column_, formula_};
+      } else if (const auto it = sharedFormulas_.find(sharedIndex_); it != sharedFormulas_.end()) {
+        formula_ =
+            ShiftFormulaReferences(it->second.text, row_ - it->second.row, column_ - it->second.column);
+      }
+    }
+    if (!formula_.empty()) data.formula = "=" + formula_;
+  }
+  if (data.value.isEmpty() && data.formula.empty()) return;
+  if (cellBudget_ == 0) fail("has more cells than can be read");
+  --cellBudget_;
+  const XlsxCellStyle& style = context_.styles.style(styleIndex_);
+  data.numberFormat = style.formatCode;
+  data.bold = style.bold;
+  sink_.cell(CellAddress{row_, column_}, std::move(data));
+}
+
+}  // namespace vlrs

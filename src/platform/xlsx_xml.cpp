@@ -1,0 +1,148 @@
+#include "platform/xlsx_xml.h"
+
+#include <expat.h>
+
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "platform/workbook_file_error.h"
+#include "platform/zip_archive.h"
+
+namespace vlrs {
+
+namespace {
+
+constexpr int kChunkBytes = 1 << 18;
+
+std::string_view LocalNameOf(const char* qualified) {
+  const char* colon = std::strrchr(qualified, ':');
+  return colon == nullptr ? std::string_view(qualified) : std::string_view(colon + 1);
+}
+
+// One expat parser bound to a handler; expat's C callbacks must not let exceptions through, so they
+// are caught here, the parser is stopped and the exception is thrown again once XML_Parse returns.
+class ExpatSession {
+ public:
+  ExpatSession(XmlContentHandler& handler, const std::filesystem::path& file, std::string_view part)
+      : parser_(XML_ParserCreate("UTF-8"), &XML_ParserFree), handler_(handler), file_(file), part_(part) {
+    if (!parser_) throw FileReadError(file_, "there is not enough memory to read " + part_);
+    XML_SetUserData(parser_.get(), this);
+    XML_SetElementHandler(parser_.get(), &ExpatSession::OnStart, &ExpatSession::OnEnd);
+    XML_SetCharacterDataHandler(parser_.get(), &ExpatSession::OnText);
+    XML_SetStartDoctypeDeclHandler(parser_.get(), &ExpatSession::OnDoctype);
+    XML_SetEntityDeclHandler(parser_.get(), &ExpatSession::OnEntity);
+    XML_SetParamEntityParsing(parser_.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+  }
+
+  void feed(const char* data, int length, bool last) {
+    if (XML_Parse(parser_.get(), data, length, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) fail();
+  }
+
+  void feedBuffer(int length, bool last) {
+    if (XML_ParseBuffer(parser_.get(), length, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) fail();
+  }
+
+  void* buffer(int length) {
+    void* buf = XML_GetBuffer(parser_.get(), length);
+    if (buf == nullptr) throw FileReadError(file_, "there is not enough memory to read " + part_);
+    return buf;
+  }
+
+ private:
+  [[noreturn]] void fail() {
+    if (pending_) std::rethrow_exception(pending_);
+    if (!refusal_.empty()) throw FileReadError(file_, "the part " + part_ + " " + refusal_);
+    const XML_Error code = XML_GetErrorCode(parser_.get());
+    const auto line = XML_GetCurrentLineNumber(parser_.get());
+    const auto column = XML_GetCurrentColumnNumber(parser_.get());
+    throw FileReadError(file_, "the part " + part_ + " is not well-formed XML (line " + std::to_string(line) +
+                                   ", column " + std::to_string(column) + ": " + XML_ErrorString(code) + ")");
+  }
+
+  void stop(std::exception_ptr error) {
+    if (!pending_) pending_ = std::move(error);
+    XML_StopParser(parser_.get(), XML_FALSE);
+  }
+
+  void refuse(const char* what) {
+    if (refusal_.empty()) refusal_ = what;
+    XML_StopParser(parser_.get(), XML_FALSE);
+  }
+
+  template <typename Fn>
+  static void Guarded(void* self, Fn&& fn) {
+    auto* session = static_cast<ExpatSession*>(self);
+    if (session->pending_ || !session->refusal_.empty()) return;
+    try {
+      fn(*session);
+    } catch (...) {
+      session->stop(std::current_exception());
+    }
+  }
+
+  static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** atts) {
+    Guarded(self, [&](ExpatSession& s) { s.handler_.startElement(LocalNameOf(name), XmlAttributes(atts)); });
+  }
+  static void XMLCALL OnEnd(void* self, const XML_Char* name) {
+    Guarded(self, [&](ExpatSession& s) { s.handler_.endElement(LocalNameOf(name)); });
+  }
+  static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
+    Guarded(self, [&](ExpatSession& s) {
+      s.handler_.characters(std::string_view(text, static_cast<std::size_t>(length)));
+    });
+  }
+  static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    static_cast<ExpatSession*>(self)->refuse(
+        "contains a document type declaration, which workbook files never have");
+  }
+  static void XMLCALL OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                               const XML_Char*, const XML_Char*, const XML_Char*) {
+    static_cast<ExpatSession*>(self)->refuse(
+        "contains an entity declaration, which workbook files never have");
+  }
+
+  std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser_;
+  XmlContentHandler& handler_;
+  const std::filesystem::path& file_;
+  std::string part_;
+  std::exception_ptr pending_;
+  std::string refusal_;
+};
+
+}  // namespace
+
+std::string_view XmlLocalName(std::string_view qualified) {
+  const auto colon = qualified.rfind(':');
+  return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+std::optional<std::string_view> XmlAttributes::get(std::string_view localName) const {
+  for (const char** p = pairs_; p[0] != nullptr; p += 2) {
+    if (LocalNameOf(p[0]) == localName) return std::string_view(p[1]);
+  }
+  return std::nullopt;
+}
+
+void ParseXmlPart(ZipEntryStream& stream, XmlContentHandler& handler, const std::filesystem::path& file) {
+  ExpatSession session(handler, file, stream.name());
+  for (;;) {
+    void* buf = session.buffer(kChunkBytes);
+    const std::size_t got = stream.read(static_cast<char*>(buf), kChunkBytes);
+    session.feedBuffer(static_cast<int>(got), got == 0);
+    if (got == 0) break;
+  }
+}
+
+void ParseXmlText(std::string_view xml, XmlContentHandler& handler, const std::filesystem::path& file,
+                  std::string_view partName) {
+  ExpatSession session(handler, file, partName);
+  while (xml.size() > static_cast<std::size_t>(kChunkBytes)) {
+    session.feed(xml.data(), kChunkBytes, false);
+    xml.remove_prefix(kChunkBytes);
+  }
+  session.feed(xml.data(), static_cast<int>(xml.size()), true);
+}
+
+}  // namespace vlrs
