@@ -91,10 +91,10 @@ SimTime GatewayPages::now() const {
   return std::chrono::system_clock::now() + clockOffset_;
 }
 
-LocalDateTime GatewayPages::localNow() const {
-  const std::time_t t = std::chrono::system_clock::to_time_t(now());
+LocalDateTime ToLocal(SimTime t) {
+  const std::time_t tt = std::chrono::system_clock::to_time_t(t);
   std::tm tm{};
-  localtime_r(&t, &tm);
+  localtime_r(&tt, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

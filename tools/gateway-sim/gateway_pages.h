@@ -40,6 +40,9 @@ struct PageOutcome {
 
 using SimTime = std::chrono::system_clock::time_point;
 
+// The local date and time of a moment, as the gateway's reports and date ranges read it.
+LocalDateTime ToLocal(SimTime t);
+
 // The gateway itself: accounts, templates, messages, scheduled jobs, recorded requests and faults,
 // behind one mutex (the server answers on a pool of threads). Everything here is usable without HTTP.
 class GatewayPages {
@@ -83,7 +86,6 @@ class GatewayPages {
   };
 
   SimTime now() const;
-  LocalDateTime localNow() const;
   void releaseDue();
   PageReply runPage(const PageRequest& request, std::int64_t seq, std::string& note);
   Auth authenticate(const FormFields& form, bool checkDomain, bool allowPlainPassword, std::string& note);

@@ -1,6 +1,5 @@
 // Delivery reports of the messages delivered between two dates.
 #include <charconv>
-#include <ctime>
 
 #include "base/cp1252.h"
 #include "base/text.h"
@@ -35,15 +34,8 @@ std::optional<Date> ParseDate(std::string_view text) {
   return Date{*y, *m, *d};
 }
 
-LocalDateTime Local(SimTime t) {
-  const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
 std::string When(SimTime t) {
-  return FormatDateTime(Local(t), "m/d/yyyy h:nn:ss AM/PM");
+  return FormatDateTime(ToLocal(t), "m/d/yyyy h:nn:ss AM/PM");
 }
 
 // Inside a data field "," travels as the byte 0x80 and "-" as "~"; a line break travels as CR LF,
@@ -93,7 +85,7 @@ PageReply GatewayPages::deliveryReports(const FormFields& form, std::string& not
     const auto& m = stored.message;
     if (m.user != auth.account->account.user || m.status != MessageStatus::Delivered) continue;
     any = true;
-    const LocalDateTime submitted = Local(stored.submitted);
+    const LocalDateTime submitted = ToLocal(stored.submitted);
     const Date day{submitted.year, submitted.month, submitted.day};
     if (!modeMatches || day < *from || *to < day) continue;
     records += ',';

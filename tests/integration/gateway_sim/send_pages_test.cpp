@@ -1,6 +1,7 @@
 // The immediate bulk sends: template filled per recipient, credits, checks, the large-list page.
 #include <gtest/gtest.h>
 
+#include "raw_http.h"
 #include "send_body.h"
 
 namespace vlrs::sim::testing {
@@ -112,6 +113,21 @@ TEST_F(SendPages, LargeListPageTakesThePlainPasswordAndUndoesTheEscapes) {
   EXPECT_EQ(out[1001]["number"].string, "9800001001");
   EXPECT_EQ(out[1001]["text"].string, "<b>n1001</b> 1 < 2");
   EXPECT_EQ(balance("alice"), 5000 - 1002);
+}
+
+TEST_F(SendPages, TakesABodyAnnouncedWithExpectContinue) {
+  // curl announces large bodies this way; the gateway must say "100 Continue" and read on.
+  SendBody send;
+  send.message = std::string(3000, 'x');
+  const std::string body = send.text();
+  const std::string raw = RawExchange(
+      std::stoi(base().substr(base().rfind(':') + 1)),
+      "POST /SMS_Excel_1/SaveBulkSMS.aspx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+      "application/x-www-form-urlencoded\r\nExpect: 100-continue\r\nConnection: close\r\nContent-Length: " +
+          std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(raw.rfind("HTTP/1.1 100 Continue\r\n", 0), 0u) << raw.substr(0, 200);
+  EXPECT_EQ(SplitRawReply(raw.substr(raw.find("HTTP/1.1 200"))).body, "000");
+  EXPECT_EQ(outbox().size(), 2u);
 }
 
 TEST_F(SendPages, LargeListPageAlsoTakesTheScrambledPassword) {
