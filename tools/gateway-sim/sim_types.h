@@ -30,7 +30,7 @@ struct OutboxMessage {
   std::int64_t id = 0;       // also the schedule identifier of a scheduled message
   std::int64_t request = 0;  // sequence number of the request that carried it
   std::string user;
-  std::string page;  // page path as requested, without the leading "/"
+  std::string page;  // the page that took it, spelt as the client writes it
   std::string number;
   std::string sender;
   std::string text;  // the template filled for this recipient
