@@ -31,8 +31,9 @@ std::unique_ptr<MemoryWorkbook> DiskWorkbookFiles::load(const std::filesystem::p
   MemoryWorkbookSink sink(*book);
   if (format == WorkbookFileFormat::Csv) {
     ReadCsv(absolute, sink, limits_.csv);
-  } else if (SniffWorkbookContainer(absolute) == WorkbookContainer::OleCompound &&
-             !HasOleEncryptionInfo(absolute)) {
+  } else if (const WorkbookContainer container = SniffWorkbookContainer(absolute);
+             (container == WorkbookContainer::OleCompound && !HasOleEncryptionInfo(absolute)) ||
+             (container == WorkbookContainer::Other && format == WorkbookFileFormat::Xls)) {
     unkept = ReadXls(absolute, sink, limits_.xls);
     fromXls = true;
   } else {

@@ -139,7 +139,11 @@ ZipArchive ZipArchive::Open(const std::filesystem::path& file, const ZipLimits& 
   }
   int code = 0;
   zip* handle = zip_open(file.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (handle == nullptr) throw FileReadError(file, ZipErrorReason(code));
+  if (handle == nullptr) {
+    // A file that starts like a zip but has no readable directory was cut short or damaged.
+    if (code == ZIP_ER_NOZIP && SniffWorkbookContainer(file) == WorkbookContainer::Zip) code = ZIP_ER_INCONS;
+    throw FileReadError(file, ZipErrorReason(code));
+  }
   ZipArchive archive(file, handle, limits);
 
   const zip_int64_t count = zip_get_num_entries(handle, 0);

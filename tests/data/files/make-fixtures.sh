@@ -311,13 +311,15 @@ fake = struct.pack("<I", 1000)
 lh = info.header_offset
 assert data[lh + 22: lh + 26] == real
 data[lh + 22: lh + 26] = fake
-cd = data.find(b"PK\x01\x02" + data[lh + 4: lh + 6])
+cd = data.find(b"PK\x01\x02")
 while cd >= 0:
     if data[cd + 46: cd + 46 + len(name)] == name:
         assert data[cd + 24: cd + 28] == real
         data[cd + 24: cd + 28] = fake
         break
     cd = data.find(b"PK\x01\x02", cd + 4)
+else:
+    raise SystemExit("central header of the bomb not found")
 with open(bad + "bomb-lying.xlsx", "wb") as f:
     f.write(bytes(data))
 
