@@ -234,7 +234,7 @@ class RowWiseRun {
         box("SMS message contains a character that cannot be sent (" + DescribeCharacter(*bad) +
                 ") for the row" + RowText(r) + ".",
             Buttons::OK, Icon::Information);
-        showSendForm();
+        leaveEarly();
         return false;
       }
 
@@ -249,8 +249,7 @@ class RowWiseRun {
                                  ".\r\nWould you like to send more than 160 characters.",
                              Buttons::OKCancel, Icon::None);
         if (a != Answer::OK) {
-          progress_.unload();
-          showSendForm();
+          leaveEarly();
           return false;
         }
         longMessagesAllowed_ = true;
@@ -260,7 +259,7 @@ class RowWiseRun {
       if (IsBlank(message_)) {
         progress_.unload();
         box("SMS message is empty for the row" + RowText(r), Buttons::OK, Icon::Information);
-        showSendForm();
+        leaveEarly();
         return false;
       }
 
@@ -428,10 +427,11 @@ class RowWiseRun {
     discardPreview();
   }
 
-  // A stop inside the walk after its box was shown.
+  // A stop inside the walk, after its box (if any) was shown.
   void leaveEarly() {
     progress_.unload();
     ui_.setPointer(Pointer::Default);
+    discardLists();
     showSendForm();
   }
 

@@ -142,7 +142,9 @@ TEST_F(RowExitTest, EmptyMessageStopsTheRun) {
   text("B3", "   ");
   rows(2, 4);
   form->txtMsg.setText("#B#");
+  form->ChkPreview.setValue(1);  // row 2 is already in the hand-over when row 3 stops the run
   EXPECT_FALSE(send());
+  EXPECT_TRUE(ui->modalForms().empty());
   ASSERT_EQ(ui->boxes().size(), 1u);
   EXPECT_EQ(ui->lastBox().text, "SMS message is empty for the row(3)");
   EXPECT_EQ(ui->lastBox().icon, ui::Icon::Information);
