@@ -1,0 +1,161 @@
+#include "app/desktop_session.h"
+
+#include <QCommandLineParser>
+
+#include "account/connect.h"
+#include "app/host_window.h"
+#include "app/qt_command_bars.h"
+#include "app/qt_text.h"
+#include "app/qt_ui.h"
+#include "app/system_clock.h"
+#include "base/runtime_error.h"
+#include "platform/curl_http_client.h"
+#include "platform/ini_settings_store.h"
+#include "platform/sodium_secret_protector.h"
+#include "platform/user_dirs.h"
+#include "platform/workbook_files_disk.h"
+#include "send/frm_send_sms.h"
+#include "shell/context.h"
+#include "shell/gateway_address.h"
+#include "shell/memory_host.h"
+#include "shell/random.h"
+
+#if __has_include("submit/send_engines.h")
+#include "submit/send_engines.h"
+#define VLRS_HAVE_SEND_ENGINES 1
+#endif
+#if __has_include("reports/frm_dr.h")
+#include "reports/frm_dr.h"
+#define VLRS_HAVE_FRM_DR 1
+#endif
+#if __has_include("scheduler/frm_scheduler.h")
+#include "scheduler/frm_scheduler.h"
+#define VLRS_HAVE_FRM_SCHEDULER 1
+#endif
+#if __has_include("fill/frm_client_mno_map.h")
+#include "fill/frm_client_mno_map.h"
+#define VLRS_HAVE_FRM_FILL 1
+#endif
+
+namespace vlrs::qt {
+
+DesktopArguments ParseDesktopArguments(const QStringList& arguments) {
+  DesktopArguments out;
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "The desktop host of the bulk-SMS add-in: opens workbooks and carries the add-in's menu and toolbar."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help."));
+  const QCommandLineOption gateway(
+      QStringLiteral("gateway"),
+      QStringLiteral("Gateway address http://HOST[:PORT] (default: $VLRS_GATEWAY_URL, "
+                     "else the built-in gateway)."),
+      QStringLiteral("URL"));
+  const QCommandLineOption configDir(QStringLiteral("config-dir"),
+                                     QStringLiteral("Folder of the settings and the key file (default: "
+                                                    "$XDG_CONFIG_HOME/vlrs-excel)."),
+                                     QStringLiteral("DIR"));
+  parser.addOption(help);
+  parser.addOption(gateway);
+  parser.addOption(configDir);
+  parser.addPositionalArgument(QStringLiteral("workbook"),
+                               QStringLiteral("Workbooks to open (.xlsx, .xls, .csv)."),
+                               QStringLiteral("[WORKBOOK...]"));
+  out.helpText = ToStd(parser.helpText());
+  if (!parser.parse(arguments)) {
+    out.error = ToStd(parser.errorText());
+    return out;
+  }
+  out.help = parser.isSet(help);
+  if (parser.isSet(gateway)) {
+    out.options.gateway = ToStd(parser.value(gateway));
+  } else {
+    out.options.gateway = GatewayOverrideFromEnvironment();
+  }
+  if (out.options.gateway) {
+    try {
+      ParseGatewayAddress(*out.options.gateway);
+    } catch (const RuntimeError& e) {
+      out.error = e.description();
+      return out;
+    }
+  }
+  if (parser.isSet(configDir)) out.options.configDir = std::filesystem::path(ToStd(parser.value(configDir)));
+  for (const QString& w : parser.positionalArguments()) out.options.workbooks.push_back(ToStd(w));
+  return out;
+}
+
+DesktopSession::DesktopSession(DesktopOptions options)
+    : options_(std::move(options)), ctx_(std::make_unique<Context>()) {
+  Context& ctx = *ctx_;
+  const std::filesystem::path configDir = options_.configDir ? *options_.configDir : UserConfigDir();
+
+  auto ui = std::make_unique<QtUi>();
+  ui_ = ui.get();
+  ctx.setUi(std::move(ui));
+  ctx.setSettings(std::make_unique<IniSettingsStore>(configDir));
+  ctx.setSecrets(std::make_unique<SodiumSecretProtector>(configDir));
+  ctx.setHttp(std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()));
+  ctx.setClock(std::make_unique<SystemClock>());
+  ctx.setRandom(std::make_unique<StdRandom>());
+  auto disk = std::make_unique<DiskWorkbookFiles>();
+  disk_ = disk.get();
+  auto app = std::make_unique<MemoryApplication>(std::move(disk));
+  app_ = app.get();
+  ctx.setApp(std::move(app));
+  ctx.setGatewayOverride(options_.gateway);
+  ui_->setHttpClient(&ctx.http());
+#ifdef VLRS_HAVE_SEND_ENGINES
+  InstallSendEngines(ctx);
+#endif
+
+  window_ = std::make_unique<HostWindow>(ctx, *app_, *ui_, disk_);
+  addin_ = std::make_unique<Connect>(ctx, window_->commandBars());
+  wireForms();
+}
+
+DesktopSession::~DesktopSession() {
+  // The add-in first (it lets go of the menu state), then the forms' windows, the host window, and
+  // last the Context with the forms and ports.
+  addin_.reset();
+  ui_->releaseForms();
+  window_.reset();
+  ctx_.reset();
+}
+
+void DesktopSession::wireForms() {
+  Context& ctx = *ctx_;
+  AddinForms& forms = addin_->forms();
+  forms.showSendSMS = [&ctx](Application& app) {
+    frmSendSMS& form = ctx.form<frmSendSMS>();
+    ctx.ui().showModeless(form);
+    form.ExcelObj(app);
+  };
+#ifdef VLRS_HAVE_FRM_DR
+  forms.showDeliveryReport = [&ctx](Application& app) {
+    frmDR& form = ctx.form<frmDR>();
+    form.ExcelObj(app);
+    ctx.ui().showModeless(form);
+  };
+#endif
+#ifdef VLRS_HAVE_FRM_SCHEDULER
+  forms.showScheduler = [&ctx] { ctx.ui().showModeless(ctx.form<frmScheduler>()); };
+#endif
+#ifdef VLRS_HAVE_FRM_FILL
+  forms.showFillMobileNumbers = [&ctx](Application& app) {
+    frmClient_MNO_Map& form = ctx.form<frmClient_MNO_Map>();
+    form.ExcelObj(app);
+    ctx.ui().showModeless(form);
+  };
+#endif
+}
+
+void DesktopSession::start() {
+  // As the spreadsheet application does at every start: the add-in connects and builds its menu and
+  // toolbar on the window's command bars.
+  addin_->AddinInstance_OnConnection(*app_);
+  for (const std::string& w : options_.workbooks) window_->openWorkbook(ToQString(w));
+  window_->refresh();
+}
+
+}  // namespace vlrs::qt

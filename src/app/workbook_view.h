@@ -1,0 +1,55 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QTabBar;
+class QTableView;
+
+namespace vlrs {
+class MemorySheet;
+class MemoryWorkbook;
+}  // namespace vlrs
+
+namespace vlrs::qt {
+
+class SheetModel;
+
+// One open workbook: the active sheet's grid over the sheet tabs, as the spreadsheet shows it.
+// Picking a tab activates that sheet in the workbook; refresh() follows what the workbook did on its
+// own (sheets added or renamed, another sheet activated, a column selected, cells written).
+class WorkbookView : public QWidget {
+ public:
+  WorkbookView(MemoryWorkbook& book, QWidget* parent);
+  ~WorkbookView() override;
+
+  MemoryWorkbook& workbook() const { return book_; }
+  QTableView* table() const { return table_; }
+  QTabBar* sheetTabs() const { return tabs_; }
+  // The sheet shown in the grid, nothing when the workbook has none.
+  MemorySheet* shownSheet() const;
+
+  void refresh();
+  // Empties the selected cells (the Delete key).
+  void clearSelection();
+  // Runs when the user changed a cell or picked a sheet.
+  void setOnChange(std::function<void()> f) { onChange_ = std::move(f); }
+
+ private:
+  void syncTabs();
+  void showSheet(MemorySheet* sheet);
+  void followSelectedColumn(MemorySheet& sheet);
+  void changed() {
+    if (onChange_) onChange_();
+  }
+
+  MemoryWorkbook& book_;
+  QTableView* table_;
+  QTabBar* tabs_;
+  std::map<const MemorySheet*, SheetModel*> models_;
+  std::map<const MemorySheet*, int> seenColumn_;
+  std::function<void()> onChange_;
+  bool syncing_ = false;
+};
+
+}  // namespace vlrs::qt
