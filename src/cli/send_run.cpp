@@ -1,0 +1,226 @@
+#include "cli/send_run.h"
+
+#include <array>
+#include <map>
+
+#include "base/date_time.h"
+#include "base/number_text.h"
+#include "base/text.h"
+#include "cli/box_line.h"
+#include "cli/cli_error.h"
+#include "cli/form_driver.h"
+#include "cli/session.h"
+#include "cli/terminal.h"
+#include "gateway/pages.h"
+#include "gateway/status_texts.h"
+#include "preview/frm_preview_sms.h"
+#include "send/frm_send_sms.h"
+#include "send/row_ranges.h"
+
+namespace vlrs::cli {
+
+namespace {
+
+// The engines behind "Advance Options" (grouping) and "&Filter" are not built yet; the form is filled
+// for them below once they are.
+constexpr bool kGroupedSendBuilt = false;
+constexpr bool kFilteredSendBuilt = false;
+
+// The pages a row-wise, grouped or filtered send posts its one submission to.
+constexpr std::array<std::string_view, 5> kSubmissionPages = {
+    kPageSendBulk, kPageSendBulkLarge, kPageSchedule, kPageScheduleDynamic, kPageScheduleLarge};
+
+constexpr int kStaticSchedulerTab = 0;
+constexpr int kDynamicSchedulerTab = 1;
+constexpr int kDayFirstFormat = 0;
+constexpr int kMonthFirstFormat = 1;
+
+CliError Usage(const std::string& text) {
+  return CliError(text, kExitUsage);
+}
+
+// Column letters as the forms' lists hold them: upper case, one to three letters.
+std::string ColumnOption(const std::string& option, const std::string& value) {
+  const std::string letters = ToUpperAscii(Trim(value));
+  const bool lettersOnly = !letters.empty() && letters.size() <= 3 &&
+                           letters.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+  if (!lettersOnly) throw Usage(option + " " + value + ": give a column by its letters (A to IV)");
+  return letters;
+}
+
+// How the walk's record numbers become rows done.
+RowPlan RowsOf(const SendOptions& o) {
+  if (o.rows) {
+    std::vector<std::int32_t> rows = ParseRowRanges(Trim(*o.rows));
+    if (IsInvalidRowList(rows)) return {};
+    return RowPlan::List(std::move(rows));
+  }
+  const auto first = ParseNumber(Trim(o.start.value_or("")));
+  const auto last = ParseNumber(Trim(o.end.value_or("")));
+  if (!first || !last) return {};
+  return RowPlan::Span(static_cast<std::int64_t>(RoundHalfEven(*first)),
+                       static_cast<std::int64_t>(RoundHalfEven(*last)));
+}
+
+void FillRows(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
+  if (o.rows) {
+    d.select(form.optRows, "--rows");
+    d.type(form.txtRows, *o.rows, "--rows");
+  } else {
+    d.select(form.optRowRange, "--start");
+    d.type(form.txtStartRow, *o.start, "--start");
+    d.type(form.txtEndRow, *o.end, "--end");
+  }
+}
+
+void FillFixedSchedule(FormDriver& d, frmSendSMS& form, const SendPlan& plan) {
+  const SendOptions& o = plan.options;
+  const ScheduleText& when = *plan.schedule;
+  d.tick(form.chkSetScheduler, "--schedule");
+  d.chooseTab(form.TabStrip_Scheduler, kStaticSchedulerTab, "--schedule");
+  d.type(form.txt_SchedulerName, *o.title, "--title");
+  if (o.notifyMe) d.tick(form.Chk_notifyme, "--notify-me");
+  // Year first, then month (that refills the days), then day (that may preselect a time), then time.
+  d.choose(form.combo_year, std::to_string(when.year), "--schedule year");
+  d.choose(form.combo_month, MonthName(when.month), "--schedule month");
+  d.choose(form.combo_dd, std::to_string(when.day), "--schedule day");
+  d.choose(form.combo_Times, when.timeEntry, "--schedule time");
+}
+
+void FillColumnSchedule(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
+  d.tick(form.chkSetScheduler, "--schedule-from-columns");
+  d.chooseTab(form.TabStrip_Scheduler, kDynamicSchedulerTab, "--schedule-from-columns");
+  d.choose(form.cmbSchedulerTitle, ColumnOption("--title-column", *o.titleColumn), "--title-column");
+  d.choose(form.cmbSchedulerDateTime, ColumnOption("--time-column", *o.timeColumn), "--time-column");
+  const int format = o.dateFormat == "DMY" ? kDayFirstFormat : kMonthFirstFormat;
+  d.choose(form.cmbDateTimeFormat, form.cmbDateTimeFormat.item(format), "--date-format");
+}
+
+void FillGrouping(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
+  d.tick(form.chkAdvance, "--group-by");
+  d.choose(form.cmbColumnWise, ColumnOption("--group-by", *o.groupBy), "--group-by");
+  if (o.header) d.type(form.txt_header, *o.header, "--header");
+  if (o.footer) d.type(form.txt_footer, *o.footer, "--footer");
+}
+
+void FillForm(FormDriver& d, frmSendSMS& form, const SendPlan& plan) {
+  const SendOptions& o = plan.options;
+  // Grouping first: it switches the row options the way the form allows with it.
+  if (o.groupBy) FillGrouping(d, form, o);
+  d.type(form.txtMsg, plan.message, o.messageFile ? "--message-file" : "--message");
+  FillRows(d, form, o);
+  d.choose(form.cmbMobileNumbersCell, ColumnOption("--mobile-column", o.mobileColumn), "--mobile-column");
+  if (o.sender) d.typeInto(form.Combo_SenderID, *o.sender, "--sender");
+  if (plan.schedule) FillFixedSchedule(d, form, plan);
+  if (o.scheduleFromColumns) FillColumnSchedule(d, form, o);
+  if (o.flash) d.tick(form.chkFlash, "--flash");
+  if (o.deliveryReport) d.tick(form.Check_DR, "--delivery-report");
+  if (o.highPriority) d.tick(form.Check_Priority, "--high-priority");
+  if (o.ignoreDuplicates) d.tick(form.Check_RemoveDuplicates, "--ignore-duplicates");
+  if (o.filter) form.FilterFormula = *o.filter;
+  // Last: the form judges the preview by the rows already given.
+  if (o.preview) d.tick(form.ChkPreview, "--preview");
+}
+
+// Reads the preview message by message, then confirms or cancels it by the answer.
+void AnswerPreviews(ConsoleUi& ui) {
+  ui.onModal("frmPreviewSMS", [&ui](ui::Form& f) {
+    auto& preview = dynamic_cast<frmPreviewSMS&>(f);
+    while (true) {
+      ui.say(preview.label_SMSIndex.caption() + " " + preview.txt_mno.text() + ": " +
+             OneLine(preview.txt_msg.text()) + " (" + preview.txt_char_count.text() + " characters, " +
+             preview.txt_sms_count.text() + " SMS, " + preview.txt_LongSMSs.text() + " long SMS)");
+      if (!preview.cmdNext.enabled()) break;
+      preview.cmdNext.click();
+    }
+    ui.say(preview.Label5.caption() + preview.Label6.caption() + preview.label_Total_SMSs.caption());
+    const std::string question = "Send these " + std::to_string(preview.MessageCount()) + " messages? (" +
+                                 preview.cmdContinueSMS.caption() + " or " + preview.cmdCancel.caption() +
+                                 ")";
+    if (ui.confirm(question)) {
+      preview.cmdContinueSMS.click();
+    } else {
+      preview.cmdCancel.click();
+    }
+  });
+}
+
+std::map<std::string_view, int> SubmissionCounts(const RecordingHttpClient& http) {
+  std::map<std::string_view, int> counts;
+  for (std::string_view page : kSubmissionPages) counts[page] = http.postCount(page);
+  return counts;
+}
+
+}  // namespace
+
+SendPlan PlanSend(const SendOptions& options) {
+  if (options.groupBy && !kGroupedSendBuilt) {
+    throw CliError("send --group-by is not available in this build: the grouped send is not built yet");
+  }
+  if (options.filter && !kFilteredSendBuilt) {
+    throw CliError("send --filter is not available in this build: the filtered send is not built yet");
+  }
+  SendPlan plan;
+  plan.options = options;
+  if (options.messageFile) {
+    plan.message = ReadTextFile("the message file", options.messageFile->string());
+  } else {
+    RequireUtf8("--message", *options.message);
+    plan.message = *options.message;
+  }
+  plan.options.mobileColumn = ColumnOption("--mobile-column", options.mobileColumn);
+  if (options.schedule) {
+    plan.schedule = ParseScheduleText(*options.schedule);
+    if (!plan.schedule) {
+      throw Usage(
+          "--schedule " + *options.schedule +
+          ": give a valid \"MM/DD/YYYY hh:mm AM/PM\" on a five-minute step, e.g. \"12/18/2026 01:35 PM\"");
+    }
+  }
+  for (const auto* text : {&options.title, &options.header, &options.footer, &options.sender}) {
+    if (*text) RequireUtf8("an option", **text);
+  }
+  return plan;
+}
+
+frmSendSMS* OpenSendForm(Session& session) {
+  Context& ctx = session.ctx();
+  session.clickMenu("Send SMS");
+  if (ctx.isFormLoaded<frmSendSMS>()) return &ctx.form<frmSendSMS>();
+  if (ctx.state.IsLoggedIn) {
+    session.ui().warn("the send form did not open");
+  } else {
+    session.reportIfNotLoggedIn();
+  }
+  return nullptr;
+}
+
+int RunSendForm(Session& session, const SendPlan& plan) {
+  ConsoleUi& ui = session.ui();
+  Context& ctx = session.ctx();
+  frmSendSMS* opened = OpenSendForm(session);
+  if (opened == nullptr) return kExitRefused;
+  frmSendSMS& form = *opened;
+  FormDriver driver(ui);
+  FillForm(driver, form, plan);
+
+  ui.progress().expectRows(RowsOf(plan.options));
+  if (plan.options.preview) AnswerPreviews(ui);
+  const auto before = SubmissionCounts(session.http());
+  form.cmdSend.click();
+  ctx.collectUnloadedForms();
+
+  for (std::string_view page : kSubmissionPages) {
+    if (session.http().postCount(page) == before.at(page)) continue;
+    const std::string reply = session.http().lastReply(page).value_or("");
+    if (reply == kStatusSuccess) return kExitSuccess;
+    ui.warn(reply.empty()
+                ? "no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent"
+                : std::string("the gateway refused the send"));
+    return kExitRefused;
+  }
+  ui.warn("nothing was sent");
+  return kExitRefused;
+}
+
+}  // namespace vlrs::cli

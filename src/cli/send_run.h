@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "cli/options.h"
+#include "cli/schedule_text.h"
+
+namespace vlrs {
+class frmSendSMS;
+}
+
+namespace vlrs::cli {
+
+class Session;
+
+// A send as the command line gives it, checked before anything is started: the message text (read
+// from its file), the column letters and the schedule.
+struct SendPlan {
+  SendOptions options;
+  std::string message;
+  std::optional<ScheduleText> schedule;
+};
+
+// Throws CliError: wrong usage (status 2), or an option whose engine is not in this build (status 1).
+SendPlan PlanSend(const SendOptions& options);
+
+// The send form as the add-in's "Send SMS" opens it on the active workbook, logging in first when
+// nobody is; nothing (after a line on standard error) when it did not open.
+frmSendSMS* OpenSendForm(Session& session);
+
+// The send on the active sheet of the session's active workbook, through the add-in's "Send SMS":
+// the login form when nobody is logged in, then the send form, filled from the plan, and its Send
+// pressed. With --preview the preview form is read message by message and confirmed or cancelled by
+// the answer to one question. The exit status: 0 when the gateway took the submission ("000").
+int RunSendForm(Session& session, const SendPlan& plan);
+
+}  // namespace vlrs::cli

@@ -1,0 +1,25 @@
+#include "cli/workbook_open.h"
+
+#include "base/runtime_error.h"
+#include "cli/cli_error.h"
+#include "cli/session.h"
+
+namespace vlrs::cli {
+
+Workbook& OpenWorkbook(Session& session, const std::filesystem::path& path, bool readOnly,
+                       const std::optional<std::string>& sheet) {
+  Workbook* book = nullptr;
+  try {
+    book = &session.app().open(path.string(), readOnly);
+  } catch (const RuntimeError& e) {
+    throw CliError("cannot open " + path.string() + ": " + e.description());
+  }
+  if (sheet) {
+    Sheet* s = book->sheetByName(*sheet);
+    if (s == nullptr) throw CliError(path.string() + " has no sheet named " + *sheet);
+    book->activate(*s);
+  }
+  return *book;
+}
+
+}  // namespace vlrs::cli
