@@ -106,6 +106,23 @@ std::string DescribeCharacter(char32_t codePoint) {
   return std::string(code) + " '" + Utf8FromCodePoint(codePoint) + "'";
 }
 
+// Replaces every token in text, left to right, through a scratch buffer kept between rows, so
+// composing a row's message allocates nothing once the buffers have grown.
+void ReplaceInPlace(std::string& text, std::string& scratch, std::string_view token, std::string_view value) {
+  std::size_t hit = text.find(token);
+  if (hit == std::string::npos) return;
+  scratch.clear();
+  std::size_t pos = 0;
+  do {
+    scratch.append(text, pos, hit - pos);
+    scratch.append(value);
+    pos = hit + token.size();
+    hit = text.find(token, pos);
+  } while (hit != std::string::npos);
+  scratch.append(text, pos);
+  text.swap(scratch);
+}
+
 std::string DropFirstIf(std::string text, char c) {
   if (!text.empty() && text.front() == c) text.erase(0, 1);
   return text;
@@ -278,14 +295,14 @@ class RowWiseRun {
 
   // The row's message (for the checks and the preview) and its cell-data record.
   void compose(std::int32_t r) {
-    message_ = template_;
+    message_.assign(template_);
     rowUnencodable_.reset();
     for (std::size_t i = 0; i < names_.size(); ++i) {
       const std::string text = sheet_->text(columns_[i].at(r));
       if (!rowUnencodable_) {
         if (const auto bad = FindFirstUnencodable(text)) rowUnencodable_ = bad->codePoint;
       }
-      message_ = ReplaceAll(message_, tokens_[i], text);
+      ReplaceInPlace(message_, scratch_, tokens_[i], text);
       cellData_.addEntry(names_[i], text);
     }
     cellData_.endRecord();
@@ -473,6 +490,7 @@ class RowWiseRun {
   std::unordered_set<std::string> accepted_;
   CellDataBuilder cellData_{CellDataBuilder::Encoding::EntryByEntry};
   std::string message_;
+  std::string scratch_;
   std::optional<char32_t> rowUnencodable_;
   bool longMessagesAllowed_ = false;
   bool expiredDatesAllowed_ = false;
