@@ -45,6 +45,16 @@ std::optional<double> ParseDouble(std::string_view s) {
 
 }  // namespace
 
+XlsxSheetHandler::CellType XlsxSheetHandler::TypeOf(std::string_view t) {
+  if (t == "s") return CellType::SharedString;
+  if (t == "str") return CellType::FormulaString;
+  if (t == "inlineStr") return CellType::InlineString;
+  if (t == "b") return CellType::Boolean;
+  if (t == "e") return CellType::Error;
+  if (t == "d") return CellType::IsoDate;
+  return CellType::Number;  // "n", and what no writer should write
+}
+
 XlsxSheetHandler::XlsxSheetHandler(const XlsxSheetContext& context, WorkbookSink& sink,
                                    WorkbookFeatures& features, std::uint64_t& cellBudget)
     : context_(context), sink_(sink), features_(features), cellBudget_(cellBudget) {}
@@ -97,7 +107,14 @@ void XlsxSheetHandler::startElement(std::string_view name, const XmlAttributes& 
 }
 
 void XlsxSheetHandler::startRow(const XmlAttributes& atts) {
-  const auto r = atts.get("r");
+  std::optional<std::string_view> r;
+  atts.forEach([&](std::string_view name, std::string_view value) {
+    if (name == "r") {
+      r = value;
+    } else if (name == "customHeight" && XmlTrue(value)) {
+      features_.add(UnkeptFeature::RowHeights);
+    }
+  });
   if (r) {
     const long long n = DigitsValue(*r);
     if (n < 1) fail("has a malformed row number \"" + std::string(*r) + "\"");
@@ -111,8 +128,6 @@ void XlsxSheetHandler::startRow(const XmlAttributes& atts) {
     ++row_;
   }
   column_ = 0;
-  const auto custom = atts.get("customHeight");
-  if (custom && XmlTrue(*custom)) features_.add(UnkeptFeature::RowHeights);
 }
 
 void XlsxSheetHandler::startCell(const XmlAttributes& atts) {
@@ -124,14 +139,26 @@ void XlsxSheetHandler::startCell(const XmlAttributes& atts) {
   hasFormula_ = false;
   sharedIndex_.clear();
   sawInline_ = false;
-  type_.assign(atts.get("t").value_or("n"));
+  std::optional<std::string_view> r;
+  type_ = CellType::Number;
   styleIndex_ = 0;
-  if (const auto s = atts.get("s")) {
-    const long long n = DigitsValue(*s);
-    if (n > 0) styleIndex_ = static_cast<std::size_t>(n);
-  }
+  atts.forEach([&](std::string_view name, std::string_view value) {
+    if (name.size() != 1) return;
+    switch (name[0]) {
+      case 'r':
+        r = value;
+        break;
+      case 't':
+        type_ = TypeOf(value);
+        break;
+      case 's':
+        if (const long long n = DigitsValue(value); n > 0) styleIndex_ = static_cast<std::size_t>(n);
+        break;
+      default:
+        break;
+    }
+  });
   if (row_ == 0) row_ = 1;  // cells before any <row>
-  const auto r = atts.get("r");
   if (!r) {
     if (column_ >= kMaxFileColumns) {
       fail("has more columns than a worksheet (" + GroupedNumber(kMaxFileColumns) + ")");
@@ -201,36 +228,40 @@ void XlsxSheetHandler::endElement(std::string_view name) {
 }
 
 CellValue XlsxSheetHandler::resolveValue() {
-  const std::string_view t = type_;
-  if (t == "s") {
-    if (!hasValue_) return {};
-    const long long index = DigitsValue(value_);
-    if (index < 0 || static_cast<unsigned long long>(index) >= context_.sharedStrings.size()) {
-      fail("cell " + CellAddressText({row_, column_}) + " refers to shared string " + value_ +
-           ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) + " shared strings");
+  switch (type_) {
+    case CellType::SharedString: {
+      if (!hasValue_) return {};
+      const long long index = DigitsValue(value_);
+      if (index < 0 || static_cast<unsigned long long>(index) >= context_.sharedStrings.size()) {
+        fail("cell " + CellAddressText({row_, column_}) + " refers to shared string " + value_ +
+             ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) +
+             " shared strings");
+      }
+      return CellValue::Text(context_.sharedStrings[static_cast<std::size_t>(index)]);
     }
-    return CellValue::Text(context_.sharedStrings[static_cast<std::size_t>(index)]);
-  }
-  if (t == "inlineStr") {
-    if (sawInline_) return CellValue::Text(inline_.take());
-    if (hasValue_) {
+    case CellType::InlineString:
+      if (sawInline_) return CellValue::Text(inline_.take());
+      if (!hasValue_) return {};
       DecodeXmlCharEscapes(value_);
       return CellValue::Text(std::move(value_));
-    }
-    return {};
+    case CellType::FormulaString:
+      if (!hasValue_) return {};
+      DecodeXmlCharEscapes(value_);
+      return CellValue::Text(std::move(value_));
+    case CellType::Boolean:
+      if (!hasValue_) return {};
+      return CellValue::Boolean(value_ == "1" || value_ == "true" || value_ == "TRUE");
+    case CellType::Error:
+      if (!hasValue_) return {};
+      return CellValue::Error(std::move(value_));
+    case CellType::IsoDate:
+      if (!hasValue_) return {};
+      if (const auto date = ParseIsoDateTime(value_)) return CellValue::Date(*date);
+      return CellValue::Text(std::move(value_));
+    case CellType::Number:
+      break;
   }
-  if (!hasValue_) return {};
-  if (t == "str") {
-    DecodeXmlCharEscapes(value_);
-    return CellValue::Text(std::move(value_));
-  }
-  if (t == "b") return CellValue::Boolean(value_ == "1" || value_ == "true" || value_ == "TRUE");
-  if (t == "e") return CellValue::Error(std::move(value_));
-  if (t == "d") {
-    if (const auto date = ParseIsoDateTime(value_)) return CellValue::Date(*date);
-    return CellValue::Text(std::move(value_));
-  }
-  if (value_.empty()) return {};
+  if (!hasValue_ || value_.empty()) return {};
   const auto number = ParseDouble(value_);
   if (!number) return CellValue::Text(std::move(value_));
   if (context_.styles.style(styleIndex_).isDate) {

@@ -41,12 +41,14 @@ class XlsxSheetHandler : public XmlContentHandler {
 
  private:
   enum class Collect { None, Value, Formula, Inline };
+  enum class CellType { Number, SharedString, FormulaString, InlineString, Boolean, Error, IsoDate };
   struct SharedFormula {
     int row = 0;
     int column = 0;
     std::string text;
   };
 
+  static CellType TypeOf(std::string_view t);
   void startRow(const XmlAttributes& atts);
   void startCell(const XmlAttributes& atts);
   void startFormula(const XmlAttributes& atts);
@@ -63,7 +65,7 @@ class XlsxSheetHandler : public XmlContentHandler {
   bool inCell_ = false;
   int row_ = 0;     // current row, 0 before the first
   int column_ = 0;  // column of the last cell in the current row
-  std::string type_;
+  CellType type_ = CellType::Number;
   std::size_t styleIndex_ = 0;
   Collect collect_ = Collect::None;
   std::string value_;

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kChunkBytes = 1 << 18;
 
-std::string_view LocalNameOf(const char* qualified) {
-  const char* colon = std::strrchr(qualified, ':');
-  return colon == nullptr ? std::string_view(qualified) : std::string_view(colon + 1);
-}
-
 // One expat parser bound to a handler; expat's C callbacks must not let exceptions through, so they
 // are caught here, the parser is stopped and the exception is thrown again once XML_Parse returns.
 class ExpatSession {
@@ -83,10 +78,12 @@ class ExpatSession {
   }
 
   static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** atts) {
-    Guarded(self, [&](ExpatSession& s) { s.handler_.startElement(LocalNameOf(name), XmlAttributes(atts)); });
+    Guarded(self, [&](ExpatSession& s) {
+      s.handler_.startElement(XmlAttributes::LocalNameOf(name), XmlAttributes(atts));
+    });
   }
   static void XMLCALL OnEnd(void* self, const XML_Char* name) {
-    Guarded(self, [&](ExpatSession& s) { s.handler_.endElement(LocalNameOf(name)); });
+    Guarded(self, [&](ExpatSession& s) { s.handler_.endElement(XmlAttributes::LocalNameOf(name)); });
   }
   static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
     Guarded(self, [&](ExpatSession& s) {
@@ -116,6 +113,16 @@ class ExpatSession {
 std::string_view XmlLocalName(std::string_view qualified) {
   const auto colon = qualified.rfind(':');
   return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+std::string_view XmlAttributes::LocalNameOf(const char* qualified) {
+  // One pass for both the end and the last ':'.
+  const char* start = qualified;
+  const char* p = qualified;
+  for (; *p != '\0'; ++p) {
+    if (*p == ':') start = p + 1;
+  }
+  return std::string_view(start, static_cast<std::size_t>(p - start));
 }
 
 std::optional<std::string_view> XmlAttributes::get(std::string_view localName) const {

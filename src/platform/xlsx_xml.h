@@ -14,6 +14,13 @@ class XmlAttributes {
  public:
   explicit XmlAttributes(const char** pairs) : pairs_(pairs) {}
   std::optional<std::string_view> get(std::string_view localName) const;
+  // Calls fn(localName, value) for every attribute, in document order: one pass for readers that want
+  // several attributes of an element met millions of times.
+  template <typename Fn>
+  void forEach(Fn&& fn) const {
+    for (const char** p = pairs_; p[0] != nullptr; p += 2) fn(LocalNameOf(p[0]), std::string_view(p[1]));
+  }
+  static std::string_view LocalNameOf(const char* qualified);
 
  private:
   const char** pairs_;
