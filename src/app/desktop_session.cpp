@@ -24,16 +24,17 @@
 #include "submit/send_engines.h"
 #define VLRS_HAVE_SEND_ENGINES 1
 #endif
-#if __has_include("reports/frm_dr.h")
-#include "reports/frm_dr.h"
+#if __has_include("reports/register_delivery_report_form.h")
+#include "reports/register_delivery_report_form.h"
 #define VLRS_HAVE_FRM_DR 1
 #endif
-#if __has_include("scheduler/frm_scheduler.h")
-#include "scheduler/frm_scheduler.h"
+#if __has_include("scheduler/register_scheduler_form.h")
+#include "scheduler/register_scheduler_form.h"
 #define VLRS_HAVE_FRM_SCHEDULER 1
 #endif
-#if __has_include("fill/frm_client_mno_map.h")
-#include "fill/frm_client_mno_map.h"
+#if __has_include("fill/register_fill_form.h")
+#include "fill/application_factory.h"
+#include "fill/register_fill_form.h"
 #define VLRS_HAVE_FRM_FILL 1
 #endif
 
@@ -132,21 +133,16 @@ void DesktopSession::wireForms() {
     form.ExcelObj(app);
   };
 #ifdef VLRS_HAVE_FRM_DR
-  forms.showDeliveryReport = [&ctx](Application& app) {
-    frmDR& form = ctx.form<frmDR>();
-    form.ExcelObj(app);
-    ctx.ui().showModeless(form);
-  };
+  RegisterDeliveryReportForm(*addin_, ctx);
 #endif
 #ifdef VLRS_HAVE_FRM_SCHEDULER
-  forms.showScheduler = [&ctx] { ctx.ui().showModeless(ctx.form<frmScheduler>()); };
+  RegisterSchedulerForm(*addin_, ctx);
 #endif
 #ifdef VLRS_HAVE_FRM_FILL
-  forms.showFillMobileNumbers = [&ctx](Application& app) {
-    frmClient_MNO_Map& form = ctx.form<frmClient_MNO_Map>();
-    form.ExcelObj(app);
-    ctx.ui().showModeless(form);
-  };
+  // The fill form opens its source workbook in an application of its own, never shown.
+  ctx.provide<ApplicationFactory>(
+      std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); }));
+  RegisterFillForm(*addin_, ctx);
 #endif
 }
 

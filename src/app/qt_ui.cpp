@@ -273,6 +273,7 @@ void QtUi::showModal(ui::Form& form) {
   form.setShown(true, true);
   {
     BusyCount busy(*this);
+    if (modalHook_ && guard != nullptr) modalHook_(*guard);
     if (guard != nullptr && guard->attached()) guard->runModal();
   }
   // A view that still holds the form ended its session without the model: the window is gone.

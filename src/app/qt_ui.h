@@ -41,6 +41,9 @@ class QtUi : public ui::Ui {
   void setHttpClient(HttpClient* http);
   void setPageFetcher(PageFetcher fetcher) { fetcher_ = std::move(fetcher); }
   void setDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
+  // Runs with each form's window right before it is shown modally (tests act on it from a timer).
+  using ModalFormHook = std::function<void(FormView&)>;
+  void setModalFormHook(ModalFormHook hook) { modalHook_ = std::move(hook); }
   // Runs the hook on a dialog of the host's own before it is shown.
   void prepareDialog(QDialog& dialog);
 
@@ -84,6 +87,7 @@ class QtUi : public ui::Ui {
   QPointer<QWidget> host_;
   PageFetcher fetcher_;
   DialogHook dialogHook_;
+  ModalFormHook modalHook_;
   std::map<const ui::Form*, QPointer<FormView>> views_;
   ui::Pointer pointer_ = ui::Pointer::Default;
   bool overrideCursor_ = false;

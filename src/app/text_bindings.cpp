@@ -79,6 +79,12 @@ class LineEditBinding : public ControlBinding {
     return {edit_->cursorPosition(), edit_->cursorPosition()};
   }
 
+  void pushAll() {
+    // Only a user's edit changes the text here; a caret moved by code has the model's text already.
+    if (!edit_->isReadOnly() && ToStd(edit_->text()) != box_.text()) box_.setText(ToStd(edit_->text()));
+    pushSelection();
+  }
+
   void pushSelection() {
     const QString text = edit_->text();
     const auto [start, end] = shownSelection();
@@ -103,18 +109,11 @@ class PlainTextBinding : public ControlBinding {
         edit_(static_cast<QPlainTextEdit*>(widget())) {
     edit_->setTabChangesFocus(true);
     forwardMouseClicks();
-    QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
-      fromWidget([this] {
-        const std::string text = ModelTextFromShown(edit_->toPlainText());
-        if (box_.maxLength() > 0 && CharCount(text) > static_cast<std::size_t>(box_.maxLength())) return;
-        box_.setText(text);
-        pushSelection();
-      });
-    });
-    QObject::connect(edit_, &QPlainTextEdit::cursorPositionChanged, this,
-                     [this] { fromWidget([this] { pushSelection(); }); });
-    QObject::connect(edit_, &QPlainTextEdit::selectionChanged, this,
-                     [this] { fromWidget([this] { pushSelection(); }); });
+    // The caret may move before the text is reported: every signal pushes both, text first.
+    for (auto signal : {&QPlainTextEdit::textChanged, &QPlainTextEdit::cursorPositionChanged,
+                        &QPlainTextEdit::selectionChanged}) {
+      QObject::connect(edit_, signal, this, [this] { fromWidget([this] { pushAll(); }); });
+    }
   }
 
  protected:
@@ -139,6 +138,16 @@ class PlainTextBinding : public ControlBinding {
   }
 
  private:
+  void pushAll() {
+    const std::string text = ModelTextFromShown(edit_->toPlainText());
+    if (text != box_.text()) {
+      // Over the limit: the model keeps its text and the box is set back.
+      if (box_.maxLength() > 0 && CharCount(text) > static_cast<std::size_t>(box_.maxLength())) return;
+      box_.setText(text);
+    }
+    pushSelection();
+  }
+
   void pushSelection() {
     const QString shown = edit_->toPlainText();
     const QTextCursor c = edit_->textCursor();
