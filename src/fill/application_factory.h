@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "shell/host.h"
+#include "shell/memory_host.h"
+#include "shell/workbook_files.h"
+
+namespace vlrs {
+
+// Starts a separate spreadsheet application that is never shown: the fill form opens its source
+// workbook there, read-only, so the user's own application stays untouched. Front ends provide one
+// with ctx.provide<ApplicationFactory>(...).
+class ApplicationFactory {
+ public:
+  virtual ~ApplicationFactory() = default;
+  // A new application with no workbook open; throws RuntimeError when none can be started.
+  virtual std::unique_ptr<Application> create() = 0;
+};
+
+// An in-memory application per call, each with its own workbook files adapter.
+class MemoryApplicationFactory : public ApplicationFactory {
+ public:
+  using FilesMaker = std::function<std::unique_ptr<WorkbookFiles>()>;
+  explicit MemoryApplicationFactory(FilesMaker makeFiles) : makeFiles_(std::move(makeFiles)) {}
+
+  std::unique_ptr<Application> create() override {
+    return std::make_unique<MemoryApplication>(makeFiles_ ? makeFiles_() : nullptr);
+  }
+
+ private:
+  FilesMaker makeFiles_;
+};
+
+}  // namespace vlrs

@@ -1,0 +1,115 @@
+// The two walks of the fill over sheets in memory: where they end, what they take and what they write.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fill/fill_walk.h"
+#include "unit/fill/fill_fixture.h"
+
+namespace vlrs::testing {
+namespace {
+
+constexpr int kA = 1;
+constexpr int kB = 2;
+constexpr int kC = 3;
+
+class FillWalk : public ::testing::Test {
+ protected:
+  MemoryWorkbook book_{"Book.xlsx", 2};
+  MemorySheet& source_ = book_.sheet(1);
+  MemorySheet& destination_ = book_.sheet(2);
+};
+
+TEST_F(FillWalk, ReadingCrossesFiveHundredOneBlankRowsAndStopsAtFiveHundredTwo) {
+  PutRow(source_, 1, {{"A", T("first")}, {"B", T("1")}});
+  // Rows 2..502 incomplete (501 rows): crossed; some hold one of the two cells only.
+  PutRow(source_, 100, {{"A", T("no number")}});
+  PutRow(source_, 200, {{"B", T("no id")}});
+  PutRow(source_, 503, {{"A", T("second")}, {"B", T("2")}});
+  // Rows 504..1005 incomplete (502 rows): reading ends before row 1006.
+  PutRow(source_, 1006, {{"A", T("third")}, {"B", T("3")}});
+
+  std::vector<std::int32_t> reached;
+  WalkHooks hooks;
+  hooks.rowReached = [&](std::int32_t row) { reached.push_back(row); };
+  const MobileLookup lookup = ReadMobileLookup(source_, kA, kB, hooks);
+
+  EXPECT_EQ(lookup.size(), 2u);
+  ASSERT_NE(lookup.find("second"), nullptr);
+  EXPECT_EQ(lookup.find("third"), nullptr);
+  EXPECT_EQ(lookup.find("no number"), nullptr);
+  ASSERT_FALSE(reached.empty());
+  EXPECT_EQ(reached.front(), 1);
+  EXPECT_EQ(reached.back(), 1005);
+  EXPECT_EQ(reached.size(), 1005u);
+}
+
+TEST_F(FillWalk, FillingEndsAfterFiveHundredTwoEmptyClientIds) {
+  MobileLookup lookup;
+  lookup.add("C1", "911");
+  PutRow(destination_, 1, {{"A", T("C1")}});
+  PutRow(destination_, 503, {{"A", T("C1")}});   // after 501 empty cells: filled
+  PutRow(destination_, 1006, {{"A", T("C1")}});  // after 502: never reached
+  EXPECT_EQ(FillMobileColumn(destination_, kA, kC, lookup, {}), 2u);
+  EXPECT_EQ(destination_.value({503, kC}), T("911"));
+  EXPECT_TRUE(destination_.value({1006, kC}).isEmpty());
+}
+
+TEST_F(FillWalk, BothWalksStopAtTheLastRowOfTheSheet) {
+  MemoryWorkbook old("Old.xls", 1, /*fromXls=*/true);
+  MemorySheet& sheet = old.sheet(1);
+  ASSERT_EQ(sheet.rowCount(), 65536);
+  for (int row = 65000; row <= 65536; ++row) PutRow(sheet, row, {{"A", T("C1")}, {"B", T("5")}});
+  PutRow(sheet, 1, {{"A", T("C1")}, {"B", T("5")}});
+  for (int row = 2; row < 65000; row += 400) PutRow(sheet, row, {{"A", T("C1")}, {"B", T("5")}});
+  std::int32_t last = 0;
+  WalkHooks hooks;
+  hooks.rowReached = [&](std::int32_t row) { last = row; };
+  const MobileLookup lookup = ReadMobileLookup(sheet, kA, kB, hooks);
+  EXPECT_EQ(last, 65536);
+  EXPECT_EQ(lookup.size(), 1u);
+  EXPECT_EQ(FillMobileColumn(sheet, kA, kC, lookup, hooks), 65536u - 65000u + 1u + 1u + 163u);
+  EXPECT_EQ(last, 65536);
+}
+
+TEST_F(FillWalk, ValuesCompareAsTheirTextsAndNumbersArriveAsLiteralText) {
+  PutRow(source_, 1, {{"A", N(1001)}, {"B", N(919812345678)}});
+  PutRow(source_, 2, {{"A", T("C,2")}, {"B", T("0098123")}});
+  PutRow(source_, 3, {{"A", T("C3")}, {"B", T("+919")}});
+  PutRow(source_, 4, {{"A", T("C4")}, {"B", T("=1+1")}});
+  PutRow(source_, 5, {{"A", T("C3")}, {"B", T("later duplicate")}});
+  const MobileLookup lookup = ReadMobileLookup(source_, kA, kB, {});
+
+  PutRow(destination_, 1, {{"A", T("1001")}});
+  PutRow(destination_, 2, {{"A", T("C,2")}});
+  PutRow(destination_, 3, {{"A", T("C3")}});
+  PutRow(destination_, 4, {{"A", T("C4")}});
+  PutRow(destination_, 5, {{"A", T("c3")}, {"C", T("kept")}});
+  FillMobileColumn(destination_, kA, kC, lookup, {});
+
+  EXPECT_EQ(destination_.value({1, kC}), T("919812345678"));
+  EXPECT_EQ(destination_.value({2, kC}), T("0098123"));
+  EXPECT_EQ(destination_.value({3, kC}), T("+919"));
+  EXPECT_EQ(destination_.value({4, kC}), T("=1+1"));
+  EXPECT_EQ(destination_.formula({4, kC}), "");
+  EXPECT_EQ(destination_.value({5, kC}), T("kept"));
+}
+
+TEST(MobileLookupIndex, KeepsTheFirstNumberOfAnIdAndComparesExactly) {
+  MobileLookup lookup;
+  lookup.add("C1", "first");
+  lookup.add("C1", "second");
+  lookup.add("a,b", "comma");
+  lookup.add("C2 ", "blank");
+  ASSERT_NE(lookup.find("C1"), nullptr);
+  EXPECT_EQ(*lookup.find("C1"), "first");
+  ASSERT_NE(lookup.find("a,b"), nullptr);
+  EXPECT_EQ(*lookup.find("a,b"), "comma");
+  EXPECT_EQ(lookup.find("a"), nullptr);
+  EXPECT_EQ(lookup.find("c1"), nullptr);
+  EXPECT_EQ(lookup.find("C2"), nullptr);
+  EXPECT_EQ(lookup.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vlrs::testing
