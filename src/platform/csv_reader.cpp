@@ -118,7 +118,9 @@ class CsvParser {
       }
       if (!IsValidUtf8(field_)) field_ = Cp1252ToUtf8(field_);
       if (auto data = CsvFieldCell(field_)) {
-        if (budget_ == 0) throw FileReadError(file_, "it has more cells than can be read");
+        if (budget_ == 0)
+          throw FileReadError(file_, "it has more than " + GroupedNumber(options_.maxCells) +
+                                         " cells, more than can be read");
         --budget_;
         sink_.cell(CellAddress{row_, column_}, std::move(*data));
       }

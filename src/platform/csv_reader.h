@@ -8,7 +8,7 @@
 namespace vlrs {
 
 struct CsvReadOptions {
-  std::uint64_t maxCells = 100'000'000;
+  std::uint64_t maxCells = kDefaultMaxCells;
   std::size_t maxFieldBytes = std::size_t{1} << 20;  // a longer field is an unclosed quote
 };
 

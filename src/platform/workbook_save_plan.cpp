@@ -1,8 +1,10 @@
 #include "platform/workbook_save_plan.h"
 
+#include "base/runtime_error.h"
 #include "base/text.h"
 #include "platform/workbook_file_error.h"
 #include "platform/workbook_file_format.h"
+#include "shell/memory_host.h"
 #include "shell/workbook_files.h"
 
 namespace vlrs {
@@ -107,6 +109,30 @@ SaveAnswer InterpretSaveAnswer(const SavePlan& plan, const std::optional<std::st
   return SaveAnswer{SaveAnswerKind::SaveElsewhere, chosen};
 }
 
+SaveRequest MakeSaveRequest(const MemoryWorkbook& constBook, const std::filesystem::path& target,
+                            const WorkbookFeatures& unkept, const SaveConfirmations& confirmations) {
+  auto& book = const_cast<MemoryWorkbook&>(constBook);  // only read; the interface is non-const
+  SaveRequest request;
+  request.source = book.path();
+  request.target = target;
+  request.readOnly = book.readOnly();
+  request.overwriteConfirmed = confirmations.confirmed(target);
+  request.unkept = unkept;
+  request.sheetCount = book.sheetCount();
+  if (FormatOfPath(target) == WorkbookFileFormat::Csv) {
+    const MemorySheet* sheet = book.activeSheet();
+    if (sheet != nullptr) {
+      sheet->forEachCell([&](const CellAddress&, const CellView& cell) {
+        if (cell.bold || !cell.formula.empty() ||
+            (cell.numberFormat != "General" && !cell.numberFormat.empty())) {
+          request.hasFormatsOrFormulas = true;
+        }
+      });
+    }
+  }
+  return request;
+}
+
 bool SaveConfirmations::confirmed(const std::filesystem::path& target) const {
   return confirmed_.count(NormalKey(target)) != 0;
 }
@@ -116,7 +142,7 @@ void SaveConfirmations::confirm(const std::filesystem::path& target) {
 }
 
 void RunSavePlan(const SavePlan& plan, const MemoryWorkbook& book, WorkbookFiles& files) {
-  if (plan.decision == SaveDecision::Refuse) throw FileSaveError(plan.target, plan.message);
+  if (plan.decision == SaveDecision::Refuse) throw RuntimeError{kErrApplication, plan.message};
   std::error_code ec;
   if (!plan.backup.empty() && std::filesystem::exists(plan.target, ec)) {
     std::filesystem::copy_file(plan.target, plan.backup, std::filesystem::copy_options::overwrite_existing,

@@ -73,6 +73,12 @@ class SaveConfirmations {
   std::set<std::string> confirmed_;
 };
 
+// The request for saving `book` as `target`: its source file, read-only flag, sheet count and (for a
+// .csv target) whether its active sheet has formats, bold or formulas; `unkept` is what the adapter
+// noted when the source was read (DiskWorkbookFiles::unkeptFeaturesOf).
+SaveRequest MakeSaveRequest(const MemoryWorkbook& book, const std::filesystem::path& target,
+                            const WorkbookFeatures& unkept, const SaveConfirmations& confirmations);
+
 // Runs a Write plan (or an AskFirst plan the user answered with Replace): keeps the previous version
 // at `plan.backup` when there is one, then saves through the port. Throws RuntimeError.
 void RunSavePlan(const SavePlan& plan, const MemoryWorkbook& book, WorkbookFiles& files);

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "base/column_letters.h"
 #include "shell/memory_host.h"
 
 namespace vlrs {
+
+// Cells a reader stores over a whole workbook before it stops: about four gigabytes of cells, far
+// beyond any list the add-in sends to, and a bound on what a hostile file can make us allocate.
+inline constexpr std::uint64_t kDefaultMaxCells = 40'000'000;
 
 // Receives what a file reader finds: sheets in workbook order, each followed by its cells in file
 // order. A reader never keeps cells itself, so what it costs in memory is what the receiver keeps.

@@ -124,7 +124,9 @@ WorkbookFeatures ReadXls(const std::filesystem::path& file, WorkbookSink& sink,
           default:
             continue;
         }
-        if (budget == 0) throw FileReadError(file, "it has more cells than can be read");
+        if (budget == 0)
+          throw FileReadError(
+              file, "it has more than " + GroupedNumber(options.maxCells) + " cells, more than can be read");
         --budget;
         sink.cell(CellAddress{static_cast<int>(r) + 1, static_cast<int>(c) + 1}, std::move(data));
       }

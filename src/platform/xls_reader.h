@@ -8,7 +8,7 @@
 namespace vlrs {
 
 struct XlsReadOptions {
-  std::uint64_t maxCells = 100'000'000;
+  std::uint64_t maxCells = kDefaultMaxCells;
 };
 
 // Reads an Excel 97-2003 workbook (.xls) into the sink with libfreexl: values of every sheet in

@@ -106,7 +106,7 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
       continue;
     }
     ZipEntryStream stream = archive.open(rel.target);
-    XlsxSheetContext context{sharedStrings, styles, info.date1904, file, entry.name};
+    XlsxSheetContext context{sharedStrings, styles, info.date1904, file, entry.name, options.maxCells};
     XlsxSheetHandler handler(context, sink, features, cellBudget);
     ParseXmlPart(stream, handler, file);
     for (const auto& sheetRel : ReadRelationships(archive, rel.target)) {

@@ -10,7 +10,7 @@ namespace vlrs {
 
 struct XlsxReadOptions {
   ZipLimits zip;
-  std::uint64_t maxCells = 100'000'000;  // stored cells over all sheets
+  std::uint64_t maxCells = kDefaultMaxCells;  // stored cells over all sheets
 };
 
 // Reads an .xlsx (or .xlsm) workbook into the sink, streaming each part: the relationships lead from

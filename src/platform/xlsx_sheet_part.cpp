@@ -285,7 +285,9 @@ void XlsxSheetHandler::endCell() {
     if (!formula_.empty()) data.formula = "=" + formula_;
   }
   if (data.value.isEmpty() && data.formula.empty()) return;
-  if (cellBudget_ == 0) fail("has more cells than can be read");
+  if (cellBudget_ == 0) {
+    fail("takes the workbook beyond " + GroupedNumber(context_.maxCells) + " cells, more than can be read");
+  }
   --cellBudget_;
   const XlsxCellStyle& style = context_.styles.style(styleIndex_);
   data.numberFormat = style.formatCode;

@@ -19,8 +19,9 @@ struct XlsxSheetContext {
   const std::vector<std::string>& sharedStrings;
   const XlsxStyles& styles;
   bool date1904 = false;
-  std::filesystem::path file;  // named in error messages
-  std::string sheetName;       // named in error messages
+  std::filesystem::path file;                 // named in error messages
+  std::string sheetName;                      // named in error messages
+  std::uint64_t maxCells = kDefaultMaxCells;  // the whole budget, named in the error when it is spent
 };
 
 // Turns the <sheetData> of a worksheet part into cells for the sink, as the part is parsed:

@@ -117,8 +117,10 @@ TEST(BadInputs, ACellLimitBoundsMemory) {
     files.load(FilesData("bad/bomb-declared.xlsx"), true);
     FAIL() << "no error";
   } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.description(),
-              "\"bomb-declared.xlsx\" cannot be read: sheet \"Sheet1\" has more cells than can be read.");
+    EXPECT_EQ(
+        e.description(),
+        "\"bomb-declared.xlsx\" cannot be read: sheet \"Sheet1\" takes the workbook beyond 1,000 cells, "
+        "more than can be read.");
   }
 }
 

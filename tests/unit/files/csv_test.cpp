@@ -136,7 +136,13 @@ TEST(CsvReader, BadInputStopsWithAClearError) {
   }
   CsvReadOptions fewCells;
   fewCells.maxCells = 2;
-  EXPECT_THROW(ReadCsvText("a,b,c\n", fewCells), RuntimeError);
+  try {
+    ReadCsvText("a,b,c\n", fewCells);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.description(),
+              "\"Clients list.csv\" cannot be read: it has more than 2 cells, more than can be read.");
+  }
   RecordingSink sink;
   EXPECT_THROW(ReadCsv("/nonexistent/folder/x.csv", sink), RuntimeError);
 }

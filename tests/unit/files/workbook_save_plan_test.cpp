@@ -6,6 +6,7 @@
 
 #include "platform/workbook_features.h"
 #include "platform/workbook_save_plan.h"
+#include "shell/memory_host.h"
 
 namespace vlrs {
 namespace {
@@ -147,6 +148,34 @@ TEST(SaveConfirmations, RememberedPerFile) {
   c.confirm("/w/./a.xlsx");
   EXPECT_TRUE(c.confirmed("/w/a.xlsx"));
   EXPECT_FALSE(c.confirmed("/w/b.xlsx"));
+}
+
+TEST(SaveRequests, ComeFromTheWorkbook) {
+  MemoryWorkbook book("Book1.xlsx", 2);
+  book.setPath("/w/Book1.xlsx");
+  book.setReadOnly(true);
+  book.sheet(1).setLiteralText({1, 1}, "plain");
+  SaveConfirmations confirmations;
+  confirmations.confirm("/w/Book1.csv");
+  const WorkbookFeatures unkept = Features({UnkeptFeature::Charts});
+
+  SaveRequest csv = MakeSaveRequest(book, "/w/Book1.csv", unkept, confirmations);
+  EXPECT_EQ(csv.source, "/w/Book1.xlsx");
+  EXPECT_TRUE(csv.readOnly);
+  EXPECT_TRUE(csv.overwriteConfirmed);
+  EXPECT_EQ(csv.unkept, unkept);
+  EXPECT_EQ(csv.sheetCount, 2);
+  EXPECT_FALSE(csv.hasFormatsOrFormulas);
+
+  book.sheet(2).setBold({1, 1}, true);
+  EXPECT_FALSE(MakeSaveRequest(book, "/w/Book1.csv", {}, confirmations).hasFormatsOrFormulas)
+      << "only the active sheet goes into a .csv";
+  book.sheet(1).setNumberFormat({2, 1}, "0.00");
+  book.sheet(1).setValue({2, 1}, CellValue::Number(2));
+  EXPECT_TRUE(MakeSaveRequest(book, "/w/Book1.csv", {}, confirmations).hasFormatsOrFormulas);
+  const SaveRequest xlsx = MakeSaveRequest(book, "/w/Other.xlsx", {}, confirmations);
+  EXPECT_FALSE(xlsx.hasFormatsOrFormulas);
+  EXPECT_FALSE(xlsx.overwriteConfirmed);
 }
 
 TEST(WorkbookFeatures, DescriptionsInAFixedOrder) {

@@ -63,7 +63,7 @@ RecordingSink ReadSheet(const std::string& sheetData, bool date1904 = false, std
   RecordingSink sink;
   sink.beginSheet("Data");
   WorkbookFeatures features;
-  XlsxSheetContext context{parts.strings, parts.styles, date1904, "t.xlsx", "Data"};
+  XlsxSheetContext context{parts.strings, parts.styles, date1904, "t.xlsx", "Data", budget};
   XlsxSheetHandler handler(context, sink, features, budget);
   ParseXmlText(xml, handler, "t.xlsx", "xl/worksheets/sheet1.xml");
   return sink;
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "refers to shared string -1"},
         BadSheetCase{"MoreCellsThanTheBudget",
                      "<row><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c><c><v>4</v></c></row>",
-                     "has more cells than can be read"}),
+                     "takes the workbook beyond 3 cells, more than can be read"}),
     [](const testing::TestParamInfo<BadSheetCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
