@@ -3,9 +3,11 @@
 #include <string>
 
 #include "account/frm_proxy_settings.h"
+#include "base/date_time.h"
 #include "base/runtime_error.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/report_run.h"
 #include "cli/send_run.h"
 #include "cli/temp_dir.h"
 #include "cli/workbook_open.h"
@@ -20,6 +22,7 @@ constexpr const char* kDemoUser = "demo";
 constexpr std::int64_t kDemoCredits = 1000;
 constexpr const char* kWorkbookName = "customers.xlsx";
 constexpr const char* kDemoMessage = "Dear #B#, your due is #C#";
+constexpr const char* kReportSheet = "Delivery Report";
 
 std::filesystem::path SampleWorkbook() {
   return std::filesystem::path(VLRS_EXAMPLES_DIR) / kWorkbookName;
@@ -44,6 +47,20 @@ void ConnectDirectly(Session& session) {
   });
   session.clickMenu("Proxy Settings");
   session.leaveProxyFormUnchanged();
+}
+
+// The sheet as the report wrote it, one line a row, its cells' texts joined by " | ".
+void PrintSheet(ConsoleUi& ui, const MemorySheet& sheet) {
+  const auto used = sheet.usedRange();
+  if (!used) return;
+  for (int row = used->first.row; row <= used->last.row; ++row) {
+    std::string line;
+    for (int column = used->first.column; column <= used->last.column; ++column) {
+      if (column != used->first.column) line += " | ";
+      line += sheet.text({row, column});
+    }
+    ui.say("  " + line);
+  }
 }
 
 SendPlan DemoSend(const std::filesystem::path& workbook) {
@@ -102,7 +119,11 @@ int Demo(const SessionSetup& base, const std::filesystem::path& sample) {
   ui.say("Balance after the send:");
   session.clickMenu("Get Credits Balance");
 
-  ui.say("Delivery report: skipped: the delivery-report form (frmDR) is not built yet");
+  const LocalDateTime now = session.ctx().clock().now();
+  const DayText today{now.year, now.month, now.day};
+  ui.say(std::string("Fetching today's delivery report into the new sheet \"") + kReportSheet + "\"");
+  if (!RunReportForm(session, book, kReportSheet, today, today)) return kExitRefused;
+  PrintSheet(ui, *session.app().activeSheet());
 
   const std::filesystem::path copy = outDir / kWorkbookName;
   try {

@@ -1,12 +1,42 @@
-#include "cli/command_unbuilt.h"
+#include <string>
+
+#include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/password_source.h"
+#include "cli/report_run.h"
+#include "cli/terminal.h"
+#include "cli/workbook_open.h"
+#include "cli/workbook_save.h"
 
 namespace vlrs::cli {
 
-// Will open WORKBOOK, log in, show frmDR through the add-in's "Delivery Report", fill the sheet name
-// and the date range, press its retrieve button and save the workbook (to --output or over itself).
-int RunReport(const Invocation& /*inv*/, const SessionSetup& /*setup*/) {
-  return NotInThisBuild("report", "the delivery-report form (frmDR)");
+namespace {
+
+DayText DayOption(const std::string& option, const std::string& value) {
+  const auto day = ParseDayText(value);
+  if (!day) throw CliError(option + " " + value + ": give a day as M/D/YYYY, e.g. 3/7/2010", kExitUsage);
+  return *day;
+}
+
+}  // namespace
+
+// Opens WORKBOOK, fetches the delivery reports into a new sheet through frmDR and saves the workbook
+// (to --output, else over WORKBOOK).
+int RunReport(const Invocation& inv, const SessionSetup& setup) {
+  const ReportOptions& o = inv.report;
+  const DayText from = DayOption("--from", o.from);
+  const DayText to = DayOption("--to", o.to);
+  RequireUtf8("--sheet-name", o.sheetName);
+  const std::string password = AccountPassword(inv.account, setup.terminal);
+  Session session(setup, std::cout, std::cerr);
+  if (!session.connected()) return kExitRefused;
+  // Saved under --output, the file itself stays as it was.
+  Workbook& book = OpenWorkbook(session, o.workbook, o.output.has_value(), std::nullopt);
+  session.answerLogins(inv.account.user, password);
+  if (!RunReportForm(session, book, o.sheetName, from, to)) return kExitRefused;
+  session.ui().say("Delivery report written to the new sheet " + book.activeSheet()->name());
+  session.ui().say("Saved " + SaveWorkbook(session, book, o.output));
+  return kExitSuccess;
 }
 
 }  // namespace vlrs::cli

@@ -9,25 +9,27 @@ namespace vlrs::cli {
 
 namespace {
 
-constexpr std::string_view kRecordMarker = "Record No. ";
 constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 constexpr auto kPlainCountEvery = std::chrono::seconds(1);
 constexpr int kBarWidth = 20;
 
+// The row a walk has reached: the number that ends the window's text ("Please wait - Processing
+// Record No. 25", "Please wait... Fetching DR For Row No.: 3", "Please wait - Filling Record : 17").
 std::optional<std::int64_t> RecordNumber(std::string_view caption) {
-  const auto at = caption.find(kRecordMarker);
-  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t end = caption.find_last_not_of(" \r\n");
+  if (end == std::string_view::npos) return std::nullopt;
+  std::size_t start = end + 1;
+  while (start > 0 && caption[start - 1] >= '0' && caption[start - 1] <= '9') --start;
+  if (start == end + 1 || end + 1 - start > 12) return std::nullopt;
   std::int64_t n = 0;
-  bool any = false;
-  for (std::size_t i = at + kRecordMarker.size(); i < caption.size(); ++i) {
-    const char c = caption[i];
-    if (c < '0' || c > '9') break;
-    if (n > 1'000'000'000'000) return std::nullopt;
-    n = n * 10 + (c - '0');
-    any = true;
-  }
-  if (!any) return std::nullopt;
+  for (std::size_t i = start; i <= end; ++i) n = n * 10 + (caption[i] - '0');
   return n;
+}
+
+// The text of a walk without its row number: a new one starts a new walk.
+std::string_view WalkName(std::string_view caption) {
+  std::size_t end = caption.find_last_not_of(" \r\n0123456789");
+  return end == std::string_view::npos ? std::string_view() : caption.substr(0, end + 1);
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ std::optional<std::int64_t> RowPlan::doneBefore(std::int64_t row) {
       }
       return std::nullopt;
     case Kind::Unknown:
-      break;
+      return row;
   }
   return std::nullopt;
 }
@@ -121,7 +123,13 @@ void ProgressMeter::setText(std::string_view caption) {
   const std::string text = OneLine(caption);
   const auto count = rowCount(caption);
   const auto now = Clock::now();
-  if (count && !walkStart_) walkStart_ = now;
+  if (count) {
+    const std::string walk(WalkName(caption));
+    if (!walkStart_ || walk != walk_) {
+      walkStart_ = now;
+      walk_ = walk;
+    }
+  }
   const bool newText = !count || !count_;
   count_ = count;
 
@@ -174,6 +182,7 @@ void ProgressMeter::finish() {
   text_.clear();
   count_.reset();
   walkStart_.reset();
+  walk_.clear();
   plan_ = RowPlan();
 }
 

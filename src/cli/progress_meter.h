@@ -17,8 +17,9 @@ class RowPlan {
   static RowPlan List(std::vector<std::int32_t> rows);
 
   std::optional<std::int64_t> total() const;
-  // Rows done before the walk reached `row`. Record numbers arrive in walk order, so the search in a
-  // list goes on from where the last one was found (linear over the whole walk).
+  // Rows done before the walk reached `row` (for a walk of unknown rows, `row` itself). Record numbers arrive
+  // in walk order, so the search in a list goes on from where the last one was found (linear over the whole
+  // walk).
   std::optional<std::int64_t> doneBefore(std::int64_t row);
 
  private:
@@ -63,6 +64,7 @@ class ProgressMeter {
   RowPlan plan_;
   std::string text_;
   std::optional<RowCount> count_;
+  std::string walk_;
   std::optional<Clock::time_point> walkStart_;
   Clock::time_point lastDraw_{};
   Clock::time_point lastPlainCount_{};

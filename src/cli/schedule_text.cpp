@@ -73,4 +73,19 @@ std::optional<ScheduleText> ParseScheduleText(std::string_view text) {
   return s;
 }
 
+std::optional<DayText> ParseDayText(std::string_view text) {
+  std::size_t pos = 0;
+  SkipBlanks(text, pos);
+  const auto month = Digits(text, pos, 2);
+  if (!month || !Take(text, pos, '/')) return std::nullopt;
+  const auto day = Digits(text, pos, 2);
+  if (!day || !Take(text, pos, '/')) return std::nullopt;
+  const std::size_t yearStart = pos;
+  const auto year = Digits(text, pos, 4);
+  if (!year || pos - yearStart != 4) return std::nullopt;
+  SkipBlanks(text, pos);
+  if (pos != text.size() || !IsValidDate(*year, *month, *day)) return std::nullopt;
+  return DayText{*year, *month, *day};
+}
+
 }  // namespace vlrs::cli

@@ -18,4 +18,14 @@ struct ScheduleText {
 // and a lower-case am/pm are accepted.
 std::optional<ScheduleText> ParseScheduleText(std::string_view text);
 
+// A day as the command line gives it, "M/D/YYYY" (leading zeros allowed).
+struct DayText {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// Nothing unless the text is a valid calendar day.
+std::optional<DayText> ParseDayText(std::string_view text);
+
 }  // namespace vlrs::cli

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "cli/box_line.h"
 #include "cli/cli_error.h"
+#include "cli/column_option.h"
 #include "cli/form_driver.h"
 #include "cli/session.h"
 #include "cli/terminal.h"
@@ -37,15 +38,6 @@ constexpr int kMonthFirstFormat = 1;
 
 CliError Usage(const std::string& text) {
   return CliError(text, kExitUsage);
-}
-
-// Column letters as the forms' lists hold them: upper case, one to three letters.
-std::string ColumnOption(const std::string& option, const std::string& value) {
-  const std::string letters = ToUpperAscii(Trim(value));
-  const bool lettersOnly = !letters.empty() && letters.size() <= 3 &&
-                           letters.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
-  if (!lettersOnly) throw Usage(option + " " + value + ": give a column by its letters (A to IV)");
-  return letters;
 }
 
 // How the walk's record numbers become rows done.

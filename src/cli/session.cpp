@@ -4,11 +4,15 @@
 #include "account/frm_login.h"
 #include "account/frm_proxy_settings.h"
 #include "cli/system_clock.h"
+#include "fill/application_factory.h"
+#include "fill/register_fill_form.h"
 #include "gateway/pages.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/workbook_files_disk.h"
+#include "reports/register_delivery_report_form.h"
+#include "scheduler/register_scheduler_form.h"
 #include "send/frm_send_sms.h"
 #include "shell/memory_command_bars.h"
 #include "shell/random.h"
@@ -32,6 +36,9 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
   ctx_.setApp(std::move(app));
   ctx_.setGatewayOverride(setup.gatewayOverride);
   InstallSendEngines(ctx_);
+  // The fill form opens its source workbook in an application of its own.
+  ctx_.provide<ApplicationFactory>(
+      std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); }));
 
   AddinForms forms;
   Context& ctx = ctx_;
@@ -47,6 +54,9 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
 
   bars_ = std::make_unique<MemoryCommandBars>(*ui_);
   addin_ = std::make_unique<Connect>(ctx_, *bars_, std::move(forms));
+  RegisterDeliveryReportForm(*addin_, ctx_);
+  RegisterSchedulerForm(*addin_, ctx_);
+  RegisterFillForm(*addin_, ctx_);
   const std::size_t boxesBefore = ui_->boxes().size();
   addin_->AddinInstance_OnConnection(*app_);
   connected_ = ui_->boxes().size() == boxesBefore;
@@ -55,6 +65,10 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
 Session::~Session() {
   addin_.reset();
   bars_.reset();
+}
+
+AddinForms& Session::forms() {
+  return addin_->forms();
 }
 
 void Session::leaveProxyFormUnchanged() {

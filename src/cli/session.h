@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "account/addin_forms.h"
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/recording_http_client.h"
@@ -45,6 +46,8 @@ class Session {
   // False when the add-in's connection showed an error.
   bool connected() const { return connected_; }
 
+  // How the add-in opens the forms of the layers above it.
+  AddinForms& forms();
   // Clicks the add-in's menu item with that caption.
   void clickMenu(std::string_view caption);
   // Every login form shown from now on is filled with these and its Login pressed.

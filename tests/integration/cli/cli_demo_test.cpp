@@ -18,8 +18,13 @@ TEST(CliDemoTest, SendsTheSampleWorkbookAndSavesACopy) {
   EXPECT_EQ(LinesWith(r.out, "DOZ_Izazureduru: Your credit balance is 1000").size(), 1u) << r.out;
   EXPECT_EQ(LinesWith(r.out, "DOZ_Izazureduru: 10 SMS Messages Sent").size(), 1u) << r.out;
   EXPECT_EQ(LinesWith(r.out, "DOZ_Izazureduru: Your credit balance is 990").size(), 1u) << r.out;
-  EXPECT_EQ(LinesWith(r.out, "  4477009001").size(), 10u) << r.out;
+  EXPECT_EQ(LinesWith(r.out, "  Dear ").size(), 10u) << r.out;
   EXPECT_EQ(LinesWith(r.out, "  447700900101  Dear Alice Moreau, your due is 1,250.50").size(), 1u) << r.out;
+
+  // The delivery report of today: its heading and one row per recipient.
+  EXPECT_EQ(LinesWith(r.out, "  Mobile Number | ").size(), 1u) << r.out;
+  EXPECT_EQ(LinesWith(r.out, "  447700900110 | VuzaDOZ | Dear Jonas Weber, your due is 505.10 | ").size(), 1u)
+      << r.out;
 
   const auto saved = LinesWith(r.out, "Workbook copy saved to ");
   ASSERT_EQ(saved.size(), 1u) << r.out;
