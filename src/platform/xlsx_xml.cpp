@@ -21,7 +21,7 @@ constexpr int kChunkBytes = 1 << 18;
 class ExpatSession {
  public:
   ExpatSession(XmlContentHandler& handler, const std::filesystem::path& file, std::string_view part)
-      : parser_(XML_ParserCreate("UTF-8"), &XML_ParserFree), handler_(handler), file_(file), part_(part) {
+      : parser_(XML_ParserCreate(nullptr), &XML_ParserFree), handler_(handler), file_(file), part_(part) {
     if (!parser_) throw FileReadError(file_, "there is not enough memory to read " + part_);
     XML_SetUserData(parser_.get(), this);
     XML_SetElementHandler(parser_.get(), &ExpatSession::OnStart, &ExpatSession::OnEnd);
@@ -109,11 +109,6 @@ class ExpatSession {
 };
 
 }  // namespace
-
-std::string_view XmlLocalName(std::string_view qualified) {
-  const auto colon = qualified.rfind(':');
-  return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
-}
 
 std::string_view XmlAttributes::LocalNameOf(const char* qualified) {
   // One pass for both the end and the last ':'.

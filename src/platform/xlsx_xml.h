@@ -26,9 +26,6 @@ class XmlAttributes {
   const char** pairs_;
 };
 
-// The local name of an element or attribute: "x:row" -> "row".
-std::string_view XmlLocalName(std::string_view qualified);
-
 // Receives the events of one part. Handlers may throw; the parse stops and the exception comes out of
 // ParseXmlPart unchanged.
 class XmlContentHandler {

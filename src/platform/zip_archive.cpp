@@ -200,18 +200,6 @@ ZipEntryStream ZipArchive::open(std::string_view partName) const {
   return ZipEntryStream(file_, handle, name, limits_.maxEntryBytes);
 }
 
-std::string ZipArchive::readAll(std::string_view partName) const {
-  ZipEntryStream stream = open(partName);
-  std::string out;
-  std::string chunk(1 << 16, '\0');
-  for (;;) {
-    const std::size_t got = stream.read(chunk.data(), chunk.size());
-    if (got == 0) break;
-    out.append(chunk.data(), got);
-  }
-  return out;
-}
-
 std::vector<std::string> ZipArchive::partNames() const {
   std::vector<std::string> names;
   const zip_int64_t count = zip_get_num_entries(handle_, 0);

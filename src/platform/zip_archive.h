@@ -60,8 +60,6 @@ class ZipArchive {
   bool contains(std::string_view partName) const;
   // Opens a part for streaming; throws when it is missing, encrypted or declares too large a size.
   ZipEntryStream open(std::string_view partName) const;
-  // A whole (small) part as one text; the same checks as open().
-  std::string readAll(std::string_view partName) const;
   // Part names as stored, in archive order.
   std::vector<std::string> partNames() const;
 

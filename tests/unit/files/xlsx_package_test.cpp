@@ -145,6 +145,15 @@ TEST(XmlReader, HandlerExceptionsComeOutUnchanged) {
   EXPECT_EQ(handler.elements, 1);
 }
 
+TEST(XmlReader, TakesTheEncodingThePartDeclares) {
+  CountingHandler handler;
+  // "<a><b/></a>" in UTF-16LE with its byte-order mark.
+  static const char kUtf16[] = "\xFF\xFE<\0a\0>\0<\0b\0/\0>\0<\0/\0a\0>\0";
+  const std::string utf16(kUtf16, sizeof kUtf16 - 1);
+  ParseXmlText(utf16, handler, "t.xlsx", "p.xml");
+  EXPECT_EQ(handler.elements, 2);
+}
+
 TEST(XmlReader, LargeTextIsFedInChunks) {
   CountingHandler handler;
   std::string xml = "<a>";
