@@ -1,8 +1,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "app/binding_factory.h"
 #include "app/form_view.h"
@@ -88,10 +90,35 @@ class OptionButtonBinding : public ControlBinding {
   QRadioButton* radio_;
 };
 
+// A frame as the designer draws it: an etched border with the caption standing in its top line,
+// so the controls keep the places they were given below the caption.
+class FrameWidget : public QGroupBox {
+ public:
+  explicit FrameWidget(QWidget* parent) : QGroupBox(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QString caption = title();
+    const int top = caption.isEmpty() ? 0 : metrics.height() / 2;
+    const QRect box = rect().adjusted(0, top, -1, -1);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(box.adjusted(1, 1, 0, 0));
+    if (caption.isEmpty()) return;
+    const QRect text(6, 0, metrics.horizontalAdvance(WithoutAccessKeys(caption)) + 4, metrics.height());
+    painter.fillRect(text, palette().color(backgroundRole()));
+    style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                          caption, QPalette::WindowText);
+  }
+};
+
 class FrameBinding : public ControlBinding {
  public:
   FrameBinding(ui::Frame& frame, FormView& view)
-      : ControlBinding(frame, new QGroupBox(&view), view), box_(static_cast<QGroupBox*>(widget())) {}
+      : ControlBinding(frame, new FrameWidget(&view), view), box_(static_cast<QGroupBox*>(widget())) {}
 
  protected:
   void syncKind() override {

@@ -66,8 +66,14 @@ class ComboBoxBinding : public ControlBinding {
     }
     if (combo_->currentIndex() != model_.listIndex()) combo_->setCurrentIndex(model_.listIndex());
     if (combo_->isEditable()) {
+      // The edit part was made before the combo got its font.
+      if (combo_->lineEdit()->font() != combo_->font()) combo_->lineEdit()->setFont(combo_->font());
       const QString text = ToQString(model_.text());
-      if (combo_->currentText() != text) combo_->setEditText(text);
+      if (combo_->currentText() != text) {
+        combo_->setEditText(text);
+        // Shown from its start, as the designer's combo shows a text set by code.
+        if (!combo_->lineEdit()->hasFocus()) combo_->lineEdit()->setCursorPosition(0);
+      }
     }
   }
 

@@ -1,7 +1,11 @@
 #include "app/qt_look.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "app/qt_text.h"
 
@@ -11,24 +15,61 @@ namespace {
 
 // The designer's screen: 96 pixels per inch.
 constexpr double kDesignDpi = 96.0;
+// A line of the designer's face at 8.25 points (11 pixels) is this wide; the layouts are made for it.
+constexpr const char* kSample = "Mobile Numbers Column : ";
+constexpr double kSampleWidthAt11Px = 120.0;
 
 bool FamilyExists(const QString& family) {
   return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
+// The designer's own face where it is installed, else the narrowest common sans-serif face here.
+QString FamilyFor(const QString& wanted, const QFont& base) {
+  if (!wanted.isEmpty() && FamilyExists(wanted)) return wanted;
+  for (const char* f : {"DejaVu Sans Condensed", "Liberation Sans", "Arimo", "Arial"}) {
+    if (FamilyExists(QLatin1String(f))) return QLatin1String(f);
+  }
+  return base.family();
+}
+
 }  // namespace
 
 QFont ToQFont(const ui::Font& font, const QFont& base) {
+  struct Key {
+    std::string name;
+    double size;
+    bool bold;
+    bool operator<(const Key& o) const {
+      return std::tie(name, size, bold) < std::tie(o.name, o.size, o.bold);
+    }
+  };
+  static std::map<Key, QFont> cache;
+  const Key key{font.name, font.size, font.bold};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  const QString wanted = ToQString(font.name);
+  const QString family = FamilyFor(wanted, base);
   QFont out = base;
-  const QString family = ToQString(font.name);
-  if (!family.isEmpty() && FamilyExists(family)) {
-    out.setFamily(family);
-  } else {
-    out.setStyleHint(QFont::SansSerif);
-  }
-  const double size = font.size > 0 ? font.size : 8.25;
-  out.setPixelSize(std::max(6, static_cast<int>(std::lround(size * kDesignDpi / 72.0))));
+  out.setFamily(family);
+  out.setStyleHint(QFont::SansSerif);
   out.setBold(font.bold);
+  const double size = font.size > 0 ? font.size : 8.25;
+  const int nominal = std::max(6, static_cast<int>(std::lround(size * kDesignDpi / 72.0)));
+  int px = nominal;
+  out.setPixelSize(px);
+  if (family.compare(wanted, Qt::CaseInsensitive) != 0) {
+    // Another face: as large as fits where the designer's text fitted.
+    const double target = kSampleWidthAt11Px * nominal / 11.0;
+    QFont probe = out;
+    probe.setBold(false);
+    while (px > 6) {
+      probe.setPixelSize(px);
+      if (QFontMetrics(probe).horizontalAdvance(QLatin1String(kSample)) <= target) break;
+      --px;
+    }
+    out.setPixelSize(px);
+  }
+  cache.emplace(key, out);
   return out;
 }
 

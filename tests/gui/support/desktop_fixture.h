@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -133,11 +134,13 @@ class DesktopTest : public ::testing::Test {
   // Runs `action` on the next form shown modally, once it is on screen.
   void onNextModalForm(std::function<void(qt::FormView&)> action) {
     ui().setModalFormHook([this, action](qt::FormView& view) {
-      ui().setModalFormHook({});
+      // Taken out before the hook goes: clearing it destroys this very lambda.
+      auto once = action;
       QPointer<qt::FormView> p(&view);
-      QTimer::singleShot(0, &view, [p, action] {
-        if (p != nullptr) action(*p);
+      QTimer::singleShot(0, &view, [p, once] {
+        if (p != nullptr) once(*p);
       });
+      ui().setModalFormHook({});
     });
   }
 

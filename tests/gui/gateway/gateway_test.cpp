@@ -1,0 +1,119 @@
+// The desktop host against the local gateway: a login typed into the real widgets switches the
+// add-in's menu, and a send prepared on the send form from a workbook opened in the host reaches the
+// gateway.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "account/frm_login.h"
+#include "gui/support/desktop_fixture.h"
+#include "platform/workbook_files_disk.h"
+#include "send/frm_send_sms.h"
+#include "shell/memory_host.h"
+
+namespace vlrs::guitest {
+namespace {
+
+class GatewayTest : public DesktopTest {
+ protected:
+  QAction* item(const char* caption) const {
+    QAction* a = bars().menuItem(ctx().state.ResellerDomain, caption);
+    if (a == nullptr) throw std::runtime_error(std::string("no menu item ") + caption);
+    return a;
+  }
+
+  // Types the account into the login form's boxes and presses its Login button.
+  void typeLogin(const char* user, const char* password) {
+    onNextModalForm([user, password](qt::FormView& view) {
+      QTest::keyClicks(WidgetOf<QLineEdit>(view, "txtUserName"), user);
+      QTest::keyClicks(WidgetOf<QLineEdit>(view, "txtPasswd"), password);
+      QTest::mouseClick(WidgetOf<QPushButton>(view, "cmdLogin"), Qt::LeftButton);
+      // A refused login leaves the form open: close it as the user would.
+      if (view.attached() && view.form().isLoaded()) view.close();
+    });
+  }
+};
+
+TEST_F(GatewayTest, LoginTypedIntoTheFormSwitchesTheMenu) {
+  EXPECT_TRUE(item("Login")->isEnabled());
+  EXPECT_FALSE(item("Logout")->isEnabled());
+
+  typeLogin("demo", "secret");
+  item("Login")->trigger();
+
+  EXPECT_TRUE(ctx().state.IsLoggedIn);
+  EXPECT_EQ(ctx().state.UserName, "demo");
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back().text, "Logged in successfully");
+  EXPECT_EQ(boxes_.back().title, "DOZ_Izazureduru");
+  EXPECT_EQ(boxes_.back().icon, QMessageBox::Information);
+  EXPECT_FALSE(item("Login")->isEnabled());
+  EXPECT_TRUE(item("Logout")->isEnabled());
+  EXPECT_TRUE(item("Send SMS")->isEnabled());
+
+  item("Logout")->trigger();
+  EXPECT_FALSE(ctx().state.IsLoggedIn);
+  EXPECT_EQ(boxes_.back().text, "Logged out successfully");
+  EXPECT_EQ(boxes_.back().title, "VLRS_Excel");
+  EXPECT_TRUE(item("Login")->isEnabled());
+  EXPECT_FALSE(item("Logout")->isEnabled());
+}
+
+TEST_F(GatewayTest, WrongPasswordKeepsTheMenuLoggedOut) {
+  typeLogin("demo", "wrong");
+  item("Login")->trigger();
+  EXPECT_FALSE(ctx().state.IsLoggedIn);
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.front().text, "Invalid Password");
+  EXPECT_TRUE(item("Login")->isEnabled());
+  EXPECT_FALSE(item("Logout")->isEnabled());
+}
+
+TEST_F(GatewayTest, SendFromAnOpenedWorkbookReachesTheGateway) {
+  // A workbook with the numbers as text, written to disk and opened through the host.
+  const std::filesystem::path path = tempPath("Customers.xlsx");
+  {
+    MemoryWorkbook book("Customers.xlsx", 1);
+    MemorySheet& sheet = book.sheet(1);
+    sheet.setLiteralText({1, 1}, "Name");
+    sheet.setLiteralText({1, 2}, "Mobile");
+    sheet.setLiteralText({2, 1}, "Ann");
+    sheet.setLiteralText({2, 2}, "919800000001");
+    sheet.setLiteralText({3, 1}, "Ben");
+    sheet.setLiteralText({3, 2}, "919800000002");
+    DiskWorkbookFiles().save(book, path);
+  }
+  ASSERT_TRUE(window().openWorkbook(QString::fromStdString(path.string())));
+
+  typeLogin("demo", "secret");
+  item("Send SMS")->trigger();
+  ASSERT_TRUE(ctx().state.IsLoggedIn);
+  frmSendSMS& form = ctx().form<frmSendSMS>();
+  qt::FormView* view = ui().viewOf(form);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->isVisible());
+  boxes_.clear();
+
+  QTest::keyClicks(WidgetOf<QPlainTextEdit>(*view, "txtMsg"), "Hello #A#");
+  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtStartRow"), "2");
+  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtEndRow"), "3");
+  QTest::keyClick(WidgetOf<QComboBox>(*view, "cmbMobileNumbersCell"), Qt::Key_Down);
+  EXPECT_EQ(form.cmbMobileNumbersCell.text(), "B");
+  QTest::mouseClick(WidgetOf<QPushButton>(*view, "cmdSend"), Qt::LeftButton);
+
+  const std::string outbox = ctx().http().HttpGet(gatewayUrl() + "/_sim/outbox?format=lines");
+  EXPECT_NE(outbox.find("919800000001"), std::string::npos) << outbox;
+  EXPECT_NE(outbox.find("Hello Ann"), std::string::npos) << outbox;
+  EXPECT_NE(outbox.find("Hello Ben"), std::string::npos) << outbox;
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back().text, "2 SMS Messages Sent");
+  EXPECT_EQ(boxes_.back().title, "DOZ_Izazureduru");
+  // The send form comes back after the send.
+  EXPECT_TRUE(WaitUntil([view] { return view->isVisible(); }, 2000));
+}
+
+}  // namespace
+}  // namespace vlrs::guitest
