@@ -12,8 +12,11 @@ bool IsLetter(char c) {
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
+// The bytes of a non-ASCII character belong to the name around them: in the sheet name "Kalk\xC3\xBCl2"
+// (UTF-8) the "l2" after the umlaut is no cell reference to move.
 bool IsNameChar(char c) {
-  return IsLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '\\';
+  return IsLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '\\' ||
+         static_cast<unsigned char>(c) >= 0x80;
 }
 
 struct Reference {

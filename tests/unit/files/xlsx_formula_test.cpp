@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShiftCase{"TRUE+A1", 1, 0, "TRUE+A2"}, ShiftCase{"1E5+A1", 1, 0, "1E5+A2"},
                     ShiftCase{"Table1[Col A1]+A1", 1, 0, "Table1[Col A1]+A2"},
                     ShiftCase{"A1", -1, 0, "#REF!"}, ShiftCase{"XFD1", 0, 1, "#REF!"},
-                    ShiftCase{"Z9", 0, 1, "AA9"}));
+                    ShiftCase{"Z9", 0, 1, "AA9"}, ShiftCase{"Kalk\xC3\xBCl2!A1", 1, 0, "Kalk\xC3\xBCl2!A2"}));
 
 }  // namespace
 }  // namespace vlrs
