@@ -32,7 +32,7 @@ function(vlrs_test_folders kind)
           VLRS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
           VLRS_GATEWAY_SIM_PATH="${PROJECT_BINARY_DIR}/tools/gateway-sim/vlrs-gateway-sim")
         add_dependencies(${_exe} vlrs-gateway-sim)
-        if(TARGET vlrs)
+        if(TARGET vlrs AND kind STREQUAL "integration")
           target_compile_definitions(${_exe} PRIVATE VLRS_CLI_PATH="$<TARGET_FILE:vlrs>")
           add_dependencies(${_exe} vlrs)
         endif()
