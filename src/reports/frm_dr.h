@@ -74,6 +74,8 @@ class frmDR : public ui::Form {
 
   Context& ctx_;
   Application* excelApp_ = nullptr;
+  // "Get" is running: window events pumped while it waits may not start a second one.
+  bool getting_ = false;
   SchedulePicker fromPicker_;
   SchedulePicker toPicker_;
 };

@@ -64,6 +64,12 @@ class ProgressGuard {
 }  // namespace
 
 void frmDR::cmdGet_Click() {
+  if (getting_) return;
+  getting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{getting_};
   ui::Ui& ui = ctx_.ui();
   ProgressGuard progress(ctx_);
   try {

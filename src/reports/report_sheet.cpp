@@ -49,6 +49,10 @@ Sheet& WriteReportSheet(Workbook& book, std::string_view name, const DeliveryRep
   if (const std::string problem = SheetNameProblem(name); !problem.empty()) {
     throw RuntimeError(kErrApplication, problem);
   }
+  if (const Sheet* existing = book.sheetByName(name)) {
+    throw RuntimeError(kErrApplication, "Cannot rename a sheet to the same name as another sheet (\"" +
+                                            existing->name() + "\").");
+  }
   if (book.sheetCount() < 1) throw RuntimeError(kErrSubscript, "Subscript out of range");
   Sheet& sheet = book.addSheetAfter(book.sheet(book.sheetCount()));
   sheet.rename(name);

@@ -11,13 +11,14 @@ namespace vlrs {
 
 // Why the host would refuse `name` for a new sheet (1 to 31 characters, none of : \ / ? * [ ], no
 // apostrophe at either end), empty when it would not. Checked before a sheet is added, so a refused
-// name leaves the workbook as it was; uniqueness is checked by the caller.
+// name leaves the workbook as it was.
 std::string SheetNameProblem(std::string_view name);
 
 // Data records the sheets of this workbook can take below the heading row.
 std::size_t ReportRecordCapacity(Workbook& book);
 
-// Adds a worksheet after the last sheet (it becomes the active sheet), names it, writes the headings
+// Refuses (RuntimeError, nothing added) a name SheetNameProblem refuses or another sheet has. Else adds
+// a worksheet after the last sheet (it becomes the active sheet), names it, writes the headings
 // into row 1 in bold and data record r into row r + 1, every field as literal text, the first in
 // column A. Empty fields leave their cell empty. `afterRecord(r)` runs after each data record.
 Sheet& WriteReportSheet(Workbook& book, std::string_view name, const DeliveryReport& report,

@@ -153,6 +153,7 @@ void frmScheduler::GetScheduledSMSDetails() {
     reply.clear();
   }
   if (const auto status = StatusText(reply, RequestKind::Send)) ctx_.ui().info(*status);
+  listScheduledData.clearRows();
 
   std::vector<ScheduledJob> jobs;
   try {
@@ -160,10 +161,8 @@ void frmScheduler::GetScheduledSMSDetails() {
   } catch (...) {
     jobs.clear();
   }
-  if (jobs.empty()) {
-    EnableJobCommands(false);
-    return;
-  }
+  EnableJobCommands(!jobs.empty());
+  if (jobs.empty()) return;
   // Each job goes on top, so the list shows the reply's last job first.
   for (ScheduledJob& job : jobs) {
     listScheduledData.insertRow(

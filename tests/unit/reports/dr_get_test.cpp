@@ -267,6 +267,25 @@ TEST_F(DrGet, AWorkbookClosedWhileWaitingIsReportedAsGone) {
   EXPECT_TRUE(ctx.isFormLoaded<frmDR>());
 }
 
+TEST_F(DrGet, GetPressedAgainWhileWaitingIsIgnored) {
+  int nested = 0;
+  http->setOnRequest([&] {
+    if (nested++ == 0) form->cmdGet_Click();
+  });
+  get(kReport);
+  EXPECT_EQ(http->requests.size(), 1u);
+  EXPECT_EQ(book->sheetCount(), 4);
+  EXPECT_TRUE(ui->boxes().empty()) << lastBox();
+}
+
+TEST_F(DrGet, ANameTakenWhileWaitingAddsNoSheet) {
+  http->setOnRequest([&] { book->addSheet("report"); });
+  get(kReport);
+  EXPECT_NE(lastBox().find("same name as another sheet"), std::string::npos) << lastBox();
+  EXPECT_EQ(book->sheetCount(), 4);
+  EXPECT_TRUE(ctx.isFormLoaded<frmDR>());
+}
+
 TEST_F(DrGet, APasswordThatCannotBeScrambledIsAnErrorBeforeAnythingIsShown) {
   ctx.state.Password = std::string(300, 'z');
   get(kReport);

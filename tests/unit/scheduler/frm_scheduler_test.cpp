@@ -74,6 +74,22 @@ TEST_F(Scheduler, JobsNewestOnTopAndNothingSelected) {
   EXPECT_TRUE(ui->boxes().empty());
 }
 
+TEST_F(Scheduler, LoadingAgainReplacesTheList) {
+  frmScheduler& f = open(kTwoJobs);
+  http->queueReply("8-Later-x-60,");
+  f.GetScheduledSMSDetails();
+  EXPECT_EQ(rows(), (Rows{{"Later", "1", "05 Jan 2010 11:23 AM", "8"}}));
+  http->queueReply("0");
+  f.GetScheduledSMSDetails();
+  EXPECT_EQ(f.listScheduledData.rowCount(), 0);
+  EXPECT_FALSE(f.btn_DeleteScheduler.enabled());
+  http->queueReply(kTwoJobs);
+  f.GetScheduledSMSDetails();
+  EXPECT_EQ(f.listScheduledData.rowCount(), 2);
+  EXPECT_TRUE(f.btn_DeleteScheduler.enabled());
+  EXPECT_TRUE(f.btn_SaveDateTime.enabled());
+}
+
 struct NoJobsCase {
   const char* name;
   std::string reply;
