@@ -75,7 +75,6 @@ SendPlan DemoSend(const std::filesystem::path& workbook) {
 
 int Demo(const SessionSetup& base, const std::filesystem::path& sample) {
   ScopedTempDir settings("vlrs-demo-settings-");
-  const std::filesystem::path outDir = MakeTempDir("vlrs-demo-");
 
   sim::SimOptions options;
   options.resellerDomain = DefaultBuildConstants().resellerDomain;
@@ -125,7 +124,7 @@ int Demo(const SessionSetup& base, const std::filesystem::path& sample) {
   if (!RunReportForm(session, book, kReportSheet, today, today)) return kExitRefused;
   PrintSheet(ui, *session.app().activeSheet());
 
-  const std::filesystem::path copy = outDir / kWorkbookName;
+  const std::filesystem::path copy = MakeTempDir("vlrs-demo-") / kWorkbookName;
   try {
     session.app().saveAs(book, copy.string());
   } catch (const RuntimeError& e) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 
 #include "base/date_time.h"
 #include "base/number_text.h"
@@ -169,8 +170,12 @@ SendPlan PlanSend(const SendOptions& options) {
           ": give a valid \"MM/DD/YYYY hh:mm AM/PM\" on a five-minute step, e.g. \"12/18/2026 01:35 PM\"");
     }
   }
-  for (const auto* text : {&options.title, &options.header, &options.footer, &options.sender}) {
-    if (*text) RequireUtf8("an option", **text);
+  const std::pair<const char*, const std::optional<std::string>*> texts[] = {
+      {"--title", &options.title},   {"--header", &options.header}, {"--footer", &options.footer},
+      {"--sender", &options.sender}, {"--rows", &options.rows},
+  };
+  for (const auto& [option, text] : texts) {
+    if (*text) RequireUtf8(option, **text);
   }
   return plan;
 }

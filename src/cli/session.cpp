@@ -60,6 +60,7 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
   const std::size_t boxesBefore = ui_->boxes().size();
   addin_->AddinInstance_OnConnection(*app_);
   connected_ = ui_->boxes().size() == boxesBefore;
+  if (!connected_) ui_->warn("the add-in did not start");
 }
 
 Session::~Session() {
