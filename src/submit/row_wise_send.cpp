@@ -1,7 +1,6 @@
 #include "submit/row_wise_send.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
@@ -11,23 +10,25 @@
 
 #include "account/frm_login.h"
 #include "base/cp1252.h"
-#include "base/number_text.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "gateway/url_encode.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
-#include "send/row_ranges.h"
 #include "shell/context.h"
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
 #include "submit/column_cells.h"
+#include "submit/engine_box.h"
+#include "submit/engine_texts.h"
 #include "submit/grouped_send.h"
 #include "submit/mobile_number.h"
 #include "submit/placeholders.h"
 #include "submit/progress_window.h"
+#include "submit/row_selection.h"
 #include "submit/schedule_moment.h"
 #include "submit/send_titles.h"
+#include "submit/text_replace.h"
 
 namespace vlrs {
 
@@ -38,90 +39,7 @@ using ui::Buttons;
 using ui::Icon;
 using ui::Pointer;
 
-constexpr std::size_t kLongMessageChars = 160;
 constexpr char kTitleSeparator = '\x7F';  // between the per-row scheduler titles
-
-// The rows of one run: a first and a last row, or the list a row-range text gives.
-class RowSelection {
- public:
-  static RowSelection Span(std::int32_t first, std::int32_t last) {
-    RowSelection s;
-    s.current_ = first;
-    s.last_ = last;
-    return s;
-  }
-  static RowSelection List(std::vector<std::int32_t> rows) {
-    RowSelection s;
-    s.fromList_ = true;
-    s.rows_ = std::move(rows);
-    return s;
-  }
-
-  void capAt(std::int32_t rowCount) {
-    if (!fromList_ && last_ > rowCount) last_ = rowCount;
-  }
-  bool done() const { return fromList_ ? next_ >= rows_.size() : current_ > last_; }
-  std::int32_t current() const { return fromList_ ? rows_[next_] : current_; }
-  void advance() {
-    if (fromList_) {
-      ++next_;
-    } else {
-      ++current_;
-    }
-  }
-  void discard() {
-    rows_ = {};
-    next_ = 0;
-    fromList_ = true;
-  }
-
- private:
-  bool fromList_ = false;
-  std::int32_t current_ = 0;
-  std::int32_t last_ = -1;
-  std::vector<std::int32_t> rows_;
-  std::size_t next_ = 0;
-};
-
-// A row box's text as a whole number, as the host converts it: a number rounded half to even, else
-// "Type mismatch".
-std::int32_t WholeNumber(std::string_view text) {
-  const auto n = ParseNumber(text);
-  if (!n) throw RuntimeError(kErrTypeMismatch, "Type mismatch");
-  return ToInt32(*n);
-}
-
-bool IsBlank(const std::string& s) {
-  return s.find_first_not_of(' ') == std::string::npos;
-}
-
-std::string RowText(std::int32_t row) {
-  return "(" + std::to_string(row) + ")";
-}
-
-// "U+4E2D '中'".
-std::string DescribeCharacter(char32_t codePoint) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
-  return std::string(code) + " '" + Utf8FromCodePoint(codePoint) + "'";
-}
-
-// Replaces every token in text, left to right, through a scratch buffer kept between rows, so
-// composing a row's message allocates nothing once the buffers have grown.
-void ReplaceInPlace(std::string& text, std::string& scratch, std::string_view token, std::string_view value) {
-  std::size_t hit = text.find(token);
-  if (hit == std::string::npos) return;
-  scratch.clear();
-  std::size_t pos = 0;
-  do {
-    scratch.append(text, pos, hit - pos);
-    scratch.append(value);
-    pos = hit + token.size();
-    hit = text.find(token, pos);
-  } while (hit != std::string::npos);
-  scratch.append(text, pos);
-  text.swap(scratch);
-}
 
 std::string DropFirstIf(std::string text, char c) {
   if (!text.empty() && text.front() == c) text.erase(0, 1);
@@ -171,6 +89,7 @@ class RowWiseRun {
       return false;
     }
     mobile_.emplace(mobileColumn);
+    if (!fieldsAreSendable()) return false;
 
     ui_.setPointer(Pointer::Hourglass);
     progress_.show("Please wait - Selecting Columns...");
@@ -192,6 +111,8 @@ class RowWiseRun {
     ctx_.state.PreviewMessages.clear();
     ctx_.state.PreviewNumbers.clear();
     if (!walk()) return false;
+    // A Cancel press after the last row that polls it still stops the run.
+    if (cancelled()) return false;
     progress_.setCancelVisible(false);
     names_.clear();
     tokens_.clear();
@@ -200,19 +121,38 @@ class RowWiseRun {
   }
 
   bool selectRows() {
-    if (form_.optRows.value()) {
-      std::vector<std::int32_t> rows = ParseRowRanges(Trim(form_.txtRows.text()));
-      if (rows.empty() || IsInvalidRowList(rows)) {
-        form_.txtRows.setFocus();
-        box("Invalid format in row range of rows", Buttons::OK, Icon::Critical, WebStyleTitle(ctx_));
-        return false;
-      }
-      rows_ = RowSelection::List(std::move(rows));
-    } else {
-      const std::int32_t first = WholeNumber(form_.txtStartRow.text());
-      const std::int32_t last = ToInt32(LeadingNumber(form_.txtEndRow.text()));
-      rows_ = RowSelection::Span(first, last);
+    auto rows = ReadRowSelection(form_);
+    if (!rows) {
+      box("Invalid format in row range of rows", Buttons::OK, Icon::Critical, WebStyleTitle(ctx_));
+      return false;
     }
+    rows_ = std::move(*rows);
+    return true;
+  }
+
+  // The sender ID and a fixed scheduler title travel as Windows-1252 like the message; false after
+  // refusing one that cannot.
+  bool fieldsAreSendable() {
+    std::optional<std::string> refusal;
+    if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
+      refusal = UnsendableText(kWhatSenderId, *bad);
+    } else if (scheduled_ && !perRowSchedule_) {
+      if (const auto badTitle = FirstUnsendable(form_.ScheduleTitle)) {
+        refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
+      }
+    }
+    if (!refusal) return true;
+    box(*refusal, Buttons::OK, Icon::Information);
+    return false;
+  }
+
+  // Cancel was pressed and not yet acted on: ends the run as a cancel inside the walk does.
+  bool cancelled() {
+    if (!ctx_.state.CancelRequested) return false;
+    showSendForm();
+    ui_.setPointer(Pointer::Default);
+    discardLists();
+    progress_.unload();
     return true;
   }
 
@@ -230,13 +170,7 @@ class RowWiseRun {
       if (r % 5 == 0) {
         progress_.setText("Send SMS\r\nPlease wait - Processing Record No. " + std::to_string(r));
         ui_.pumpEvents();
-        if (ctx_.state.CancelRequested) {
-          showSendForm();
-          ui_.setPointer(Pointer::Default);
-          discardLists();
-          progress_.unload();
-          return false;
-        }
+        if (cancelled()) return false;
       }
 
       const CellValue mobileValue = sheet_->value(mobile_->at(r));
@@ -248,9 +182,7 @@ class RowWiseRun {
       compose(r);
       if (const auto bad = unencodableInRow()) {
         progress_.unload();
-        box("SMS message contains a character that cannot be sent (" + DescribeCharacter(*bad) +
-                ") for the row" + RowText(r) + ".",
-            Buttons::OK, Icon::Information);
+        box(UnsendableText(kWhatMessage, *bad, r), Buttons::OK, Icon::Information);
         leaveEarly();
         return false;
       }
@@ -260,11 +192,8 @@ class RowWiseRun {
       if (perRowSchedule_ && !scheduleRow(r)) return false;
       ++acceptedCount_;
 
-      if (!longMessagesAllowed_ && message_.size() > kLongMessageChars &&
-          CharCount(message_) > kLongMessageChars) {
-        const Answer a = box("SMS message contains more than 160 characters for the row" + RowText(r) +
-                                 ".\r\nWould you like to send more than 160 characters.",
-                             Buttons::OKCancel, Icon::None);
+      if (!longMessagesAllowed_ && IsLongMessage(message_)) {
+        const Answer a = box(LongMessageQuestion(r), Buttons::OKCancel, Icon::None);
         if (a != Answer::OK) {
           leaveEarly();
           return false;
@@ -275,7 +204,7 @@ class RowWiseRun {
 
       if (IsBlank(message_)) {
         progress_.unload();
-        box("SMS message is empty for the row" + RowText(r), Buttons::OK, Icon::Information);
+        box(EmptyMessageText(r), Buttons::OK, Icon::Information);
         leaveEarly();
         return false;
       }
@@ -341,10 +270,16 @@ class RowWiseRun {
       expiredDatesAllowed_ = true;
       ui_.setPointer(Pointer::Hourglass);
     }
+    const std::string title = ValueToText(sheet_->value(titleColumn_->at(r)));
+    if (const auto bad = FirstUnsendable(title)) {
+      box(UnsendableText(kWhatSchedulerTitle, *bad, r), Buttons::OK, Icon::Information);
+      leaveEarly();
+      return false;
+    }
     form_.ScheduleMinutes.push_back(',');
     form_.ScheduleMinutes.append(std::to_string(MinuteBoundaries(form_.ScheduleBaseTime, *moment)));
     form_.ScheduleTitle.push_back(kTitleSeparator);
-    form_.ScheduleTitle.append(ValueToText(sheet_->value(titleColumn_->at(r))));
+    form_.ScheduleTitle.append(title);
     return true;
   }
 
@@ -384,6 +319,7 @@ class RowWiseRun {
     const std::string body = buildRequest(numberCount);
     progress_.setText("Please wait - Sending SMS...");
     ui_.pumpEvents();
+    if (cancelled()) return false;
     const std::string reply = ctx_.http().HttpPost(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
     const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
@@ -428,8 +364,7 @@ class RowWiseRun {
   // ---- Ways out.
   Answer box(const std::string& text, Buttons buttons, Icon icon,
              const std::string& title = std::string(ui::kMessageTitle)) {
-    ui_.setPointer(Pointer::Default);
-    return ui_.messageBox(text, buttons, icon, title);
+    return EngineBox(ui_, text, buttons, icon, title);
   }
 
   void showSendForm() { ui_.showModeless(form_); }

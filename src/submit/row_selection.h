@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vlrs {
+
+class frmSendSMS;
+
+// The rows of one run: a first and a last row, or the list a row-range text gives. Each row is
+// visited once, in order.
+class RowSelection {
+ public:
+  static RowSelection Span(std::int32_t first, std::int32_t last);
+  static RowSelection List(std::vector<std::int32_t> rows);
+
+  bool isSpan() const { return !fromList_; }
+  // Start/end mode only: no row beyond rowCount.
+  void capAt(std::int32_t rowCount) {
+    if (!fromList_ && last_ > rowCount) last_ = rowCount;
+  }
+  bool done() const { return fromList_ ? next_ >= rows_.size() : current_ > last_; }
+  std::int32_t current() const { return fromList_ ? rows_[next_] : current_; }
+  void advance() {
+    if (fromList_) {
+      ++next_;
+    } else {
+      ++current_;
+    }
+  }
+  void discard();
+
+ private:
+  bool fromList_ = false;
+  std::int32_t current_ = 0;
+  std::int32_t last_ = -1;
+  std::vector<std::int32_t> rows_;
+  std::size_t next_ = 0;
+};
+
+// A row box's text as a whole number, as the host converts it: a number rounded half to even, else
+// RuntimeError "Type mismatch" (or "Overflow" beyond 32 bits).
+std::int32_t WholeNumber(std::string_view text);
+
+// The rows the send form names: optRows selected gives the list of the trimmed txtRows text, else
+// txtStartRow (whole number) to the leading number of txtEndRow. Nothing when the range text is
+// empty or invalid; txtRows then has the focus and the caller shows its box. Throws RuntimeError
+// for a start row that is no number.
+std::optional<RowSelection> ReadRowSelection(frmSendSMS& form);
+
+}  // namespace vlrs
