@@ -243,5 +243,59 @@ TEST_F(CliSendTest, AFixedScheduleIsConfirmedAndRefusedForThePast) {
   EXPECT_TRUE(outbox().empty());
 }
 
+TEST_F(CliSendTest, EachRowCanBringItsOwnMomentAndTitle) {
+  const std::string tomorrow = MomentFromNow(24 * 60).substr(0, 10);
+  const auto book = writeCsv(
+      "dynamic.csv", {"Mobile,Name,Title,When", "447700900001,Asha,Morning run," + tomorrow + " 10:00",
+                      "447700900002,Ben,Evening run," + tomorrow + " 18:30"});
+  const ProcessResult r = vlrs({"--yes",
+                                "send",
+                                book.string(),
+                                "--user",
+                                kUser,
+                                "--password-file",
+                                passwordFile().string(),
+                                "--start",
+                                "2",
+                                "--end",
+                                "3",
+                                "--mobile-column",
+                                "A",
+                                "--message",
+                                "Hi #B#",
+                                "--schedule-from-columns",
+                                "--title-column",
+                                "C",
+                                "--time-column",
+                                "D",
+                                "--date-format",
+                                "MDY"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(LinesWith(r.out, "DOZ_Izazureduru: 2 SMS Messages Scheduled Successfully").size(), 1u) << r.out;
+  const auto box = outbox();
+  ASSERT_EQ(box.size(), 2u);
+  EXPECT_EQ(box[0].at("scheduler_name"), "Morning run");
+  EXPECT_EQ(box[1].at("scheduler_name"), "Evening run");
+  EXPECT_EQ(
+      std::stoll(box[1].at("scheduled_after_minutes")) - std::stoll(box[0].at("scheduled_after_minutes")),
+      8 * 60 + 30);
+}
+
+TEST_F(CliSendTest, TheMessageMayComeFromAFileOfUtf8Text) {
+  WriteAll(dir() / "message.txt", "Dear #B#, your due is #C#\n");
+  const ProcessResult fromFile = send({"--start", "2", "--end", "2", "--mobile-column", "A", "--message-file",
+                                       (dir() / "message.txt").string()});
+  EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+  ASSERT_EQ(outbox().size(), 1u);
+  EXPECT_EQ(outbox()[0].at("text"), "Dear Asha, your due is 120.5");
+
+  WriteAll(dir() / "latin1.txt", "Gr\xfc\xdf" "e #B#");
+  const ProcessResult latin1 = send({"--start", "2", "--end", "2", "--mobile-column", "A", "--message-file",
+                                     (dir() / "latin1.txt").string()});
+  EXPECT_EQ(latin1.exitCode, 1);
+  EXPECT_TRUE(Contains(latin1.err, "latin1.txt is not UTF-8 text (byte 3)")) << latin1.err;
+  EXPECT_EQ(outbox().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vlrs::testing
