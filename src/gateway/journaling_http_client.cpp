@@ -1,0 +1,198 @@
+#include "gateway/journaling_http_client.h"
+
+#include <exception>
+#include <unordered_set>
+
+#include "base/text.h"
+#include "gateway/pages.h"
+#include "shell/context.h"
+
+namespace vlrs {
+
+namespace {
+
+constexpr std::string_view kNumbersField = "mobilenumber";
+constexpr std::string_view kPasswordField = "passwd";
+
+// Calls fn(name, valueStart, valueEnd) for each "name=value" pair of a form body, in order.
+template <class F>
+void ForEachPair(std::string_view body, F&& fn) {
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string_view::npos) end = body.size();
+    const std::string_view pair = body.substr(start, end - start);
+    const std::size_t eq = pair.find('=');
+    if (eq != std::string_view::npos) {
+      if (!fn(pair.substr(0, eq), start + eq + 1, end)) return;
+    }
+    start = end + 1;
+  }
+}
+
+std::string TimesText(const std::vector<LocalDateTime>& times) {
+  if (times.empty()) return {};
+  if (times.size() > 3) {
+    return "in " + std::to_string(times.size()) + " submissions between " +
+           SystemDateTimeText(times.front()) + " and " + SystemDateTimeText(times.back());
+  }
+  std::string out = "on " + SystemDateTimeText(times[0]);
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    out += i + 1 == times.size() ? " and " : ", ";
+    out += SystemDateTimeText(times[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsBulkSendPage(std::string_view pagePath) {
+  for (const std::string_view page :
+       {kPageSendBulk, kPageSendBulkLarge, kPageSchedule, kPageScheduleDynamic, kPageScheduleLarge}) {
+    if (pagePath == page) return true;
+  }
+  return false;
+}
+
+SubmissionNumbers NumbersOfSubmission(std::string_view body) {
+  SubmissionNumbers out;
+  ForEachPair(body, [&](std::string_view name, std::size_t from, std::size_t to) {
+    if (name != kNumbersField) return true;
+    const std::string_view list = body.substr(from, to - from);
+    std::unordered_set<std::string_view> seen;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      std::size_t end = list.find(',', start);
+      if (end == std::string_view::npos) end = list.size();
+      std::string_view item = list.substr(start, end - start);
+      while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+      while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+      if (!item.empty()) {
+        ++out.recipients;
+        if (seen.insert(item).second) out.numbers.emplace_back(item);
+      }
+      start = end + 1;
+    }
+    return false;
+  });
+  return out;
+}
+
+std::vector<std::string_view> BodyWithoutPassword(std::string_view body) {
+  std::vector<std::string_view> pieces;
+  std::size_t kept = 0;
+  ForEachPair(body, [&](std::string_view name, std::size_t from, std::size_t to) {
+    if (name == kPasswordField) {
+      pieces.push_back(body.substr(kept, from - kept));
+      kept = to;
+    }
+    return true;
+  });
+  pieces.push_back(body.substr(kept));
+  return pieces;
+}
+
+std::string SendAgainQuestion(const UnansweredOverlap& overlap) {
+  const bool one = overlap.sharedNumbers == 1;
+  return std::to_string(overlap.sharedNumbers) + (one ? " mobile number" : " mobile numbers") +
+         " of this submission " + (one ? "was" : "were") + " already submitted " +
+         TimesText(overlap.submittedAt) +
+         ", and no answer came back from the gateway.\r\n"
+         "Those messages may already have been delivered.\r\n\r\n"
+         "Do you want to send to " +
+         (one ? "this number" : "these numbers") + " again?";
+}
+
+JournalingHttpClient::JournalingHttpClient(std::unique_ptr<HttpClient> inner, Context& ctx,
+                                           JournalOpener openJournal)
+    : inner_(std::move(inner)), ctx_(ctx), openJournal_(std::move(openJournal)) {}
+
+JournalingHttpClient::~JournalingHttpClient() = default;
+
+template <class F>
+auto JournalingHttpClient::guarded(std::string_view doing, F&& call) -> std::optional<decltype(call())> {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    reportFailure(doing, e.what());
+  }
+  return std::nullopt;
+}
+
+void JournalingHttpClient::reportFailure(std::string_view doing, std::string_view reason) {
+  if (failureReported_) return;
+  failureReported_ = true;
+  const ui::Pointer before = ctx_.ui().pointer();
+  ctx_.ui().setPointer(ui::Pointer::Default);
+  ctx_.ui().info("The send journal could not be " + std::string(doing) + " (" + std::string(reason) +
+                 "). Sends go on without it.");
+  ctx_.ui().setPointer(before);
+}
+
+SendJournal* JournalingHttpClient::journal() {
+  if (!journal_ && openJournal_) {
+    if (auto opened = guarded("opened", [&] { return openJournal_(); })) journal_ = std::move(*opened);
+  }
+  return journal_.get();
+}
+
+bool JournalingHttpClient::askToSendAgain(const UnansweredOverlap& overlap) {
+  const ui::Pointer before = ctx_.ui().pointer();
+  ctx_.ui().setPointer(ui::Pointer::Default);
+  const ui::Answer answer = ctx_.ui().messageBox(SendAgainQuestion(overlap), ui::Buttons::YesNo,
+                                                 ui::Icon::Information, ui::kMessageTitle);
+  ctx_.ui().setPointer(before);
+  return answer == ui::Answer::Yes;
+}
+
+void JournalingHttpClient::currentPlace(std::string& workbook, std::string& sheet) const {
+  if (!ctx_.hasApp()) return;
+  try {
+    Application& app = ctx_.app();
+    if (Workbook* book = app.activeWorkbook()) {
+      workbook = book->path();
+      if (workbook.empty()) workbook = book->name();
+    }
+    if (Sheet* active = app.activeSheet()) sheet = active->name();
+  } catch (const std::exception&) {
+    // A host that went away names no place; the row is still worth writing.
+  }
+}
+
+std::string JournalingHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
+  if (!IsBulkSendPage(pagePath)) return inner_->HttpPost(pagePath, body);
+
+  SendJournal* log = journal();
+  std::optional<std::int64_t> id;
+  if (log != nullptr) {
+    const LocalDateTime now = ctx_.clock().now();
+    SubmissionRecord record;
+    SubmissionNumbers numbers = NumbersOfSubmission(body);
+    record.recipients = numbers.recipients;
+    record.numbers = std::move(numbers.numbers);
+
+    const auto overlap = guarded("read", [&] {
+      return log->findUnanswered(record.numbers, AddSeconds(now, -kUnansweredWindowSeconds));
+    });
+    if (overlap && !overlap->empty() && !askToSendAgain(*overlap)) return std::string(kNotSentAgainReply);
+
+    record.time = now;
+    record.page = std::string(pagePath);
+    currentPlace(record.workbook, record.sheet);
+    record.bodyWithoutPassword = BodyWithoutPassword(body);
+    id = guarded("written", [&] { return log->recordPosting(record); });
+  }
+
+  std::string reply = inner_->HttpPost(pagePath, body);
+
+  if (log != nullptr && id) {
+    const SubmissionState state = reply.empty() ? SubmissionState::NoAnswer : SubmissionState::Answered;
+    guarded("written", [&] {
+      log->recordOutcome(*id, state, reply);
+      return true;
+    });
+  }
+  return reply;
+}
+
+}  // namespace vlrs

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gateway/send_journal.h"
+#include "shell/http_client.h"
+
+namespace vlrs {
+
+class Context;
+
+// The reply a submission gets when the user chose not to send again; the engines show it as the
+// outcome of the send.
+inline constexpr std::string_view kNotSentAgainReply =
+    "0 SMS Messages Sent\n"
+    "You chose not to send again to mobile numbers that may already have received this message.";
+
+// How far back a submission without an answer still makes a new one to the same numbers ask.
+inline constexpr long long kUnansweredWindowSeconds = 24 * 60 * 60;
+
+// True for the pages that take a bulk submission (immediate or scheduled, any size).
+bool IsBulkSendPage(std::string_view pagePath);
+
+// The cleaned numbers of a bulk submission body: the items of its mobilenumber field (sent as they
+// stand, comma-separated), trimmed, empty items left out.
+struct SubmissionNumbers {
+  std::size_t recipients = 0;        // repeats included
+  std::vector<std::string> numbers;  // each once, in body order
+};
+SubmissionNumbers NumbersOfSubmission(std::string_view body);
+
+// The body with the value of every passwd field cut out: the pieces around the cuts, viewing `body`.
+std::vector<std::string_view> BodyWithoutPassword(std::string_view body);
+
+// The question asked before a submission that shares numbers with one still without an answer.
+std::string SendAgainQuestion(const UnansweredOverlap& overlap);
+
+// The transport with the send journal in front of it. Bulk submissions are journaled: before the
+// post, a submission sharing numbers with one of the last 24 hours that got no answer is sent only
+// when the user says Yes; then its row is committed ("posting"), the request forwarded, and the row
+// updated with the reply. Everything else passes straight through. The journal is opened at the
+// first submission; when it cannot be opened, read or written, that is said once and the request
+// goes on as without a journal.
+class JournalingHttpClient : public HttpClient {
+ public:
+  using JournalOpener = std::function<std::unique_ptr<SendJournal>()>;
+
+  JournalingHttpClient(std::unique_ptr<HttpClient> inner, Context& ctx, JournalOpener openJournal);
+  ~JournalingHttpClient() override;
+
+  std::string HttpPost(std::string_view pagePath, std::string_view body) override;
+  std::string HttpGet(std::string_view address) override { return inner_->HttpGet(address); }
+
+  HttpClient& inner() { return *inner_; }
+
+ private:
+  SendJournal* journal();
+  bool askToSendAgain(const UnansweredOverlap& overlap);
+  // Runs a journal call; a failure is reported (once per client) and gives nothing.
+  template <class F>
+  auto guarded(std::string_view doing, F&& call) -> std::optional<decltype(call())>;
+  void reportFailure(std::string_view doing, std::string_view reason);
+  void currentPlace(std::string& workbook, std::string& sheet) const;
+
+  std::unique_ptr<HttpClient> inner_;
+  Context& ctx_;
+  JournalOpener openJournal_;
+  std::unique_ptr<SendJournal> journal_;
+  bool failureReported_ = false;
+};
+
+}  // namespace vlrs
