@@ -118,6 +118,7 @@ DesktopSession::DesktopSession(DesktopOptions options)
 DesktopSession::~DesktopSession() {
   // The add-in first (it lets go of the menu state), then the forms' windows, the host window, and
   // last the Context with the forms and ports.
+  if (connected_) addin_->AddinInstance_OnDisconnection();
   addin_.reset();
   ui_->releaseForms();
   window_.reset();
@@ -150,6 +151,7 @@ void DesktopSession::start() {
   // As the spreadsheet application does at every start: the add-in connects and builds its menu and
   // toolbar on the window's command bars.
   addin_->AddinInstance_OnConnection(*app_);
+  connected_ = true;
   for (const std::string& w : options_.workbooks) window_->openWorkbook(ToQString(w));
   window_->refresh();
 }

@@ -68,6 +68,7 @@ class DesktopSession {
   DiskWorkbookFiles* disk_ = nullptr;
   std::unique_ptr<HostWindow> window_;
   std::unique_ptr<Connect> addin_;
+  bool connected_ = false;
 };
 
 }  // namespace vlrs::qt
