@@ -90,10 +90,11 @@ bool ConsoleUi::confirm(std::string_view question) {
 
 std::optional<std::string> ConsoleUi::inputBox(std::string_view prompt, std::string_view title,
                                                std::string_view defaultText) {
+  // An answer the command line gave (queued by the command) is taken as it stands.
+  if (auto given = HeadlessUi::inputBox(prompt, title, defaultText)) return given;
   progress_.clear();
   out_ << BoxLine(title, prompt) << '\n';
   out_.flush();
-  HeadlessUi::inputBox(prompt, title, defaultText);  // records the prompt
   if (policy_ == AnswerPolicy::Ask && terminal_.input) return ReadAnswerLine("> ", true);
   warn("the input above was cancelled: the command line gives no text for it");
   return std::nullopt;

@@ -14,8 +14,9 @@ namespace vlrs::cli {
 // The forms' screen on a console. Every message box is one line "TITLE: TEXT": information and plain
 // boxes on standard output, critical ones on standard error. A question takes the answer of --yes or
 // --no, else is asked on a terminal, else gets No (or Cancel) with a line that says so. The progress
-// window's text is shown by a ProgressMeter. Everything a HeadlessUi records stays recorded, so the
-// commands judge their outcome by the boxes the forms showed.
+// window's text is shown by a ProgressMeter. An input box takes the text a command queued for it
+// (queueInput), else is asked on a terminal, else is cancelled. Everything a HeadlessUi records stays
+// recorded, so the commands judge their outcome by the boxes the forms showed.
 class ConsoleUi : public ui::HeadlessUi {
  public:
   ConsoleUi(std::ostream& out, std::ostream& err, AnswerPolicy policy, Terminal terminal);

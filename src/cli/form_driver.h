@@ -25,6 +25,11 @@ class FormDriver {
   // Sets the text of an editable combo.
   void typeInto(ui::ComboBox& combo, std::string_view text, std::string_view option);
 
+  // Refuses the option when the form keeps the control disabled.
+  void requireUsable(const ui::Control& c, std::string_view option) const { requireEnabled(c, option); }
+  // The text the next input box of the form gets.
+  void answerInput(std::string text) { ui_.queueInput(std::move(text)); }
+
   // True when the form showed a box since the last call (or since the driver was made).
   bool formAnswered();
 

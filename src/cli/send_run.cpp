@@ -110,7 +110,13 @@ void FillForm(FormDriver& d, frmSendSMS& form, const SendPlan& plan) {
   if (o.deliveryReport) d.tick(form.Check_DR, "--delivery-report");
   if (o.highPriority) d.tick(form.Check_Priority, "--high-priority");
   if (o.ignoreDuplicates) d.tick(form.Check_RemoveDuplicates, "--ignore-duplicates");
-  if (o.filter) form.FilterFormula = *o.filter;
+  if (o.filter) {
+    // "&Filter" asks for the formula in an input box; the command line gives the answer.
+    d.requireUsable(form.cmdFilter, "--filter");
+    d.answerInput(*o.filter);
+    form.cmdFilter.click();
+    if (form.FilterFormula != *o.filter) throw CliError("the form refused --filter");
+  }
   // Last: the form judges the preview by the rows already given.
   if (o.preview) d.tick(form.ChkPreview, "--preview");
 }
