@@ -23,6 +23,15 @@
 #include "shell/frm_display.h"
 #include "shell/memory_host.h"
 #include "ui/controls.h"
+#if __has_include("reports/frm_dr.h")
+#include "reports/frm_dr.h"
+#endif
+#if __has_include("scheduler/frm_scheduler.h")
+#include "scheduler/frm_scheduler.h"
+#endif
+#if __has_include("fill/frm_client_mno_map.h")
+#include "fill/frm_client_mno_map.h"
+#endif
 
 namespace vlrs::guitest {
 namespace {
@@ -307,6 +316,18 @@ TEST_F(FormsTest, EveryShownControlLiesInsideItsContainer) {
   ExpectControlsInside(send, "expanded, static scheduler");
   send.TabStrip_Scheduler.select(1);
   ExpectControlsInside(send, "expanded, dynamic scheduler");
+#if __has_include("reports/frm_dr.h")
+  ExpectControlsInside(ctx().form<frmDR>(), "open");
+#endif
+#if __has_include("scheduler/frm_scheduler.h")
+  frmScheduler& scheduler = ctx().form<frmScheduler>();
+  ExpectControlsInside(scheduler, "open");
+  scheduler.Command1.click();
+  ExpectControlsInside(scheduler, "editing a date");
+#endif
+#if __has_include("fill/frm_client_mno_map.h")
+  ExpectControlsInside(ctx().form<frmClient_MNO_Map>(), "open");
+#endif
 }
 
 TEST_F(FormsTest, PictureFormDrawsItsFaces) {

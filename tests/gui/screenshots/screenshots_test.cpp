@@ -123,7 +123,10 @@ TEST_F(Screenshots, EveryForm) {
   shoot(dr, "frmDR");
 #endif
 #if __has_include("scheduler/frm_scheduler.h")
-  shoot(ctx().form<frmScheduler>(), "frmScheduler");
+  frmScheduler& scheduler = ctx().form<frmScheduler>();
+  shoot(scheduler, "frmScheduler");
+  scheduler.Command1.click();
+  shoot(scheduler, "frmScheduler-edit");
 #endif
 #if __has_include("fill/frm_client_mno_map.h")
   frmClient_MNO_Map& fill = ctx().form<frmClient_MNO_Map>();
