@@ -39,4 +39,10 @@ inline constexpr std::string_view kGroupLongMessageQuestion =
 
 std::string EmptyMessageText(std::int32_t row);
 
+// The grouped and filtered sends schedule all their messages for one moment; a schedule per row
+// (the "Dynamic Scheduler" tab) has no minutes for them.
+inline constexpr std::string_view kOneMomentScheduleOnlyText =
+    "Grouped and filtered sends take one date and time for all their messages. Please use the Static "
+    "Scheduler.";
+
 }  // namespace vlrs

@@ -1,10 +1,341 @@
 #include "submit/grouped_send.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/number_text.h"
+#include "base/text.h"
+#include "gateway/url_encode.h"
+#include "preview/frm_preview_sms.h"
+#include "send/frm_send_sms.h"
+#include "shell/context.h"
+#include "submit/bulk_request.h"
+#include "submit/cell_data.h"
+#include "submit/column_cells.h"
+#include "submit/engine_box.h"
+#include "submit/engine_texts.h"
+#include "submit/placeholders.h"
+#include "submit/progress_window.h"
+#include "submit/remove_empty_field.h"
+#include "submit/row_selection.h"
+#include "submit/text_replace.h"
+
 namespace vlrs {
 
-// Not yet built; see the header.
-bool SendGroupedSMS(frmSendSMS& /*form*/) {
-  return false;
+namespace {
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::Pointer;
+
+// The gateway fills this template with each recipient's value of A: the whole group message.
+constexpr std::string_view kGroupTemplate = "#A#";
+constexpr std::string_view kGroupColumn = "A";
+constexpr std::string_view kLineBreak = "\r\n";
+// A number list shorter than this sends nothing.
+constexpr std::size_t kShortestNumberList = 5;
+constexpr int kStartYields = 100;
+
+struct Group {
+  std::string number;  // the first row's mobile value, with its line feed
+  std::string message;
+};
+
+// The group being built: its key, its number, its lines so far, and header and footer as the last
+// row filled them.
+struct OpenGroup {
+  std::string key;
+  std::string number;
+  std::string lines;
+  std::string header;
+  std::string footer;
+  std::int32_t lastRow = 0;
+};
+
+std::string WithoutNulAndDel(std::string text) {
+  std::erase(text, '\0');
+  std::erase(text, '\x7F');
+  return text;
+}
+
+class GroupedRun {
+ public:
+  explicit GroupedRun(frmSendSMS& form)
+      : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_) {}
+
+  bool run() {
+    const std::int32_t first = WholeNumber(form_.txtStartRow.text());
+    std::int32_t last = WholeNumber(form_.txtEndRow.text());
+    scheduled_ = form_.chkSetScheduler.value() == 1;
+    if (!settingsAreUsable()) return false;
+    sheet_ = form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+    if (sheet_ == nullptr) return false;
+
+    for (std::string& name :
+         ScanNamedPlaceholders(form_.txtMsg.text() + form_.txt_header.text() + form_.txt_footer.text())) {
+      tokens_.push_back(PlaceholderToken(name));
+      columns_.emplace_back(std::move(name));
+    }
+    groupColumn_.emplace(Trim(form_.cmbColumnWise.text()));
+    mobileColumn_.emplace(Trim(form_.cmbMobileNumbersCell.text()));
+
+    progress_.show("Please wait - sending SMS messages");
+    for (int i = 0; i < kStartYields; ++i) ui_.pumpEvents();
+    ui_.setPointer(Pointer::Hourglass);
+    ctx_.state.PreviewMessages.clear();
+    ctx_.state.PreviewNumbers.clear();
+
+    // Rows past the sheet hold nothing.
+    last = std::min(last, sheet_->rowCount());
+    for (std::int32_t k = first; k <= last; ++k) {
+      if (!walkRow(k)) return false;
+    }
+    if (group_ && !closeGroup()) return false;
+    if (cancelled()) return false;
+    return afterWalk();
+  }
+
+ private:
+  // A per-row schedule, a sender ID or a title the gateway cannot take is refused before anything
+  // runs.
+  bool settingsAreUsable() {
+    std::optional<std::string> refusal;
+    if (scheduled_ && form_.IsDynamicSchedule) {
+      refusal = std::string(kOneMomentScheduleOnlyText);
+    } else if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
+      refusal = UnsendableText(kWhatSenderId, *bad);
+    } else if (scheduled_) {
+      if (const auto badTitle = FirstUnsendable(form_.txt_SchedulerName.text())) {
+        refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
+      }
+    }
+    if (!refusal) return true;
+    EngineBox(ui_, *refusal, Buttons::OK, Icon::Information);
+    return false;
+  }
+
+  // One row of the walk; false when the run ended here.
+  //  - A row whose group cell or mobile cell is empty is passed over and splits no group.
+  //  - Any other row whose group value differs from the open group's ends that group.
+  //  - A row with a blank group value or a number that does not read as a number is passed over.
+  //  - Every other row adds its line to the open group, or opens a group with its number.
+  bool walkRow(std::int32_t k) {
+    const CellValue groupValue = sheet_->value(groupColumn_->at(k));
+    const CellValue mobileValue = sheet_->value(mobileColumn_->at(k));
+    if (groupValue.isEmpty() || mobileValue.isEmpty()) {
+      passOver(k);
+      return true;
+    }
+    std::string key = ValueToText(groupValue);
+    if (group_ && key != group_->key && !closeGroup()) return false;
+    std::string number = ValueToText(mobileValue);
+    if (IsBlank(key) || !IsNumeric(number)) {
+      passOver(k);
+      return true;
+    }
+    if (!group_) {
+      group_.emplace();
+      group_->key = std::move(key);
+      group_->number = std::move(number);
+      group_->number.push_back('\n');
+    }
+    return addLine(k);
+  }
+
+  void passOver(std::int32_t k) {
+    progress_.setText("Please wait - Processing Record No. " + std::to_string(k));
+    ui_.pumpEvents();
+  }
+
+  // Row k's line, and header and footer as row k fills them.
+  bool addLine(std::int32_t k) {
+    header_ = form_.txt_header.text();
+    footer_ = form_.txt_footer.text();
+    line_ = form_.txtMsg.text();
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      const CellAddress cell = columns_[i].at(k);
+      if (!sheet_->value(cell).isEmpty()) {
+        const std::string text = sheet_->text(cell);
+        ReplaceInPlace(header_, scratch_, tokens_[i], text);
+        ReplaceInPlace(footer_, scratch_, tokens_[i], text);
+        ReplaceInPlace(line_, scratch_, tokens_[i], text);
+      } else {
+        // Line by line: the word taken with an empty field is always one of this row's.
+        header_ = RemoveEmptyField(header_, tokens_[i]);
+        footer_ = RemoveEmptyField(footer_, tokens_[i]);
+        line_ = RemoveEmptyField(line_, tokens_[i]);
+      }
+    }
+    if (const auto bad = FirstUnsendable(line_)) return refuse(UnsendableText(kWhatMessage, *bad, k));
+    if (!group_->lines.empty()) group_->lines.append(kLineBreak);
+    group_->lines.append(line_);
+    group_->header.swap(header_);
+    group_->footer.swap(footer_);
+    group_->lastRow = k;
+    return true;
+  }
+
+  // The open group becomes a message; false when the run ended here.
+  bool closeGroup() {
+    OpenGroup g = std::move(*group_);
+    group_.reset();
+    for (const std::string* part : {&g.header, &g.footer}) {
+      if (const auto bad = FirstUnsendable(*part)) {
+        return refuse(UnsendableText(kWhatMessage, *bad, g.lastRow));
+      }
+    }
+    std::string message;
+    message.reserve(g.header.size() + g.lines.size() + g.footer.size() + 4);
+    if (!g.header.empty()) {
+      message.append(g.header);
+      message.append(kLineBreak);
+    }
+    message.append(g.lines);
+    if (!g.footer.empty()) {
+      message.append(kLineBreak);
+      message.append(g.footer);
+    }
+
+    if (form_.ChkPreview.value() == 1) {
+      auto& messages = ctx_.state.PreviewMessages;
+      auto& numbers = ctx_.state.PreviewNumbers;
+      if (messages.empty()) messages.emplace_back();
+      if (numbers.empty()) numbers.emplace_back();
+      messages.push_back(message);
+      numbers.push_back(g.number);
+    }
+
+    const bool ask = !longMessagesAllowed_ && IsLongMessage(message);
+    groups_.push_back({std::move(g.number), std::move(message)});
+    if (ask) {
+      if (EngineBox(ui_, kGroupLongMessageQuestion, Buttons::OKCancel, Icon::None) != Answer::OK) {
+        progress_.unload();
+        discardPreview();
+        return false;
+      }
+      longMessagesAllowed_ = true;
+      ui_.setPointer(Pointer::Hourglass);
+    }
+    return true;
+  }
+
+  bool refuse(const std::string& text) {
+    progress_.unload();
+    EngineBox(ui_, text, Buttons::OK, Icon::Information);
+    discardPreview();
+    return false;
+  }
+
+  // A Cancel press on the progress window stops the run before anything is posted.
+  bool cancelled() {
+    if (!ctx_.state.CancelRequested) return false;
+    ui_.setPointer(Pointer::Default);
+    discardPreview();
+    progress_.unload();
+    return true;
+  }
+
+  bool afterWalk() {
+    if (form_.ChkPreview.value() == 1) {
+      if (groups_.empty()) {
+        EngineBox(ui_, "There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        discardPreview();
+        progress_.unload();
+        return true;
+      }
+      ui_.setPointer(Pointer::Default);
+      if (!ShowPreview(ctx_)) {
+        progress_.unload();
+        discardPreview();
+        return true;
+      }
+      ui_.setPointer(Pointer::Hourglass);
+    }
+    discardPreview();
+    progress_.setText("Please wait - Processing Mobile Numbers.");
+    ui_.pumpEvents();
+
+    CellDataBuilder cellData(CellDataBuilder::Encoding::Plain);
+    std::string numbers;
+    for (Group& g : groups_) {
+      cellData.addEntry(kGroupColumn, WithoutNulAndDel(std::move(g.message)));
+      cellData.endRecord();
+      if (!numbers.empty()) numbers.push_back(',');
+      numbers.append(g.number);
+    }
+    const std::size_t groupCount = groups_.size();
+    groups_ = {};
+    const std::string field = UrlEncode(cellData.finish());
+
+    progress_.setText("Please wait - Sending SMS's");
+    ui_.pumpEvents();
+    if (numbers.size() < kShortestNumberList) {
+      EngineBox(ui_, " 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.",
+                Buttons::OK, Icon::Information);
+      progress_.unload();
+      ui_.setPointer(Pointer::Default);
+      return true;
+    }
+    if (cancelled()) return false;
+
+    const std::string& sender = form_.Combo_SenderID.text();
+    BulkRequest request(numbers.size() + field.size() + sender.size() +
+                        3 * form_.txt_SchedulerName.text().size() + form_.ScheduleMinutes.size() + 512);
+    request.mobileNumbers(numbers)
+        .message(UrlEncode(kGroupTemplate))
+        .cellData(field)
+        .user(ctx_.state.UserName)
+        .scrambledPassword(ctx_.state.Password, ctx_.clock().now(), ctx_.random())
+        .senderName(sender)
+        .typeOfService(form_.chkFlash.value() == 1)
+        .resellerDomain(ctx_.state.ResellerDomain);
+    if (scheduled_) {
+      request.schedulerName(UrlEncode(form_.txt_SchedulerName.text()))
+          .scheduledAfterMinutes(form_.ScheduleMinutes);
+    }
+    const std::size_t numberCount = CountNumbers(numbers);
+    const std::string reply = ctx_.http().HttpPost(
+        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), request.release());
+    const std::string shown = BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false);
+    progress_.unload();
+    EngineBox(ui_, shown, Buttons::OK, Icon::Information);
+    return true;
+  }
+
+  void discardPreview() {
+    ctx_.state.PreviewMessages.clear();
+    ctx_.state.PreviewNumbers.clear();
+  }
+
+  frmSendSMS& form_;
+  Context& ctx_;
+  ui::Ui& ui_;
+  ProgressWindow progress_;
+  Sheet* sheet_ = nullptr;
+  bool scheduled_ = false;
+
+  std::vector<std::string> tokens_;
+  std::vector<ColumnCells> columns_;
+  std::optional<ColumnCells> groupColumn_;
+  std::optional<ColumnCells> mobileColumn_;
+
+  std::optional<OpenGroup> group_;
+  std::vector<Group> groups_;
+  std::string header_;
+  std::string footer_;
+  std::string line_;
+  std::string scratch_;
+  bool longMessagesAllowed_ = false;
+};
+
+}  // namespace
+
+bool SendGroupedSMS(frmSendSMS& form) {
+  return GroupedRun(form).run();
 }
 
 }  // namespace vlrs

@@ -4,9 +4,13 @@ namespace vlrs {
 
 class frmSendSMS;
 
-// The grouped send ("Advance Options"): one message per run of rows sharing the group column's value.
-// NOT YET BUILT: it sends nothing, shows nothing and gives false. SendSMS hands over to it while
-// "Advance Options" is ticked (a switch the form keeps hidden).
+// The grouped send ("Advance Options"): one message per run of adjacent rows sharing the value of the
+// group column (cmbColumnWise), made of the header, one line per row (the template filled from the
+// row) and the footer, sent to the number of the group's first row. The request carries the template
+// "#A#" and each group's whole message as its value of A, so the gateway hands every recipient its
+// own text. The send form stays shown. True once the walk finished and its outcome was shown, or
+// when the preview was cancelled. A RuntimeError (a start row that is no number, a placeholder that
+// names no column) ends the run and goes to SendSMS's error handling.
 bool SendGroupedSMS(frmSendSMS& form);
 
 }  // namespace vlrs

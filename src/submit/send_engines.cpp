@@ -4,6 +4,7 @@
 
 #include "send/send_engine.h"
 #include "shell/context.h"
+#include "submit/filtered_send.h"
 #include "submit/row_wise_send.h"
 
 namespace vlrs {
@@ -13,8 +14,9 @@ namespace {
 class SubmitSendEngine final : public SendEngine {
  public:
   bool SendSMS(frmSendSMS& form) override { return RowWiseSend(form); }
-  // The filtered send is not built yet: nothing is sent or shown.
-  bool SendFilterSMS(frmSendSMS& /*form*/, const std::string& /*formula*/) override { return false; }
+  bool SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
+    return FilteredSend(form, formula);
+  }
 };
 
 }  // namespace

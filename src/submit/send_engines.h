@@ -4,9 +4,8 @@ namespace vlrs {
 
 class Context;
 
-// Makes the submission engines of this layer the send form's SendEngine. The row-wise send (and the
-// grouped send behind "Advance Options") is SendSMS; the filtered send is not built yet: SendFilterSMS
-// shows nothing and gives false.
+// Makes the submission engines of this layer the send form's SendEngine: SendSMS is the row-wise send
+// (and the grouped send behind "Advance Options"), SendFilterSMS the filtered send.
 void InstallSendEngines(Context& ctx);
 
 }  // namespace vlrs

@@ -333,17 +333,19 @@ TEST_F(RowExitTest, NoMobileColumnIsRefused) {
   EXPECT_TRUE(http->sends().empty());
 }
 
-TEST_F(RowExitTest, AdvanceOptionsHandOverToTheGroupedSendWhichIsNotBuiltYet) {
+TEST_F(RowExitTest, AdvanceOptionsHandOverToTheGroupedSend) {
   form->chkAdvance.setValue(1);
-  EXPECT_FALSE(send());
-  EXPECT_TRUE(http->sends().empty());
-  EXPECT_TRUE(ui->boxes().empty());
+  form->cmbColumnWise.setText("B");
+  EXPECT_TRUE(send());
+  EXPECT_EQ(Field(onlySend().body, "message"), "%23A%23");
+  EXPECT_EQ(ui->lastBox().text, "3 SMS Messages Sent");
 }
 
-TEST_F(RowExitTest, FilteredSendIsNotBuiltYet) {
-  EXPECT_FALSE(form->SendFilterSMS("#B# like 'n%'"));
+TEST_F(RowExitTest, FilterFormulaRunsTheFilteredSend) {
+  rows(2, 4);
+  EXPECT_TRUE(form->SendFilterSMS("#B# like 'name3%'"));  // the count question gets Cancel
   EXPECT_TRUE(http->sends().empty());
-  EXPECT_TRUE(ui->boxes().empty());
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"1 records has been filtered. Do you want to SMS?"});
 }
 
 }  // namespace

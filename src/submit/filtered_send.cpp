@@ -1,0 +1,437 @@
+#include "submit/filtered_send.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "account/frm_login.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "gateway/url_encode.h"
+#include "preview/frm_preview_sms.h"
+#include "send/frm_send_sms.h"
+#include "shell/context.h"
+#include "submit/bulk_request.h"
+#include "submit/cell_data.h"
+#include "submit/column_cells.h"
+#include "submit/engine_box.h"
+#include "submit/engine_texts.h"
+#include "submit/filter_formula.h"
+#include "submit/placeholders.h"
+#include "submit/progress_window.h"
+#include "submit/record_set.h"
+#include "submit/row_selection.h"
+#include "submit/text_replace.h"
+
+namespace vlrs {
+
+namespace {
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::Pointer;
+
+constexpr int kStartYields = 100;
+
+bool IsUsableMobile(const CellValue& v) {
+  return !v.isEmpty() && IsNumericValue(v);
+}
+
+// A placeholder of the template: its name, its "#name#", its column and its field.
+struct Placeholder {
+  std::string name;
+  std::string token;
+  ColumnCells column;
+  std::size_t field = 0;
+};
+
+// A column of the formula and its "FC_" field.
+struct FilterColumn {
+  ColumnCells column;
+  std::size_t field = 0;
+};
+
+class FilteredRun {
+ public:
+  FilteredRun(frmSendSMS& form, std::string formula)
+      : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_), formula_(std::move(formula)) {}
+
+  bool run() {
+    try {
+      return start();
+    } catch (const RuntimeError& e) {
+      fail(e.description());
+    } catch (const std::exception& e) {
+      fail(e.what());
+    }
+    return false;
+  }
+
+ private:
+  // ---- Before the walk.
+  bool start() {
+    if (!ctx_.state.IsLoggedIn) {
+      ui_.showModal(ctx_.form<frmLogin>());
+      if (!ctx_.state.IsLoggedIn) return false;
+    }
+    // Only a Cancel pressed during this run counts.
+    ctx_.state.CancelRequested = false;
+
+    auto rows = ReadRowSelection(form_);
+    if (!rows) {
+      box("Invalid format in row range of rows", Buttons::OK, Icon::Critical);
+      return false;
+    }
+    rows_ = std::move(*rows);
+    sheet_ = form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+    if (sheet_ == nullptr) return false;
+    template_ = Trim(form_.txtMsg.text());
+    mobileLetters_ = Trim(form_.cmbMobileNumbersCell.text());
+    if (mobileLetters_.empty()) {
+      box("Invalid format at first row", Buttons::OK, Icon::Critical);
+      return false;
+    }
+    scheduled_ = form_.chkSetScheduler.value() == 1;
+    if (!readFormula() || !settingsAreUsable()) return false;
+
+    ui_.setPointer(Pointer::Hourglass);
+    mobile_.emplace(mobileLetters_);
+    records_.appendField(mobileLetters_, FieldType::VarChar, kMobileFieldSize);
+    for (std::string& name : ScanNamedPlaceholders(template_)) {
+      records_.appendField(name, FieldType::VarChar, kTextFieldSize);
+      const std::size_t field = *records_.fieldIndex(name);
+      std::string token = PlaceholderToken(name);
+      placeholders_.push_back({name, std::move(token), ColumnCells(name), field});
+    }
+    // From the first placeholder on, a cell that cannot be read counts as empty.
+    tolerant_ = !placeholders_.empty();
+
+    progress_.show("Please wait - sending SMS messages");
+    for (int i = 0; i < kStartYields; ++i) ui_.pumpEvents();
+    ctx_.state.PreviewMessages.clear();
+    ctx_.state.PreviewNumbers.clear();
+
+    if (rows_.isSpan()) {
+      rows_.capAt(sheet_->rowCount());
+      while (!rows_.done() && !IsUsableMobile(read(*mobile_, rows_.current()))) {
+        progressAt(rows_.current());
+        rows_.advance();
+      }
+    }
+    if (!appendFilterFields()) return false;
+    if (!walk()) return false;
+    if (cancelled()) return false;
+    return afterWalk();
+  }
+
+  // The formula as criteria, parsed; false after refusing it.
+  bool readFormula() {
+    for (std::string& c : FormulaColumns(formula_)) columnNames_.push_back(std::move(c));
+    const FilterParse parsed = ParseFilter(FormulaCriteria(formula_, columnNames_), label());
+    if (!parsed.tree) {
+      box(RefusalText(parsed.problem), Buttons::OK, Icon::Information);
+      return false;
+    }
+    criteria_ = std::move(*parsed.tree);
+    return true;
+  }
+
+  static std::string RefusalText(const std::string& problem) {
+    return "The filter formula cannot be used: " + problem +
+           ".\r\nPlease correct it with the Filter button; nothing has been sent.";
+  }
+
+  // "FC_B" is written "#B#" in the boxes, as the user wrote it.
+  FieldLabel label() const {
+    return [this](std::string_view field) {
+      if (field.starts_with(kFilterFieldPrefix)) {
+        const std::string_view column = field.substr(kFilterFieldPrefix.size());
+        for (const std::string& c : columnNames_) {
+          if (c == column) return "#" + c + "#";
+        }
+      }
+      return std::string(field);
+    };
+  }
+
+  bool settingsAreUsable() {
+    std::optional<std::string> refusal;
+    if (scheduled_ && form_.IsDynamicSchedule) {
+      refusal = std::string(kOneMomentScheduleOnlyText);
+    } else if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
+      refusal = UnsendableText(kWhatSenderId, *bad);
+    } else if (scheduled_) {
+      if (const auto badTitle = FirstUnsendable(form_.txt_SchedulerName.text())) {
+        refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
+      }
+    }
+    if (!refusal) return true;
+    box(*refusal, Buttons::OK, Icon::Information);
+    return false;
+  }
+
+  // One "FC_" field per formula column, typed from its cell on the walk's first row, then the
+  // formula checked against the fields; false after refusing it.
+  bool appendFilterFields() {
+    for (const std::string& name : columnNames_) {
+      ColumnCells column(name);
+      FieldType type = FieldType::VarChar;
+      if (!rows_.done()) {
+        type = FilterColumnType(read(column, rows_.current()), EqualsIgnoreCaseAscii(name, mobileLetters_));
+      }
+      const std::string field = std::string(kFilterFieldPrefix) + name;
+      records_.appendField(field, type, kTextFieldSize);
+      filterColumns_.push_back({std::move(column), *records_.fieldIndex(field)});
+    }
+    FilterBinding bound = BindFilter(criteria_, records_, label());
+    if (!bound.filter) {
+      progress_.unload();
+      box(RefusalText(bound.problem), Buttons::OK, Icon::Information);
+      return false;
+    }
+    filter_.emplace(std::move(*bound.filter));
+    return true;
+  }
+
+  // ---- The walk; false when the run ended inside it (already reported and cleaned up).
+  bool walk() {
+    const std::size_t mobileField = *records_.fieldIndex(mobileLetters_);
+    for (; !rows_.done(); rows_.advance()) {
+      const std::int32_t r = rows_.current();
+      progressAt(r);
+      const CellValue mobileValue = read(*mobile_, r);
+      if (rows_.isSpan() && !IsUsableMobile(mobileValue)) continue;
+
+      records_.addNew();
+      message_.assign(template_);
+      std::optional<char32_t> bad;
+      for (const Placeholder& p : placeholders_) {
+        const CellValue v = read(p.column, r);
+        const std::string text = ValueToText(v);
+        if (!bad) bad = FirstUnsendable(text);
+        ReplaceInPlace(message_, scratch_, p.token, text);
+        records_.set(p.field, v);
+      }
+      for (const FilterColumn& c : filterColumns_) records_.set(c.field, read(c.column, r));
+
+      if (!IsUsableMobile(mobileValue)) {
+        // Only a listed row gets here. It has no number, so it is not kept.
+        records_.cancelNew();
+        const std::string text = "Invalid mobile number in column of " + mobileLetters_ + std::to_string(r);
+        if (tolerant_) {
+          progress_.unload();
+          box(text, Buttons::OK, Icon::Critical);
+          discardPreview();
+          return false;
+        }
+        box(text, Buttons::OK, Icon::Critical);
+        ui_.setPointer(Pointer::Hourglass);
+        break;
+      }
+      records_.set(mobileField, mobileValue);
+
+      if (!bad) bad = FirstUnsendable(message_);
+      if (bad) return stop(UnsendableText(kWhatMessage, *bad, r), Buttons::OK, Icon::Information);
+      if (!longMessagesAllowed_ && IsLongMessage(message_)) {
+        if (box(LongMessageQuestion(r), Buttons::OKCancel, Icon::None) != Answer::OK) {
+          progress_.unload();
+          discardPreview();
+          return false;
+        }
+        longMessagesAllowed_ = true;
+        ui_.setPointer(Pointer::Hourglass);
+      }
+      if (IsBlank(message_)) return stop(EmptyMessageText(r), Buttons::OK, Icon::Information);
+    }
+    return true;
+  }
+
+  void progressAt(std::int32_t r) {
+    progress_.setText("Please wait - Processing Record No. " + std::to_string(r));
+    ui_.pumpEvents();
+  }
+
+  // A cell's value; once the template has a placeholder, one that cannot be read is empty.
+  CellValue read(const ColumnCells& column, std::int32_t r) const {
+    if (!tolerant_) return sheet_->value(column.at(r));
+    try {
+      return sheet_->value(column.at(r));
+    } catch (const RuntimeError&) {
+      return {};
+    }
+  }
+
+  // ---- After the walk.
+  bool afterWalk() {
+    if (records_.size() > 0) records_.setFilter(*filter_);
+    const std::size_t count = records_.recordCount();
+    if (count == 0) {
+      progress_.unload();
+      box(" 0 Records Selected !!!", Buttons::OK, Icon::Information);
+      return true;
+    }
+    const std::string question =
+        std::to_string(count) + (scheduled_ ? " records has been filtered. Do you want to Set Scheduler?"
+                                            : " records has been filtered. Do you want to SMS?");
+    if (box(question, Buttons::OKCancel, Icon::None) != Answer::OK) {
+      progress_.unload();
+      return true;
+    }
+    ui_.setPointer(Pointer::Hourglass);
+
+    const std::int64_t sent = compose();
+    if (form_.ChkPreview.value() == 1 && sent > 0) {
+      ui_.setPointer(Pointer::Default);
+      if (!ShowPreview(ctx_)) {
+        discardPreview();
+        progress_.unload();
+        return true;
+      }
+      ui_.setPointer(Pointer::Hourglass);
+    }
+    discardPreview();
+    const std::string cellData = cellData_.finish();
+
+    if (numbers_.empty()) {
+      box("0 SMS Messages Sent", Buttons::OK, Icon::Information);
+    } else {
+      progress_.setText("Please wait - Sending SMS...");
+      ui_.pumpEvents();
+      if (cancelled()) return false;
+      const std::size_t numberCount = CountNumbers(numbers_);
+      const std::string body = buildRequest(cellData);
+      const std::string reply =
+          ctx_.http().HttpPost(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body);
+      const std::string shown = BulkAnswerText(reply, sent, false);
+      progress_.unload();
+      box(shown, Buttons::OK, Icon::Information);
+    }
+    progress_.unload();
+    ui_.setPointer(Pointer::Default);
+    return true;
+  }
+
+  // Messages, numbers and cell data of the selected records; the number of recipients. A record
+  // whose number did not fit its field has nobody to go to and is left out.
+  std::int64_t compose() {
+    const bool preview = form_.ChkPreview.value() == 1;
+    const std::size_t mobileField = *records_.fieldIndex(mobileLetters_);
+    std::int64_t sent = 0;
+    for (const std::size_t rec : records_.selected()) {
+      const std::string number = FieldText(records_.value(rec, mobileField));
+      if (number.empty()) continue;
+      message_.assign(template_);
+      for (const Placeholder& p : placeholders_) {
+        const std::string text = FieldText(records_.value(rec, p.field));
+        ReplaceInPlace(message_, scratch_, p.token, text);
+        cellData_.addEntry(p.name, text);
+      }
+      cellData_.endRecord();
+      if (!numbers_.empty()) numbers_.push_back(',');
+      numbers_.append(number);
+      if (preview) {
+        auto& messages = ctx_.state.PreviewMessages;
+        auto& numbers = ctx_.state.PreviewNumbers;
+        if (messages.empty()) messages.emplace_back();
+        if (numbers.empty()) numbers.emplace_back();
+        messages.push_back(message_);
+        numbers.push_back(number);
+      }
+      ++sent;
+    }
+    records_ = RecordSet();
+    return sent;
+  }
+
+  std::string buildRequest(const std::string& cellData) {
+    const std::string message = UrlEncode(template_);
+    const std::string field = UrlEncode(cellData);
+    const std::string& sender = form_.Combo_SenderID.text();
+    const std::string& title = form_.txt_SchedulerName.text();
+    BulkRequest request(numbers_.size() + message.size() + field.size() + sender.size() + 3 * title.size() +
+                        form_.ScheduleMinutes.size() + 512);
+    request.mobileNumbers(numbers_)
+        .message(message)
+        .cellData(field)
+        .user(ctx_.state.UserName)
+        .scrambledPassword(ctx_.state.Password, ctx_.clock().now(), ctx_.random())
+        .senderName(sender)
+        .concatSms(longMessagesAllowed_)
+        .typeOfService(form_.chkFlash.value() == 1)
+        .resellerDomain(ctx_.state.ResellerDomain);
+    if (scheduled_) request.schedulerName(UrlEncode(title)).scheduledAfterMinutes(form_.ScheduleMinutes);
+    return request.release();
+  }
+
+  // ---- Ways out.
+  Answer box(const std::string& text, Buttons buttons, Icon icon) {
+    return EngineBox(ui_, text, buttons, icon, ui::kMessageTitle);
+  }
+
+  // A stop inside the walk with its box.
+  bool stop(const std::string& text, Buttons buttons, Icon icon) {
+    progress_.unload();
+    box(text, buttons, icon);
+    discardPreview();
+    return false;
+  }
+
+  // A Cancel press on the progress window stops the run before anything is posted.
+  bool cancelled() {
+    if (!ctx_.state.CancelRequested) return false;
+    ui_.setPointer(Pointer::Default);
+    discardPreview();
+    progress_.unload();
+    return true;
+  }
+
+  void discardPreview() {
+    ctx_.state.PreviewMessages.clear();
+    ctx_.state.PreviewNumbers.clear();
+  }
+
+  void fail(const std::string& description) {
+    progress_.unload();
+    ui_.setPointer(Pointer::Default);
+    discardPreview();
+    ui_.messageBox(description, Buttons::OK, Icon::Information, ui::kMessageTitle);
+  }
+
+  frmSendSMS& form_;
+  Context& ctx_;
+  ui::Ui& ui_;
+  ProgressWindow progress_;
+  std::string formula_;
+  Sheet* sheet_ = nullptr;
+
+  bool scheduled_ = false;
+  bool tolerant_ = false;
+  RowSelection rows_;
+  std::string template_;
+  std::string mobileLetters_;
+  std::optional<ColumnCells> mobile_;
+  std::vector<Placeholder> placeholders_;
+  std::vector<std::string> columnNames_;
+  std::vector<FilterColumn> filterColumns_;
+  FilterNode criteria_;
+  std::optional<RecordFilter> filter_;
+  RecordSet records_;
+
+  std::string message_;
+  std::string scratch_;
+  std::string numbers_;
+  CellDataBuilder cellData_{CellDataBuilder::Encoding::Plain};
+  bool longMessagesAllowed_ = false;
+};
+
+}  // namespace
+
+bool FilteredSend(frmSendSMS& form, const std::string& formula) {
+  return FilteredRun(form, formula).run();
+}
+
+}  // namespace vlrs
