@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -34,12 +35,10 @@ CREATE TABLE submission (
 );
 CREATE INDEX submission_by_time ON submission (time);
 CREATE TABLE submission_number (
-  submission_id INTEGER NOT NULL REFERENCES submission (id) ON DELETE CASCADE,
   number TEXT NOT NULL,
-  time TEXT NOT NULL
-);
-CREATE INDEX submission_number_by_number ON submission_number (number, time);
-CREATE INDEX submission_number_by_submission ON submission_number (submission_id);
+  submission_id INTEGER NOT NULL REFERENCES submission (id),
+  PRIMARY KEY (number, submission_id)
+) WITHOUT ROWID;
 PRAGMA user_version = 1;
 )sql";
 
@@ -177,7 +176,8 @@ SqliteSendJournal::SqliteSendJournal(const std::filesystem::path& file)
     if (v == 0) db_->exec(kSchema);
     return true;
   });
-  db_->exec("CREATE TEMP TABLE IF NOT EXISTS candidate (number TEXT PRIMARY KEY) WITHOUT ROWID");
+  // Large submissions write a million keys at once; a bigger cache keeps that from spilling.
+  db_->exec("PRAGMA cache_size = -32768");
 }
 
 SqliteSendJournal::~SqliteSendJournal() = default;
@@ -198,9 +198,12 @@ std::int64_t SqliteSendJournal::recordPosting(const SubmissionRecord& record) {
     row.run();
     const std::int64_t id = sqlite3_last_insert_rowid(db_->db);
     Connection::Statement number(
-        *db_, "INSERT INTO submission_number (submission_id, number, time) VALUES (?1, ?2, ?3)");
-    for (const std::string& n : record.numbers) {
-      number.bind(1, id).bind(2, n).bind(3, time);
+        *db_, "INSERT OR IGNORE INTO submission_number (number, submission_id) VALUES (?1, ?2)");
+    // In key order, so each page of the key is written once however the numbers came.
+    std::vector<std::string_view> sorted(record.numbers.begin(), record.numbers.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string_view n : sorted) {
+      number.bind(1, n).bind(2, id);
       number.run();
     }
     return id;
@@ -220,33 +223,42 @@ UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::strin
                                                     const LocalDateTime& since) {
   const std::string from = JournalTimeText(since);
   return db_->transaction("BEGIN", [&] {
-    db_->exec("DELETE FROM temp.candidate");
-    {
-      Connection::Statement add(*db_, "INSERT OR IGNORE INTO temp.candidate (number) VALUES (?1)");
-      for (const std::string& n : numbers) {
-        add.bind(1, n);
-        add.run();
-      }
-    }
-    // Candidates first (CROSS JOIN keeps that order): one index look-up per number.
-    constexpr const char* kMatches =
-        " FROM temp.candidate AS c CROSS JOIN submission_number AS n CROSS JOIN submission AS s"
-        " WHERE n.number = c.number AND n.time >= ?1 AND s.id = n.submission_id AND s.state <> 'answered'";
     UnansweredOverlap overlap;
+    // Submissions without an answer are few, usually none: then no number needs looking at.
+    std::vector<std::pair<std::int64_t, std::string>> open;
     {
-      Connection::Statement count(*db_, (std::string("SELECT COUNT(DISTINCT c.number)") + kMatches).c_str());
-      count.bind(1, from);
-      if (count.step()) overlap.sharedNumbers = static_cast<std::size_t>(count.integer(0));
+      Connection::Statement rows(
+          *db_,
+          "SELECT id, time FROM submission WHERE time >= ?1 AND state <> 'answered' ORDER BY "
+          "time, id");
+      rows.bind(1, from);
+      while (rows.step()) open.emplace_back(rows.integer(0), rows.text(1));
     }
-    if (overlap.sharedNumbers > 0) {
-      Connection::Statement times(
-          *db_, (std::string("SELECT s.time") + kMatches + " GROUP BY s.id ORDER BY s.time, s.id").c_str());
-      times.bind(1, from);
-      while (times.step()) {
-        if (auto t = ParseJournalTime(times.text(0))) overlap.submittedAt.push_back(*t);
+    if (open.empty() || numbers.empty()) return overlap;
+
+    // One key look-up per number and open submission, in key order.
+    std::vector<std::string_view> sorted(numbers.begin(), numbers.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<bool> shared(sorted.size(), false);
+    Connection::Statement holds(*db_,
+                                "SELECT 1 FROM submission_number WHERE number = ?1 AND submission_id = ?2");
+    for (const auto& [id, time] : open) {
+      bool any = false;
+      for (std::size_t i = 0; i < sorted.size(); ++i) {
+        holds.bind(1, sorted[i]).bind(2, id);
+        if (holds.step()) {
+          any = true;
+          if (!shared[i]) {
+            shared[i] = true;
+            ++overlap.sharedNumbers;
+          }
+        }
+        holds.reset();
       }
+      if (!any) continue;
+      if (auto t = ParseJournalTime(time)) overlap.submittedAt.push_back(*t);
     }
-    db_->exec("DELETE FROM temp.candidate");
     return overlap;
   });
 }

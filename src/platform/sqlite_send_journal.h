@@ -9,9 +9,11 @@ namespace vlrs {
 inline constexpr const char* kSendJournalFileName = "journal.sqlite";
 
 // The send journal in one SQLite file (write-ahead log, mode 0600). Each submission is a row of
-// `submission`; its numbers are rows of `submission_number`, indexed by number and time, so checking
-// N numbers against the last day costs N index look-ups. The schema's version is the file's
-// user_version. Only a SHA-256 of the body without its passwd values is kept, never the body.
+// `submission`; its numbers are rows of `submission_number`, keyed by number and submission, so
+// checking N numbers against the few submissions of the last day still without an answer costs one
+// key look-up per number and such submission, and nothing when there is none. The schema's version
+// is the file's user_version. Only a SHA-256 of the body without its passwd values is kept, never the
+// body.
 class SqliteSendJournal : public SendJournal {
  public:
   // Opens the file, creating it and its schema when missing. Throws RuntimeError with the file and

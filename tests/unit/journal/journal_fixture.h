@@ -18,8 +18,8 @@
 #include "shell/clock.h"
 #include "shell/context.h"
 #include "shell/memory_host.h"
-#include "shell/workbook_files.h"
 #include "shell/random.h"
+#include "shell/workbook_files.h"
 #include "submit/bulk_request.h"
 #include "ui/headless_ui.h"
 
