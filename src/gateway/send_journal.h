@@ -88,7 +88,7 @@ class MemorySendJournal : public SendJournal {
                                    const LocalDateTime& since) override;
   std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) override;
 
-  // Every later call throws RuntimeError with this reason; nothing stops failing.
+  // Every later call throws RuntimeError with this reason; nothing makes calls work again.
   void failWith(std::optional<std::string> reason) { failure_ = std::move(reason); }
   const std::vector<Row>& rows() const { return rows_; }
 
