@@ -1,14 +1,27 @@
 #include "fill/fill_walk.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vlrs {
 
 namespace {
 
-std::string CellText(const Sheet& sheet, std::int32_t row, int column) {
-  return ValueToText(sheet.value({row, column}));
-}
+// A cell's value as text; a text value is used where it stands instead of being copied again.
+class CellText {
+ public:
+  CellText(const Sheet& sheet, std::int32_t row, int column) : value_(sheet.value({row, column})) {
+    if (value_.kind() != CellValue::Kind::Text) converted_ = ValueToText(value_);
+  }
+  std::string_view view() const {
+    return value_.kind() == CellValue::Kind::Text ? std::string_view(value_.text()) : converted_;
+  }
+
+ private:
+  CellValue value_;
+  std::string converted_;
+};
 
 // Calls visit(row) for rows 1, 2, ...; visit answers whether the row held data.
 template <class Visit>
@@ -28,25 +41,25 @@ void WalkUntilBlankRun(const Sheet& sheet, const WalkHooks& hooks, Visit&& visit
 }  // namespace
 
 MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColumn, const WalkHooks& hooks) {
-  MobileLookup lookup;
+  MobilePairs pairs;
   WalkUntilBlankRun(source, hooks, [&](std::int32_t row) {
-    std::string id = CellText(source, row, idColumn);
-    std::string mobile = CellText(source, row, mobileColumn);
-    if (id.empty() || mobile.empty()) return false;
-    lookup.add(std::move(id), std::move(mobile));
+    const CellText id(source, row, idColumn);
+    const CellText mobile(source, row, mobileColumn);
+    if (id.view().empty() || mobile.view().empty()) return false;
+    pairs.add(id.view(), mobile.view());
     if (hooks.pairKept) hooks.pairKept();
     return true;
   });
-  return lookup;
+  return MobileLookup(std::move(pairs));
 }
 
 std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, const MobileLookup& lookup,
                              const WalkHooks& hooks) {
   std::size_t written = 0;
   WalkUntilBlankRun(destination, hooks, [&](std::int32_t row) {
-    const std::string id = CellText(destination, row, idColumn);
-    if (id.empty()) return false;
-    if (const std::string* mobile = lookup.find(id)) {
+    const CellText id(destination, row, idColumn);
+    if (id.view().empty()) return false;
+    if (const std::optional<std::string_view> mobile = lookup.find(id.view())) {
       destination.setLiteralText({row, fillColumn}, *mobile);
       ++written;
     }

@@ -7,10 +7,10 @@
 #include "base/runtime_error.h"
 #include "fill/application_factory.h"
 #include "fill/excel_file_name.h"
+#include "fill/fill_progress.h"
 #include "fill/fill_texts.h"
 #include "fill/fill_walk.h"
 #include "shell/context.h"
-#include "submit/progress_window.h"
 
 namespace vlrs {
 
@@ -268,16 +268,15 @@ void frmClient_MNO_Map::cmdOk_Click() {
   if (filling_) return;  // pressed again from within a row's event pump
   filling_ = true;
   cmdOk.setEnabled(false);
-  ProgressWindow progress(ctx_);
+  FillProgress progress(ctx_);
   try {
-    progress.show(std::string(kFetchingCaption) + "1");
-    progress.setCancelVisible(false);  // the fill does not stop on it
+    progress.show(kFetchingCaption, 1);
     RunFill(progress);
   } catch (const FillAbandoned&) {
-    progress.unload();
+    progress.close();
   } catch (...) {
     const HandlerError error = CurrentHandlerError();
-    progress.unload();
+    progress.close();
     sourceWorkbook_ = nullptr;
     std::string text = error.description;
     if (IsDisconnected(text)) {
@@ -292,7 +291,7 @@ void frmClient_MNO_Map::cmdOk_Click() {
   filling_ = false;
 }
 
-void frmClient_MNO_Map::RunFill(ProgressWindow& progress) {
+void frmClient_MNO_Map::RunFill(FillProgress& progress) {
   if (sourceWorkbook_ == nullptr) throw RuntimeError(kErrObjectNotSet, std::string(kNoSourceText));
   Sheet& source = SheetNamed(*sourceWorkbook_, cmbSheetName.text());
   const int sourceIdColumn = ColumnOf(cmbClientID_Col);
@@ -306,28 +305,28 @@ void frmClient_MNO_Map::RunFill(ProgressWindow& progress) {
 
   WalkHooks fetching;
   fetching.rowReached = [&](std::int32_t row) {
-    progress.setText(std::string(kFetchingCaption) + std::to_string(row));
+    progress.setRow(kFetchingCaption, row);
     LetEventsRun();
   };
   fetching.pairKept = [this] { LetEventsRun(); };
   const MobileLookup lookup = ReadMobileLookup(source, sourceIdColumn, sourceMobileColumn, fetching);
   if (lookup.empty()) {
     // Nothing to fill from: the source stays chosen so that other columns can be tried.
-    progress.unload();
+    progress.close();
     ctx_.ui().info(kNoPairsText);
     return;
   }
 
   WalkHooks filling;
   filling.rowReached = [&](std::int32_t row) {
-    progress.setText(std::string(kFillingCaption) + std::to_string(row));
+    progress.setRow(kFillingCaption, row);
     LetEventsRun();
   };
   FillMobileColumn(destination, destinationIdColumn, fillColumn, lookup, filling);
 
   sourceApp_->closeAll();
   sourceWorkbook_ = nullptr;
-  progress.unload();
+  progress.close();
   cmdOk.setEnabled(true);
   filling_ = false;
   unload();

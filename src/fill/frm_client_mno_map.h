@@ -11,7 +11,7 @@
 namespace vlrs {
 
 class Context;
-class ProgressWindow;
+class FillProgress;
 
 // Fills a column of a sheet of the active workbook (the destination) with the mobile numbers that
 // another workbook (the source) lists for the same client IDs. The source is opened read-only in a
@@ -81,7 +81,7 @@ class frmClient_MNO_Map : public ui::Form {
   Application& SourceInstance();
   void CloseSourceWorkbooks();
   Application* HostApp();
-  void RunFill(ProgressWindow& progress);
+  void RunFill(FillProgress& progress);
   // Pumps the window events of a row; ends the fill quietly when the form was closed meanwhile.
   void LetEventsRun();
 

@@ -35,9 +35,9 @@ TEST_F(FillWalk, ReadingCrossesFiveHundredOneBlankRowsAndStopsAtFiveHundredTwo) 
   const MobileLookup lookup = ReadMobileLookup(source_, kA, kB, hooks);
 
   EXPECT_EQ(lookup.size(), 2u);
-  ASSERT_NE(lookup.find("second"), nullptr);
-  EXPECT_EQ(lookup.find("third"), nullptr);
-  EXPECT_EQ(lookup.find("no number"), nullptr);
+  EXPECT_EQ(lookup.find("second"), "2");
+  EXPECT_EQ(lookup.find("third"), std::nullopt);
+  EXPECT_EQ(lookup.find("no number"), std::nullopt);
   ASSERT_FALSE(reached.empty());
   EXPECT_EQ(reached.front(), 1);
   EXPECT_EQ(reached.back(), 1005);
@@ -45,8 +45,9 @@ TEST_F(FillWalk, ReadingCrossesFiveHundredOneBlankRowsAndStopsAtFiveHundredTwo) 
 }
 
 TEST_F(FillWalk, FillingEndsAfterFiveHundredTwoEmptyClientIds) {
-  MobileLookup lookup;
-  lookup.add("C1", "911");
+  MobilePairs pairs;
+  pairs.add("C1", "911");
+  const MobileLookup lookup(std::move(pairs));
   PutRow(destination_, 1, {{"A", T("C1")}});
   PutRow(destination_, 503, {{"A", T("C1")}});   // after 501 empty cells: filled
   PutRow(destination_, 1006, {{"A", T("C1")}});  // after 502: never reached
@@ -95,20 +96,38 @@ TEST_F(FillWalk, ValuesCompareAsTheirTextsAndNumbersArriveAsLiteralText) {
   EXPECT_EQ(destination_.value({5, kC}), T("kept"));
 }
 
+MobileLookup LookupOf(std::initializer_list<std::pair<std::string_view, std::string_view>> list) {
+  MobilePairs pairs;
+  for (const auto& [id, mobile] : list) pairs.add(id, mobile);
+  return MobileLookup(std::move(pairs));
+}
+
 TEST(MobileLookupIndex, KeepsTheFirstNumberOfAnIdAndComparesExactly) {
-  MobileLookup lookup;
-  lookup.add("C1", "first");
-  lookup.add("C1", "second");
-  lookup.add("a,b", "comma");
-  lookup.add("C2 ", "blank");
-  ASSERT_NE(lookup.find("C1"), nullptr);
-  EXPECT_EQ(*lookup.find("C1"), "first");
-  ASSERT_NE(lookup.find("a,b"), nullptr);
-  EXPECT_EQ(*lookup.find("a,b"), "comma");
-  EXPECT_EQ(lookup.find("a"), nullptr);
-  EXPECT_EQ(lookup.find("c1"), nullptr);
-  EXPECT_EQ(lookup.find("C2"), nullptr);
-  EXPECT_EQ(lookup.size(), 3u);
+  const MobileLookup lookup = LookupOf(
+      {{"C1", "first"}, {"a,b", "comma"}, {"C1", "second"}, {"C2 ", "blank"}, {"a,b", "x"}, {"e", ""}});
+  EXPECT_EQ(lookup.find("C1"), "first");
+  EXPECT_EQ(lookup.find("a,b"), "comma");
+  EXPECT_EQ(lookup.find("C2 "), "blank");
+  EXPECT_EQ(lookup.find("e"), "");
+  EXPECT_EQ(lookup.find("a"), std::nullopt);
+  EXPECT_EQ(lookup.find("c1"), std::nullopt);
+  EXPECT_EQ(lookup.find("C2"), std::nullopt);
+  EXPECT_EQ(lookup.find(""), std::nullopt);
+  EXPECT_EQ(lookup.size(), 4u);
+  EXPECT_EQ(MobileLookup().find("C1"), std::nullopt);
+  EXPECT_TRUE(MobileLookup().empty());
+}
+
+TEST(MobileLookupIndex, FindsEveryOneOfManyIdsAndNoOther) {
+  MobilePairs pairs;
+  for (int i = 0; i < 50000; ++i) pairs.add("ID" + std::to_string(i % 20000), std::to_string(i));
+  const MobileLookup lookup(std::move(pairs));
+  ASSERT_EQ(lookup.size(), 20000u);
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_EQ(lookup.find("ID" + std::to_string(i)), std::to_string(i)) << i;  // the first of its rows
+  }
+  EXPECT_EQ(lookup.find("ID20000"), std::nullopt);
+  EXPECT_EQ(lookup.find("id1"), std::nullopt);
 }
 
 }  // namespace
