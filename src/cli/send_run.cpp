@@ -23,11 +23,6 @@ namespace vlrs::cli {
 
 namespace {
 
-// The engines behind "Advance Options" (grouping) and "&Filter" are not built yet; the form is filled
-// for them below once they are.
-constexpr bool kGroupedSendBuilt = false;
-constexpr bool kFilteredSendBuilt = false;
-
 // The pages a row-wise, grouped or filtered send posts its one submission to.
 constexpr std::array<std::string_view, 5> kSubmissionPages = {
     kPageSendBulk, kPageSendBulkLarge, kPageSchedule, kPageScheduleDynamic, kPageScheduleLarge};
@@ -153,12 +148,6 @@ std::map<std::string_view, int> SubmissionCounts(const RecordingHttpClient& http
 }  // namespace
 
 SendPlan PlanSend(const SendOptions& options) {
-  if (options.groupBy && !kGroupedSendBuilt) {
-    throw CliError("send --group-by is not available in this build: the grouped send is not built yet");
-  }
-  if (options.filter && !kFilteredSendBuilt) {
-    throw CliError("send --filter is not available in this build: the filtered send is not built yet");
-  }
   SendPlan plan;
   plan.options = options;
   if (options.messageFile) {

@@ -21,7 +21,7 @@ struct SendPlan {
   std::optional<ScheduleText> schedule;
 };
 
-// Throws CliError: wrong usage (status 2), or an option whose engine is not in this build (status 1).
+// Throws CliError: wrong usage (status 2), or a text that cannot be read (status 1).
 SendPlan PlanSend(const SendOptions& options);
 
 // The send form as the add-in's "Send SMS" opens it on the active workbook, logging in first when

@@ -289,12 +289,65 @@ TEST_F(CliSendTest, TheMessageMayComeFromAFileOfUtf8Text) {
   ASSERT_EQ(outbox().size(), 1u);
   EXPECT_EQ(outbox()[0].at("text"), "Dear Asha, your due is 120.5");
 
-  WriteAll(dir() / "latin1.txt", "Gr\xfc\xdf" "e #B#");
+  WriteAll(dir() / "latin1.txt",
+           "Gr\xfc\xdf"
+           "e #B#");
   const ProcessResult latin1 = send({"--start", "2", "--end", "2", "--mobile-column", "A", "--message-file",
                                      (dir() / "latin1.txt").string()});
   EXPECT_EQ(latin1.exitCode, 1);
   EXPECT_TRUE(Contains(latin1.err, "latin1.txt is not UTF-8 text (byte 3)")) << latin1.err;
   EXPECT_EQ(outbox().size(), 1u);
+}
+
+class CliGroupAndFilterTest : public CliSendTest {
+ protected:
+  void SetUp() override {
+    CliSendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    orders_ = writeCsv("orders.csv", {"Mobile,Client,Item,Amount", "447700900001,Asha,Tea,3",
+                                      "447700900001,Asha,Cake,5", "447700900002,Ben,Coffee,4"});
+  }
+  ProcessResult sendOrders(std::vector<std::string> args, const std::vector<std::string>& globals = {}) {
+    std::vector<std::string> all = globals;
+    all.insert(all.end(), {"send", orders_.string(), "--user", kUser, "--password-file",
+                           passwordFile().string(), "--mobile-column", "A"});
+    all.insert(all.end(), args.begin(), args.end());
+    return vlrs(all);
+  }
+  std::filesystem::path orders_;
+};
+
+TEST_F(CliGroupAndFilterTest, GroupedRowsGoAsOneMessageWithHeaderAndFooter) {
+  const ProcessResult r = sendOrders({"--start", "2", "--end", "4", "--message", "#C#: #D#", "--group-by",
+                                      "B", "--header", "Dear #B#", "--footer", "Thanks"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(LinesWith(r.out, "DOZ_Izazureduru: 2 SMS Messages Sent").size(), 1u) << r.out;
+  EXPECT_EQ(delivered(), (Delivered{{"447700900001", "Dear Asha\r\nTea: 3\r\nCake: 5\r\nThanks"},
+                                    {"447700900002", "Dear Ben\r\nCoffee: 4\r\nThanks"}}));
+
+  // The form takes no row ranges while grouping.
+  const ProcessResult ranges = sendOrders({"--rows", "2-4", "--message", "#C#", "--group-by", "B"});
+  EXPECT_EQ(ranges.exitCode, 1);
+  EXPECT_TRUE(Contains(ranges.err, "vlrs: --rows cannot be used here: the form keeps optRows disabled"))
+      << ranges.err;
+}
+
+TEST_F(CliGroupAndFilterTest, AFilterSendsOnlyTheRowsThatMeetItOnceConfirmed) {
+  const std::vector<std::string> args = {"--start",   "2",           "--end",    "4",
+                                         "--message", "Hi #B#, #C#", "--filter", "#C# like 'C%'"};
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "--yes" : "--no");
+    ASSERT_EQ(control("POST", "/_sim/reset"), "ok\n");
+    const ProcessResult r = sendOrders(args, {confirm ? "--yes" : "--no"});
+    EXPECT_EQ(r.exitCode, confirm ? 0 : 1) << r.err;
+    EXPECT_EQ(LinesWith(r.out, "DOZ_Izazureduru: 2 records has been filtered. Do you want to SMS?").size(),
+              1u)
+        << r.out;
+    const Delivered expected =
+        confirm ? Delivered{{"447700900001", "Hi Asha, Cake"}, {"447700900002", "Hi Ben, Coffee"}}
+                : Delivered{};
+    EXPECT_EQ(delivered(), expected);
+  }
 }
 
 }  // namespace
