@@ -143,10 +143,6 @@ std::string TwoDigits(int v) {
   return s.size() < 2 ? "0" + s : s;
 }
 
-std::string ShortDate(const LocalDateTime& t) {
-  return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year);
-}
-
 int DayOfYear(const LocalDateTime& t) {
   int n = t.day;
   for (int m = 1; m < t.month; ++m) n += DaysInMonth(t.year, m);
@@ -166,6 +162,11 @@ std::string FourDigitYear(int year) {
   std::string s = std::to_string(year);
   while (s.size() < 4) s.insert(s.begin(), '0');
   return s;
+}
+
+// "m/d/yyyy": a year below 100 written with two digits would read back in the 1930..2029 window.
+std::string ShortDate(const LocalDateTime& t) {
+  return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + FourDigitYear(t.year);
 }
 
 }  // namespace
