@@ -9,9 +9,11 @@
 #include "app/qt_ui.h"
 #include "app/system_clock.h"
 #include "base/runtime_error.h"
+#include "gateway/journaling_http_client.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_send_journal.h"
 #include "platform/user_dirs.h"
 #include "platform/workbook_files_disk.h"
 #include "send/frm_send_sms.h"
@@ -20,23 +22,11 @@
 #include "shell/memory_host.h"
 #include "shell/random.h"
 
-#if __has_include("submit/send_engines.h")
-#include "submit/send_engines.h"
-#define VLRS_HAVE_SEND_ENGINES 1
-#endif
-#if __has_include("reports/register_delivery_report_form.h")
-#include "reports/register_delivery_report_form.h"
-#define VLRS_HAVE_FRM_DR 1
-#endif
-#if __has_include("scheduler/register_scheduler_form.h")
-#include "scheduler/register_scheduler_form.h"
-#define VLRS_HAVE_FRM_SCHEDULER 1
-#endif
-#if __has_include("fill/register_fill_form.h")
 #include "fill/application_factory.h"
 #include "fill/register_fill_form.h"
-#define VLRS_HAVE_FRM_FILL 1
-#endif
+#include "reports/register_delivery_report_form.h"
+#include "scheduler/register_scheduler_form.h"
+#include "submit/send_engines.h"
 
 namespace vlrs::qt {
 
@@ -96,7 +86,8 @@ DesktopSession::DesktopSession(DesktopOptions options)
   ctx.setUi(std::move(ui));
   ctx.setSettings(std::make_unique<IniSettingsStore>(configDir));
   ctx.setSecrets(std::make_unique<SodiumSecretProtector>(configDir));
-  ctx.setHttp(std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()));
+  ctx.setHttp(std::make_unique<JournalingHttpClient>(std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()),
+                                                     ctx, OpenUserSendJournal));
   ctx.setClock(std::make_unique<SystemClock>());
   ctx.setRandom(std::make_unique<StdRandom>());
   auto disk = std::make_unique<DiskWorkbookFiles>();
@@ -106,9 +97,7 @@ DesktopSession::DesktopSession(DesktopOptions options)
   ctx.setApp(std::move(app));
   ctx.setGatewayOverride(options_.gateway);
   ui_->setHttpClient(&ctx.http());
-#ifdef VLRS_HAVE_SEND_ENGINES
   InstallSendEngines(ctx);
-#endif
 
   window_ = std::make_unique<HostWindow>(ctx, *app_, *ui_, disk_);
   addin_ = std::make_unique<Connect>(ctx, window_->commandBars());
@@ -133,18 +122,12 @@ void DesktopSession::wireForms() {
     ctx.ui().showModeless(form);
     form.ExcelObj(app);
   };
-#ifdef VLRS_HAVE_FRM_DR
   RegisterDeliveryReportForm(*addin_, ctx);
-#endif
-#ifdef VLRS_HAVE_FRM_SCHEDULER
   RegisterSchedulerForm(*addin_, ctx);
-#endif
-#ifdef VLRS_HAVE_FRM_FILL
   // The fill form opens its source workbook in an application of its own, never shown.
   ctx.provide<ApplicationFactory>(
       std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); }));
   RegisterFillForm(*addin_, ctx);
-#endif
 }
 
 void DesktopSession::start() {

@@ -6,6 +6,7 @@
 #include "cli/cli_error.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/history_command.h"
 #include "platform/user_dirs.h"
 #include "shell/gateway_address.h"
 
@@ -58,6 +59,8 @@ int Run(const Invocation& inv) {
       return RunTemplates(inv, setup);
     case Command::Fill:
       return RunFill(inv, setup);
+    case Command::History:
+      return RunHistory(inv.historySince, std::cout);
     case Command::Demo:
       return RunDemo(inv, setup);
     case Command::None:

@@ -97,6 +97,7 @@ int Demo(const SessionSetup& base, const std::filesystem::path& sample) {
   SessionSetup setup = base;
   setup.gatewayOverride = gateway.baseUrl();
   setup.configDir = settings.path();
+  setup.journalFile = settings.path() / "journal.sqlite";
   Session session(setup, std::cout, std::cerr);
   if (!session.connected()) return kExitRefused;
   ConsoleUi& ui = session.ui();

@@ -81,6 +81,7 @@ class Definition {
     defineJobs();
     defineTemplates();
     defineFill();
+    defineHistory();
     defineDemo();
   }
 
@@ -297,6 +298,13 @@ class Definition {
     addString(s, "--source-mobile-column COL", o.sourceMobileColumn,
               "Column of the mobile numbers in the source");
     addPath(s, "--output FILE", o.output, "Save the workbook here (default: over WORKBOOK)");
+  }
+
+  void defineHistory() {
+    CLI::App* s = command(Command::History, "history",
+                          "List the submissions of the send journal (time, workbook, sheet, recipients, "
+                          "state, reply), newest first");
+    addText(s, "--since DATE", inv_.historySince, "Only submissions from DATE on (M/D/YYYY or YYYY-MM-DD)");
   }
 
   void defineDemo() {

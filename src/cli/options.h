@@ -5,7 +5,7 @@
 
 namespace vlrs::cli {
 
-enum class Command { None, Login, Balance, Modes, Proxy, Send, Report, Jobs, Templates, Fill, Demo };
+enum class Command { None, Login, Balance, Modes, Proxy, Send, Report, Jobs, Templates, Fill, History, Demo };
 
 // How questions are answered: --yes, --no, or (nothing) a prompt on a terminal.
 enum class AnswerPolicy { Ask, Yes, No };
@@ -104,6 +104,7 @@ struct Invocation {
   JobsOptions jobs;
   TemplatesOptions templates;
   FillOptions fill;
+  std::optional<std::string> historySince;  // history --since DATE
   // The usage text of the command, for usage errors found after parsing.
   std::string usage;
 };

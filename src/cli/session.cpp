@@ -6,10 +6,12 @@
 #include "cli/system_clock.h"
 #include "fill/application_factory.h"
 #include "fill/register_fill_form.h"
+#include "gateway/journaling_http_client.h"
 #include "gateway/pages.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_send_journal.h"
 #include "platform/workbook_files_disk.h"
 #include "reports/register_delivery_report_form.h"
 #include "scheduler/register_scheduler_form.h"
@@ -20,11 +22,23 @@
 
 namespace vlrs::cli {
 
+namespace {
+
+JournalingHttpClient::JournalOpener JournalOpenerFor(const std::optional<std::filesystem::path>& file) {
+  if (!file) return OpenUserSendJournal;
+  return
+      [path = *file]() -> std::unique_ptr<SendJournal> { return std::make_unique<SqliteSendJournal>(path); };
+}
+
+}  // namespace
+
 Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err) {
   auto ui = std::make_unique<ConsoleUi>(out, err, setup.answers, setup.terminal);
   ui_ = ui.get();
   ctx_.setUi(std::move(ui));
-  auto http = std::make_unique<RecordingHttpClient>(std::make_unique<CurlHttpClient>(ctx_.state, *ui_));
+  // The recorder stays outside the journal so it also sees the journal's "nothing sent" reply.
+  auto http = std::make_unique<RecordingHttpClient>(std::make_unique<JournalingHttpClient>(
+      std::make_unique<CurlHttpClient>(ctx_.state, *ui_), ctx_, JournalOpenerFor(setup.journalFile)));
   http_ = http.get();
   ctx_.setHttp(std::move(http));
   ctx_.setSettings(std::make_unique<IniSettingsStore>(setup.configDir));

@@ -24,6 +24,8 @@ namespace vlrs::cli {
 struct SessionSetup {
   std::optional<std::string> gatewayOverride;  // a valid gateway address, or the built-in gateway
   std::filesystem::path configDir;
+  // The send journal's file; the user's own journal when none is given.
+  std::optional<std::filesystem::path> journalFile;
   AnswerPolicy answers = AnswerPolicy::Ask;
   Terminal terminal;
 };

@@ -81,7 +81,10 @@ ProcessResult CliTest::vlrs(const std::vector<std::string>& args,
                             const std::map<std::string, std::string>& env, const std::string& input) {
   std::vector<std::string> all = {VlrsPath(), "--gateway", gatewayUrl(), "--config-dir", configDir_.string()};
   all.insert(all.end(), args.begin(), args.end());
-  return RunProcess(all, {kIsolated, env}, input);
+  // Each test keeps its own send journal, so an earlier test's lost answer never asks here.
+  std::map<std::string, std::string> withState = {{"XDG_STATE_HOME", (dir() / "state").string()}};
+  for (const auto& [name, value] : env) withState[name] = value;
+  return RunProcess(all, {kIsolated, withState}, input);
 }
 
 ProcessResult CliTest::vlrsAs(const std::string& command, const std::vector<std::string>& args,
