@@ -12,9 +12,23 @@ namespace {
 
 constexpr int kErrOutOfMemory = 7;
 constexpr std::size_t kLengthBytes = sizeof(std::uint32_t);
+constexpr std::size_t kHeaderBytes = 2 * kLengthBytes;
+constexpr int kOffsetBits = 40;
+constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+constexpr std::uint64_t kTagMask = ~kOffsetMask;
 
 [[noreturn]] void ThrowOutOfMemory() {
   throw RuntimeError(kErrOutOfMemory, "Out of memory");
+}
+
+std::uint32_t LengthAt(const char* p) {
+  std::uint32_t n = 0;
+  std::memcpy(&n, p, kLengthBytes);
+  return n;
+}
+
+std::uint64_t HashOf(std::string_view id) {
+  return std::hash<std::string_view>{}(id);
 }
 
 }  // namespace
@@ -22,59 +36,63 @@ constexpr std::size_t kLengthBytes = sizeof(std::uint32_t);
 void MobilePairs::add(std::string_view clientId, std::string_view mobile) {
   constexpr std::size_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
   if (clientId.size() > kMaxLength || mobile.size() > kMaxLength) ThrowOutOfMemory();
-  records_.push_back({text_.size(), static_cast<std::uint32_t>(clientId.size())});
-  const auto mobileLength = static_cast<std::uint32_t>(mobile.size());
-  char length[kLengthBytes];
-  std::memcpy(length, &mobileLength, kLengthBytes);
-  text_.append(length, kLengthBytes);
+  const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(clientId.size()),
+                                    static_cast<std::uint32_t>(mobile.size())};
+  char header[kHeaderBytes];
+  std::memcpy(header, lengths, kHeaderBytes);
+  text_.append(header, kHeaderBytes);
   text_.append(clientId);
   text_.append(mobile);
+  ++count_;
 }
 
 MobileLookup::MobileLookup(MobilePairs pairs) : text_(std::move(pairs.text_)) {
-  const std::vector<MobilePairs::Record>& records = pairs.records_;
-  if (records.empty()) return;
-  if (records.size() >= std::numeric_limits<std::uint32_t>::max() / 4) ThrowOutOfMemory();
+  if (pairs.count_ == 0) return;
+  if (text_.size() >= kOffsetMask || pairs.count_ >= std::numeric_limits<std::uint32_t>::max() / 4) {
+    ThrowOutOfMemory();
+  }
   std::size_t tableSize = 16;
-  while (tableSize < records.size() * 2) tableSize *= 2;
-  slots_.assign(tableSize, Slot{kFree, 0, 0});
+  while (tableSize < pairs.count_ * 2) tableSize *= 2;
+  slots_.assign(tableSize, 0);
 
   // In row order, so the first pair of an ID takes the slot and later ones find it taken.
-  for (const MobilePairs::Record& record : records) {
-    const std::string_view id(text_.data() + record.offset + kLengthBytes, record.idLength);
-    const std::uint32_t hash = HashOf(id);
+  for (std::size_t offset = 0; offset < text_.size();) {
+    const std::string_view id = clientIdAt(offset);
+    const std::uint64_t hash = HashOf(id);
     Slot& slot = slots_[slotFor(id, hash)];
-    if (slot.used()) continue;
-    slot = {record.offset, hash, record.idLength};
-    ++count_;
+    if (slot == 0) {
+      slot = (hash & kTagMask) | (offset + 1);
+      ++count_;
+    }
+    offset += kHeaderBytes + id.size() + LengthAt(text_.data() + offset + kLengthBytes);
   }
 }
 
-std::uint32_t MobileLookup::HashOf(std::string_view id) {
-  const std::size_t h = std::hash<std::string_view>{}(id);
-  return static_cast<std::uint32_t>(h ^ (h >> 32));
+std::string_view MobileLookup::clientIdAt(std::size_t offset) const {
+  const char* pair = text_.data() + offset;
+  return {pair + kHeaderBytes, LengthAt(pair)};
 }
 
-std::size_t MobileLookup::slotFor(std::string_view id, std::uint32_t hash) const {
+std::string_view MobileLookup::mobileAt(std::size_t offset) const {
+  const char* pair = text_.data() + offset;
+  return {pair + kHeaderBytes + LengthAt(pair), LengthAt(pair + kLengthBytes)};
+}
+
+std::size_t MobileLookup::slotFor(std::string_view id, std::uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t tag = hash & kTagMask;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (!slot.used()) return i;
-    if (slot.hash == hash && slot.idLength == id.size() &&
-        std::memcmp(text_.data() + slot.offset + kLengthBytes, id.data(), id.size()) == 0) {
-      return i;
-    }
+    const Slot slot = slots_[i];
+    if (slot == 0) return i;
+    if ((slot & kTagMask) == tag && clientIdAt((slot & kOffsetMask) - 1) == id) return i;
   }
 }
 
 std::optional<std::string_view> MobileLookup::find(std::string_view clientId) const {
   if (slots_.empty()) return std::nullopt;
-  const Slot& slot = slots_[slotFor(clientId, HashOf(clientId))];
-  if (!slot.used()) return std::nullopt;
-  const char* record = text_.data() + slot.offset;
-  std::uint32_t mobileLength = 0;
-  std::memcpy(&mobileLength, record, kLengthBytes);
-  return std::string_view(record + kLengthBytes + slot.idLength, mobileLength);
+  const Slot slot = slots_[slotFor(clientId, HashOf(clientId))];
+  if (slot == 0) return std::nullopt;
+  return mobileAt((slot & kOffsetMask) - 1);
 }
 
 }  // namespace vlrs

@@ -8,30 +8,26 @@
 
 namespace vlrs {
 
-// Client-ID and mobile-number pairs in row order, their texts kept end to end in one buffer.
+// Client-ID and mobile-number pairs in row order, kept end to end in one buffer: per pair the two
+// lengths (4 bytes each), the client ID, the mobile number.
 class MobilePairs {
  public:
   void add(std::string_view clientId, std::string_view mobile);
-  std::size_t size() const { return records_.size(); }
+  std::size_t size() const { return count_; }
 
  private:
   friend class MobileLookup;
-  // In text_ at `offset`: the mobile number's length (4 bytes), the client ID, the mobile number.
-  struct Record {
-    std::uint64_t offset = 0;
-    std::uint32_t idLength = 0;
-  };
-
   std::string text_;
-  std::vector<Record> records_;
+  std::size_t count_ = 0;
 };
 
 // The mobile number listed for each client ID of the source sheet. The first (upper) row of an ID
 // wins, as a search from the top of the list would give; IDs compare exactly (letter case and
 // blanks count). Any text is an ID, commas included.
 //
-// An open-addressing table, sized once for all pairs, points straight at the texts: a look-up
-// touches two places in memory even when the destination asks in random order.
+// An open-addressing table of 8-byte slots, sized once for all pairs, points straight into the
+// pair buffer: a look-up touches two places in memory even when the destination asks in random
+// order, and the table stays small enough to be mostly cached.
 class MobileLookup {
  public:
   MobileLookup() = default;
@@ -44,17 +40,14 @@ class MobileLookup {
   std::size_t size() const { return count_; }
 
  private:
-  struct Slot {
-    std::uint64_t offset = 0;  // of the pair's record in text_
-    std::uint32_t hash = 0;
-    std::uint32_t idLength = 0;
-    bool used() const { return offset != kFree; }
-  };
-  static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+  // A slot holds a tag of the ID's hash (top 24 bits) and the pair's offset + 1 (low 40 bits); 0 is
+  // a free slot.
+  using Slot = std::uint64_t;
 
-  static std::uint32_t HashOf(std::string_view id);
   // The slot that holds the ID, or the free slot where it would go.
-  std::size_t slotFor(std::string_view id, std::uint32_t hash) const;
+  std::size_t slotFor(std::string_view id, std::uint64_t hash) const;
+  std::string_view clientIdAt(std::size_t offset) const;
+  std::string_view mobileAt(std::size_t offset) const;
 
   std::string text_;
   std::vector<Slot> slots_;  // a power of two in size, at most half full
