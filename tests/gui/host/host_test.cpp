@@ -82,7 +82,9 @@ TEST_F(HostTest, AddinMenuStandsBeforeHelpWithItsGroupsAndStates) {
                    "Scheduler", "Fill Mobile Numbers", "Proxy Settings", "Interactive Demo", "Logout"}));
   EXPECT_EQ(groups, (QList<bool>{false, true, false, false, true, false, false, false, true, true}));
   for (QAction* a : menu->actions()) {
-    if (!a->isSeparator()) EXPECT_EQ(a->isEnabled(), a->text() != "Logout") << a->text().toStdString();
+    if (!a->isSeparator()) {
+      EXPECT_EQ(a->isEnabled(), a->text() != "Logout") << a->text().toStdString();
+    }
   }
 }
 
