@@ -1,5 +1,5 @@
-// A relationships part inside a package, read for the package and for the workbook part; then every
-// target resolved against a few source parts.
+// A relationships part inside a package, read for the package and for the workbook part; then each
+// target resolved once more from a sheet part.
 #include <cstddef>
 #include <cstdint>
 #include <string>
