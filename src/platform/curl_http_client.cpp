@@ -122,11 +122,15 @@ void SetConnectionMode(CURL* easy, ConnectionMode mode, const GlobalState& state
   }
 }
 
-// Runs the transfer through a multi handle so the user interface keeps running its events.
-void RunTransfer(CURL* easy, ui::Ui& ui) {
+// Runs the transfer through a multi handle so the user interface keeps running its events. True only
+// when the whole reply arrived: a transfer cut short (the connection lost mid-body, 60 s without a
+// byte) is no reply at all, because callers would otherwise read half a balance or half a report as
+// if it were whole, and a send whose answer was lost would not warn that it may have gone.
+bool RunTransfer(CURL* easy, ui::Ui& ui) {
   MultiHandle multi(curl_multi_init());
-  if (!multi) return;
-  if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return;
+  if (!multi) return false;
+  if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return false;
+  bool complete = false;
   try {
     int running = 1;
     while (running > 0) {
@@ -135,10 +139,15 @@ void RunTransfer(CURL* easy, ui::Ui& ui) {
         break;
       ui.pumpEvents();
     }
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) complete = msg->data.result == CURLE_OK;
+    }
   } catch (...) {
-    // An event handler let an error out; the transfer ends with what arrived.
+    // An event handler let an error out; the transfer did not finish.
   }
   curl_multi_remove_handle(multi.get(), easy);
+  return complete;
 }
 
 }  // namespace
@@ -174,14 +183,10 @@ std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view
     curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, bodyBytes.data());
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
-    RunTransfer(easy.get(), ui_);
+    if (!RunTransfer(easy.get(), ui_)) return {};
     return Cp1252ToUtf8(reply);
   } catch (...) {
-    try {
-      return Cp1252ToUtf8(reply);
-    } catch (...) {
-      return {};
-    }
+    return {};
   }
 }
 
@@ -203,14 +208,10 @@ std::string CurlHttpClient::HttpGet(std::string_view address) {
     curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
-    RunTransfer(easy.get(), ui_);
+    if (!RunTransfer(easy.get(), ui_)) return {};
     return Cp1252ToUtf8(reply);
   } catch (...) {
-    try {
-      return Cp1252ToUtf8(reply);
-    } catch (...) {
-      return {};
-    }
+    return {};
   }
 }
 

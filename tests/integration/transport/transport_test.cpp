@@ -90,14 +90,15 @@ TEST_F(TransportTest, NoServerGivesAnEmptyReply) {
   EXPECT_GT(ui_.pumpCount(), 0);
 }
 
-TEST_F(TransportTest, CutTransferGivesTheBytesRead) {
+TEST_F(TransportTest, CutTransferIsNoReply) {
   const std::string half(50, 'x');
   RawHttpServer server([&](int fd, const std::string&) {
     SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + half);
   });
   pointAt(server.port());
-  EXPECT_EQ(client_.HttpPost(kPageSendBulk, "a=1"), half);
-  EXPECT_EQ(client_.HttpGet(localAddress(server.port(), kPathGetModes)), half);
+  // Half a reply would read as a whole one ("0" for "000", half a balance), so it counts as none.
+  EXPECT_EQ(client_.HttpPost(kPageSendBulk, "a=1"), "");
+  EXPECT_EQ(client_.HttpGet(localAddress(server.port(), kPathGetModes)), "");
 }
 
 TEST_F(TransportTest, SlowReplyKeepsTheEventsRunning) {
