@@ -10,7 +10,6 @@ namespace vlrs {
 
 namespace {
 
-constexpr int kMinutesPerDay = 24 * 60;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
