@@ -10,7 +10,6 @@ namespace vlrs {
 
 namespace {
 
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
