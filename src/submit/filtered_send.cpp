@@ -1,13 +1,11 @@
 #include "submit/filtered_send.h"
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "account/frm_login.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "gateway/url_encode.h"
@@ -17,11 +15,10 @@
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
 #include "submit/column_cells.h"
-#include "submit/engine_box.h"
+#include "submit/engine_run.h"
 #include "submit/engine_texts.h"
 #include "submit/filter_formula.h"
 #include "submit/placeholders.h"
-#include "submit/progress_window.h"
 #include "submit/record_set.h"
 #include "submit/row_selection.h"
 #include "submit/text_replace.h"
@@ -34,8 +31,6 @@ using ui::Answer;
 using ui::Buttons;
 using ui::Icon;
 using ui::Pointer;
-
-constexpr int kStartYields = 100;
 
 bool IsUsableMobile(const CellValue& v) {
   return !v.isEmpty() && IsNumericValue(v);
@@ -55,29 +50,18 @@ struct FilterColumn {
   std::size_t field = 0;
 };
 
-class FilteredRun {
+class FilteredRun final : EngineRun {
  public:
-  FilteredRun(frmSendSMS& form, std::string formula)
-      : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_), formula_(std::move(formula)) {}
+  FilteredRun(frmSendSMS& form, std::string formula) : EngineRun(form), formula_(std::move(formula)) {}
 
   bool run() {
-    try {
-      return start();
-    } catch (const RuntimeError& e) {
-      fail(e.description());
-    } catch (const std::exception& e) {
-      fail(e.what());
-    }
-    return false;
+    return catchingFailures([this] { return start(); });
   }
 
  private:
   // ---- Before the walk.
   bool start() {
-    if (!ctx_.state.IsLoggedIn) {
-      ui_.showModal(ctx_.form<frmLogin>());
-      if (!ctx_.state.IsLoggedIn) return false;
-    }
+    if (!loggedIn()) return false;
     // Only a Cancel pressed during this run counts.
     ctx_.state.CancelRequested = false;
 
@@ -87,7 +71,7 @@ class FilteredRun {
       return false;
     }
     rows_ = std::move(*rows);
-    sheet_ = form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+    sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
     template_ = Trim(form_.txtMsg.text());
     mobileLetters_ = Trim(form_.cmbMobileNumbersCell.text());
@@ -96,7 +80,7 @@ class FilteredRun {
       return false;
     }
     scheduled_ = form_.chkSetScheduler.value() == 1;
-    if (!readFormula() || !settingsAreUsable()) return false;
+    if (!readFormula() || !oneMomentSettingsAreUsable()) return false;
 
     ui_.setPointer(Pointer::Hourglass);
     mobile_.emplace(mobileLetters_);
@@ -110,15 +94,13 @@ class FilteredRun {
     // From the first placeholder on, a cell that cannot be read counts as empty.
     tolerant_ = !placeholders_.empty();
 
-    progress_.show("Please wait - sending SMS messages");
-    for (int i = 0; i < kStartYields; ++i) ui_.pumpEvents();
-    ctx_.state.PreviewMessages.clear();
-    ctx_.state.PreviewNumbers.clear();
+    openProgress();
+    discardPreview();
 
     if (rows_.isSpan()) {
       rows_.capAt(sheet_->rowCount());
       while (!rows_.done() && !IsUsableMobile(read(*mobile_, rows_.current()))) {
-        progressAt(rows_.current());
+        showRecordNo(rows_.current());
         rows_.advance();
       }
     }
@@ -158,22 +140,6 @@ class FilteredRun {
     };
   }
 
-  bool settingsAreUsable() {
-    std::optional<std::string> refusal;
-    if (scheduled_ && form_.IsDynamicSchedule) {
-      refusal = std::string(kOneMomentScheduleOnlyText);
-    } else if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
-      refusal = UnsendableText(kWhatSenderId, *bad);
-    } else if (scheduled_) {
-      if (const auto badTitle = FirstUnsendable(form_.txt_SchedulerName.text())) {
-        refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
-      }
-    }
-    if (!refusal) return true;
-    box(*refusal, Buttons::OK, Icon::Information);
-    return false;
-  }
-
   // One "FC_" field per formula column, typed from its cell on the walk's first row, then the
   // formula checked against the fields; false after refusing it.
   bool appendFilterFields() {
@@ -202,7 +168,7 @@ class FilteredRun {
     const std::size_t mobileField = *records_.fieldIndex(mobileLetters_);
     for (; !rows_.done(); rows_.advance()) {
       const std::int32_t r = rows_.current();
-      progressAt(r);
+      showRecordNo(r);
       const CellValue mobileValue = read(*mobile_, r);
       if (rows_.isSpan() && !IsUsableMobile(mobileValue)) continue;
 
@@ -235,24 +201,15 @@ class FilteredRun {
       records_.set(mobileField, mobileValue);
 
       if (!bad) bad = FirstUnsendable(message_);
-      if (bad) return stop(UnsendableText(kWhatMessage, *bad, r), Buttons::OK, Icon::Information);
-      if (!longMessagesAllowed_ && IsLongMessage(message_)) {
-        if (box(LongMessageQuestion(r), Buttons::OKCancel, Icon::None) != Answer::OK) {
-          progress_.unload();
-          discardPreview();
-          return false;
-        }
-        longMessagesAllowed_ = true;
-        ui_.setPointer(Pointer::Hourglass);
+      if (bad) return refuse(UnsendableText(kWhatMessage, *bad, r));
+      if (!longMessagesAllowed_ && IsLongMessage(message_) && !allowLongMessages(LongMessageQuestion(r))) {
+        progress_.unload();
+        discardPreview();
+        return false;
       }
-      if (IsBlank(message_)) return stop(EmptyMessageText(r), Buttons::OK, Icon::Information);
+      if (IsBlank(message_)) return refuse(EmptyMessageText(r));
     }
     return true;
-  }
-
-  void progressAt(std::int32_t r) {
-    progress_.setText("Please wait - Processing Record No. " + std::to_string(r));
-    ui_.pumpEvents();
   }
 
   // A cell's value; once the template has a placeholder, one that cannot be read is empty.
@@ -299,8 +256,7 @@ class FilteredRun {
     if (numbers_.empty()) {
       box("0 SMS Messages Sent", Buttons::OK, Icon::Information);
     } else {
-      progress_.setText("Please wait - Sending SMS...");
-      ui_.pumpEvents();
+      showProgress("Please wait - Sending SMS...");
       if (cancelled()) return false;
       const std::size_t numberCount = CountNumbers(numbers_);
       const std::string body = buildRequest(cellData);
@@ -333,14 +289,7 @@ class FilteredRun {
       cellData_.endRecord();
       if (!numbers_.empty()) numbers_.push_back(',');
       numbers_.append(number);
-      if (preview) {
-        auto& messages = ctx_.state.PreviewMessages;
-        auto& numbers = ctx_.state.PreviewNumbers;
-        if (messages.empty()) messages.emplace_back();
-        if (numbers.empty()) numbers.emplace_back();
-        messages.push_back(message_);
-        numbers.push_back(number);
-      }
+      if (preview) addToPreview(message_, number);
       ++sent;
     }
     records_ = RecordSet();
@@ -367,48 +316,8 @@ class FilteredRun {
     return request.release();
   }
 
-  // ---- Ways out.
-  Answer box(const std::string& text, Buttons buttons, Icon icon) {
-    return EngineBox(ui_, text, buttons, icon, ui::kMessageTitle);
-  }
-
-  // A stop inside the walk with its box.
-  bool stop(const std::string& text, Buttons buttons, Icon icon) {
-    progress_.unload();
-    box(text, buttons, icon);
-    discardPreview();
-    return false;
-  }
-
-  // A Cancel press on the progress window stops the run before anything is posted.
-  bool cancelled() {
-    if (!ctx_.state.CancelRequested) return false;
-    ui_.setPointer(Pointer::Default);
-    discardPreview();
-    progress_.unload();
-    return true;
-  }
-
-  void discardPreview() {
-    ctx_.state.PreviewMessages.clear();
-    ctx_.state.PreviewNumbers.clear();
-  }
-
-  void fail(const std::string& description) {
-    progress_.unload();
-    ui_.setPointer(Pointer::Default);
-    discardPreview();
-    ui_.messageBox(description, Buttons::OK, Icon::Information, ui::kMessageTitle);
-  }
-
-  frmSendSMS& form_;
-  Context& ctx_;
-  ui::Ui& ui_;
-  ProgressWindow progress_;
   std::string formula_;
-  Sheet* sheet_ = nullptr;
 
-  bool scheduled_ = false;
   bool tolerant_ = false;
   RowSelection rows_;
   std::string template_;
@@ -425,7 +334,6 @@ class FilteredRun {
   std::string scratch_;
   std::string numbers_;
   CellDataBuilder cellData_{CellDataBuilder::Encoding::Plain};
-  bool longMessagesAllowed_ = false;
 };
 
 }  // namespace

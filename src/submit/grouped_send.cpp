@@ -15,10 +15,9 @@
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
 #include "submit/column_cells.h"
-#include "submit/engine_box.h"
+#include "submit/engine_run.h"
 #include "submit/engine_texts.h"
 #include "submit/placeholders.h"
-#include "submit/progress_window.h"
 #include "submit/remove_empty_field.h"
 #include "submit/row_selection.h"
 #include "submit/text_replace.h"
@@ -27,7 +26,6 @@ namespace vlrs {
 
 namespace {
 
-using ui::Answer;
 using ui::Buttons;
 using ui::Icon;
 using ui::Pointer;
@@ -38,7 +36,6 @@ constexpr std::string_view kGroupColumn = "A";
 constexpr std::string_view kLineBreak = "\r\n";
 // A number list shorter than this sends nothing.
 constexpr std::size_t kShortestNumberList = 5;
-constexpr int kStartYields = 100;
 
 struct Group {
   std::string number;  // the first row's mobile value, with its line feed
@@ -62,17 +59,16 @@ std::string WithoutNulAndDel(std::string text) {
   return text;
 }
 
-class GroupedRun {
+class GroupedRun final : EngineRun {
  public:
-  explicit GroupedRun(frmSendSMS& form)
-      : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_) {}
+  explicit GroupedRun(frmSendSMS& form) : EngineRun(form) {}
 
   bool run() {
     const std::int32_t first = WholeNumber(form_.txtStartRow.text());
     std::int32_t last = WholeNumber(form_.txtEndRow.text());
     scheduled_ = form_.chkSetScheduler.value() == 1;
-    if (!settingsAreUsable()) return false;
-    sheet_ = form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+    if (!oneMomentSettingsAreUsable()) return false;
+    sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
 
     for (std::string& name :
@@ -83,11 +79,9 @@ class GroupedRun {
     groupColumn_.emplace(Trim(form_.cmbColumnWise.text()));
     mobileColumn_.emplace(Trim(form_.cmbMobileNumbersCell.text()));
 
-    progress_.show("Please wait - sending SMS messages");
-    for (int i = 0; i < kStartYields; ++i) ui_.pumpEvents();
+    openProgress();
     ui_.setPointer(Pointer::Hourglass);
-    ctx_.state.PreviewMessages.clear();
-    ctx_.state.PreviewNumbers.clear();
+    discardPreview();
 
     // Rows past the sheet hold nothing.
     last = std::min(last, sheet_->rowCount());
@@ -100,24 +94,6 @@ class GroupedRun {
   }
 
  private:
-  // A per-row schedule, a sender ID or a title the gateway cannot take is refused before anything
-  // runs.
-  bool settingsAreUsable() {
-    std::optional<std::string> refusal;
-    if (scheduled_ && form_.IsDynamicSchedule) {
-      refusal = std::string(kOneMomentScheduleOnlyText);
-    } else if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
-      refusal = UnsendableText(kWhatSenderId, *bad);
-    } else if (scheduled_) {
-      if (const auto badTitle = FirstUnsendable(form_.txt_SchedulerName.text())) {
-        refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
-      }
-    }
-    if (!refusal) return true;
-    EngineBox(ui_, *refusal, Buttons::OK, Icon::Information);
-    return false;
-  }
-
   // One row of the walk; false when the run ended here.
   //  - A row whose group cell or mobile cell is empty is passed over and splits no group.
   //  - Any other row whose group value differs from the open group's ends that group.
@@ -127,14 +103,14 @@ class GroupedRun {
     const CellValue groupValue = sheet_->value(groupColumn_->at(k));
     const CellValue mobileValue = sheet_->value(mobileColumn_->at(k));
     if (groupValue.isEmpty() || mobileValue.isEmpty()) {
-      passOver(k);
+      showRecordNo(k);
       return true;
     }
     std::string key = ValueToText(groupValue);
     if (group_ && key != group_->key && !closeGroup()) return false;
     std::string number = ValueToText(mobileValue);
     if (IsBlank(key) || !IsNumeric(number)) {
-      passOver(k);
+      showRecordNo(k);
       return true;
     }
     if (!group_) {
@@ -144,11 +120,6 @@ class GroupedRun {
       group_->number.push_back('\n');
     }
     return addLine(k);
-  }
-
-  void passOver(std::int32_t k) {
-    progress_.setText("Please wait - Processing Record No. " + std::to_string(k));
-    ui_.pumpEvents();
   }
 
   // Row k's line, and header and footer as row k fills them.
@@ -200,49 +171,22 @@ class GroupedRun {
       message.append(g.footer);
     }
 
-    if (form_.ChkPreview.value() == 1) {
-      auto& messages = ctx_.state.PreviewMessages;
-      auto& numbers = ctx_.state.PreviewNumbers;
-      if (messages.empty()) messages.emplace_back();
-      if (numbers.empty()) numbers.emplace_back();
-      messages.push_back(message);
-      numbers.push_back(g.number);
-    }
+    if (form_.ChkPreview.value() == 1) addToPreview(message, g.number);
 
     const bool ask = !longMessagesAllowed_ && IsLongMessage(message);
     groups_.push_back({std::move(g.number), std::move(message)});
-    if (ask) {
-      if (EngineBox(ui_, kGroupLongMessageQuestion, Buttons::OKCancel, Icon::None) != Answer::OK) {
-        progress_.unload();
-        discardPreview();
-        return false;
-      }
-      longMessagesAllowed_ = true;
-      ui_.setPointer(Pointer::Hourglass);
+    if (ask && !allowLongMessages(kGroupLongMessageQuestion)) {
+      progress_.unload();
+      discardPreview();
+      return false;
     }
-    return true;
-  }
-
-  bool refuse(const std::string& text) {
-    progress_.unload();
-    EngineBox(ui_, text, Buttons::OK, Icon::Information);
-    discardPreview();
-    return false;
-  }
-
-  // A Cancel press on the progress window stops the run before anything is posted.
-  bool cancelled() {
-    if (!ctx_.state.CancelRequested) return false;
-    ui_.setPointer(Pointer::Default);
-    discardPreview();
-    progress_.unload();
     return true;
   }
 
   bool afterWalk() {
     if (form_.ChkPreview.value() == 1) {
       if (groups_.empty()) {
-        EngineBox(ui_, "There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
         discardPreview();
         progress_.unload();
         return true;
@@ -256,8 +200,7 @@ class GroupedRun {
       ui_.setPointer(Pointer::Hourglass);
     }
     discardPreview();
-    progress_.setText("Please wait - Processing Mobile Numbers.");
-    ui_.pumpEvents();
+    showProgress("Please wait - Processing Mobile Numbers.");
 
     CellDataBuilder cellData(CellDataBuilder::Encoding::Plain);
     std::string numbers;
@@ -271,11 +214,10 @@ class GroupedRun {
     groups_ = {};
     const std::string field = UrlEncode(cellData.finish());
 
-    progress_.setText("Please wait - Sending SMS's");
-    ui_.pumpEvents();
+    showProgress("Please wait - Sending SMS's");
     if (numbers.size() < kShortestNumberList) {
-      EngineBox(ui_, " 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.",
-                Buttons::OK, Icon::Information);
+      box(" 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.", Buttons::OK,
+          Icon::Information);
       progress_.unload();
       ui_.setPointer(Pointer::Default);
       return true;
@@ -302,21 +244,9 @@ class GroupedRun {
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), request.release());
     const std::string shown = BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false);
     progress_.unload();
-    EngineBox(ui_, shown, Buttons::OK, Icon::Information);
+    box(shown, Buttons::OK, Icon::Information);
     return true;
   }
-
-  void discardPreview() {
-    ctx_.state.PreviewMessages.clear();
-    ctx_.state.PreviewNumbers.clear();
-  }
-
-  frmSendSMS& form_;
-  Context& ctx_;
-  ui::Ui& ui_;
-  ProgressWindow progress_;
-  Sheet* sheet_ = nullptr;
-  bool scheduled_ = false;
 
   std::vector<std::string> tokens_;
   std::vector<ColumnCells> columns_;
@@ -329,7 +259,6 @@ class GroupedRun {
   std::string footer_;
   std::string line_;
   std::string scratch_;
-  bool longMessagesAllowed_ = false;
 };
 
 }  // namespace

@@ -1,16 +1,13 @@
 #include "submit/row_wise_send.h"
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "account/frm_login.h"
 #include "base/cp1252.h"
-#include "base/runtime_error.h"
 #include "base/text.h"
 #include "gateway/url_encode.h"
 #include "preview/frm_preview_sms.h"
@@ -19,12 +16,11 @@
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
 #include "submit/column_cells.h"
-#include "submit/engine_box.h"
+#include "submit/engine_run.h"
 #include "submit/engine_texts.h"
 #include "submit/grouped_send.h"
 #include "submit/mobile_number.h"
 #include "submit/placeholders.h"
-#include "submit/progress_window.h"
 #include "submit/row_selection.h"
 #include "submit/schedule_moment.h"
 #include "submit/send_titles.h"
@@ -48,30 +44,19 @@ std::string DropFirstIf(std::string text, char c) {
 
 // One run of the row-wise send. Every way out after the send form was hidden unloads the progress
 // window, restores the default pointer and shows the send form again.
-class RowWiseRun {
+class RowWiseRun final : EngineRun {
  public:
-  explicit RowWiseRun(frmSendSMS& form)
-      : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_) {}
+  explicit RowWiseRun(frmSendSMS& form) : EngineRun(form) {}
 
   bool run() {
-    try {
-      return start();
-    } catch (const RuntimeError& e) {
-      fail(e.description());
-    } catch (const std::exception& e) {
-      fail(e.what());
-    }
-    return false;
+    return catchingFailures([this] { return start(); });
   }
 
  private:
   // ---- Start of a run.
   bool start() {
     ctx_.state.CancelRequested = false;
-    if (!ctx_.state.IsLoggedIn) {
-      ui_.showModal(ctx_.form<frmLogin>());
-      if (!ctx_.state.IsLoggedIn) return false;
-    }
+    if (!loggedIn()) return false;
     if (form_.chkAdvance.value() == 1) return SendGroupedSMS(form_);
 
     scheduled_ = form_.chkSetScheduler.value() == 1;
@@ -79,7 +64,7 @@ class RowWiseRun {
     if (perRowSchedule_) form_.ScheduleMinutes.clear();
 
     if (!selectRows()) return false;
-    sheet_ = form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+    sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
 
     template_ = Trim(form_.txtMsg.text());
@@ -103,13 +88,11 @@ class RowWiseRun {
     templateUnencodable_ = FindFirstUnencodable(template_);
 
     progress_.setCancelVisible(true);
-    progress_.setText("Please wait - sending SMS messages");
-    ui_.pumpEvents();
+    showProgress("Please wait - sending SMS messages");
 
     rows_.capAt(sheet_->rowCount());
     form_.hide();
-    ctx_.state.PreviewMessages.clear();
-    ctx_.state.PreviewNumbers.clear();
+    discardPreview();
     if (!walk()) return false;
     // A Cancel press after the last row that polls it still stops the run.
     if (cancelled()) return false;
@@ -146,14 +129,13 @@ class RowWiseRun {
     return false;
   }
 
-  // Cancel was pressed and not yet acted on: ends the run as a cancel inside the walk does.
-  bool cancelled() {
+  // Cancel was pressed and not yet acted on: ends the run as a cancel inside the walk does, with the
+  // send form shown again.
+  bool cancelled() override {
     if (!ctx_.state.CancelRequested) return false;
     showSendForm();
-    ui_.setPointer(Pointer::Default);
-    discardLists();
-    progress_.unload();
-    return true;
+    rows_.discard();
+    return EngineRun::cancelled();
   }
 
   // ---- The row walk; false when the run ended inside it (already reported and cleaned up).
@@ -168,8 +150,7 @@ class RowWiseRun {
     for (; !rows_.done(); rows_.advance()) {
       const std::int32_t r = rows_.current();
       if (r % 5 == 0) {
-        progress_.setText("Send SMS\r\nPlease wait - Processing Record No. " + std::to_string(r));
-        ui_.pumpEvents();
+        showProgress("Send SMS\r\nPlease wait - Processing Record No. " + std::to_string(r));
         if (cancelled()) return false;
       }
 
@@ -192,14 +173,9 @@ class RowWiseRun {
       if (perRowSchedule_ && !scheduleRow(r)) return false;
       ++acceptedCount_;
 
-      if (!longMessagesAllowed_ && IsLongMessage(message_)) {
-        const Answer a = box(LongMessageQuestion(r), Buttons::OKCancel, Icon::None);
-        if (a != Answer::OK) {
-          leaveEarly();
-          return false;
-        }
-        longMessagesAllowed_ = true;
-        ui_.setPointer(Pointer::Hourglass);
+      if (!longMessagesAllowed_ && IsLongMessage(message_) && !allowLongMessages(LongMessageQuestion(r))) {
+        leaveEarly();
+        return false;
       }
 
       if (IsBlank(message_)) {
@@ -209,14 +185,7 @@ class RowWiseRun {
         return false;
       }
 
-      if (preview) {
-        auto& messages = ctx_.state.PreviewMessages;
-        auto& numbers = ctx_.state.PreviewNumbers;
-        if (messages.empty()) messages.emplace_back();
-        if (numbers.empty()) numbers.emplace_back();
-        messages.push_back(message_);
-        numbers.push_back(number);
-      }
+      if (preview) addToPreview(message_, number);
       if (dropRepeats) accepted_.insert(std::move(number));
     }
     return true;
@@ -317,8 +286,7 @@ class RowWiseRun {
 
     const std::size_t numberCount = CountNumbers(numbers_);
     const std::string body = buildRequest(numberCount);
-    progress_.setText("Please wait - Sending SMS...");
-    ui_.pumpEvents();
+    showProgress("Please wait - Sending SMS...");
     if (cancelled()) return false;
     const std::string reply = ctx_.http().HttpPost(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
@@ -362,17 +330,7 @@ class RowWiseRun {
   }
 
   // ---- Ways out.
-  Answer box(const std::string& text, Buttons buttons, Icon icon,
-             const std::string& title = std::string(ui::kMessageTitle)) {
-    return EngineBox(ui_, text, buttons, icon, title);
-  }
-
   void showSendForm() { ui_.showModeless(form_); }
-
-  void discardPreview() {
-    ctx_.state.PreviewMessages.clear();
-    ctx_.state.PreviewNumbers.clear();
-  }
 
   void discardLists() {
     rows_.discard();
@@ -394,7 +352,7 @@ class RowWiseRun {
     showSendForm();
   }
 
-  void fail(const std::string& description) {
+  void fail(const std::string& description) override {
     progress_.unload();
     showSendForm();
     ui_.setPointer(Pointer::Default);
@@ -402,13 +360,6 @@ class RowWiseRun {
     ui_.messageBox(description, Buttons::OK, Icon::Information, ui::kMessageTitle);
   }
 
-  frmSendSMS& form_;
-  Context& ctx_;
-  ui::Ui& ui_;
-  ProgressWindow progress_;
-  Sheet* sheet_ = nullptr;
-
-  bool scheduled_ = false;
   bool perRowSchedule_ = false;
   RowSelection rows_;
   std::string template_;
@@ -427,7 +378,6 @@ class RowWiseRun {
   std::string message_;
   std::string scratch_;
   std::optional<char32_t> rowUnencodable_;
-  bool longMessagesAllowed_ = false;
   bool expiredDatesAllowed_ = false;
 };
 

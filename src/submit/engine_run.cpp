@@ -1,0 +1,110 @@
+#include "submit/engine_run.h"
+
+#include <optional>
+
+#include "account/frm_login.h"
+#include "send/frm_send_sms.h"
+#include "shell/context.h"
+#include "submit/engine_box.h"
+#include "submit/engine_texts.h"
+
+namespace vlrs {
+
+namespace {
+
+constexpr int kStartYields = 100;
+
+}  // namespace
+
+EngineRun::EngineRun(frmSendSMS& form) : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_) {}
+
+void EngineRun::fail(const std::string& description) {
+  progress_.unload();
+  ui_.setPointer(ui::Pointer::Default);
+  discardPreview();
+  ui_.messageBox(description, ui::Buttons::OK, ui::Icon::Information, ui::kMessageTitle);
+}
+
+bool EngineRun::cancelled() {
+  if (!ctx_.state.CancelRequested) return false;
+  ui_.setPointer(ui::Pointer::Default);
+  discardPreview();
+  progress_.unload();
+  return true;
+}
+
+bool EngineRun::loggedIn() {
+  if (!ctx_.state.IsLoggedIn) {
+    ui_.showModal(ctx_.form<frmLogin>());
+    if (!ctx_.state.IsLoggedIn) return false;
+  }
+  return true;
+}
+
+Sheet* EngineRun::activeSheet() const {
+  return form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+}
+
+void EngineRun::openProgress() {
+  progress_.show("Please wait - sending SMS messages");
+  for (int i = 0; i < kStartYields; ++i) ui_.pumpEvents();
+}
+
+void EngineRun::showProgress(std::string_view text) {
+  progress_.setText(text);
+  ui_.pumpEvents();
+}
+
+void EngineRun::showRecordNo(std::int32_t r) {
+  showProgress("Please wait - Processing Record No. " + std::to_string(r));
+}
+
+ui::Answer EngineRun::box(std::string_view text, ui::Buttons buttons, ui::Icon icon, std::string_view title) {
+  return EngineBox(ui_, text, buttons, icon, title);
+}
+
+bool EngineRun::oneMomentSettingsAreUsable() {
+  std::optional<std::string> refusal;
+  if (scheduled_ && form_.IsDynamicSchedule) {
+    refusal = std::string(kOneMomentScheduleOnlyText);
+  } else if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
+    refusal = UnsendableText(kWhatSenderId, *bad);
+  } else if (scheduled_) {
+    if (const auto badTitle = FirstUnsendable(form_.txt_SchedulerName.text())) {
+      refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
+    }
+  }
+  if (!refusal) return true;
+  box(*refusal, ui::Buttons::OK, ui::Icon::Information);
+  return false;
+}
+
+bool EngineRun::allowLongMessages(std::string_view question) {
+  if (box(question, ui::Buttons::OKCancel, ui::Icon::None) != ui::Answer::OK) return false;
+  longMessagesAllowed_ = true;
+  ui_.setPointer(ui::Pointer::Hourglass);
+  return true;
+}
+
+bool EngineRun::refuse(std::string_view text) {
+  progress_.unload();
+  box(text, ui::Buttons::OK, ui::Icon::Information);
+  discardPreview();
+  return false;
+}
+
+void EngineRun::addToPreview(const std::string& message, const std::string& number) {
+  auto& messages = ctx_.state.PreviewMessages;
+  auto& numbers = ctx_.state.PreviewNumbers;
+  if (messages.empty()) messages.emplace_back();
+  if (numbers.empty()) numbers.emplace_back();
+  messages.push_back(message);
+  numbers.push_back(number);
+}
+
+void EngineRun::discardPreview() {
+  ctx_.state.PreviewMessages.clear();
+  ctx_.state.PreviewNumbers.clear();
+}
+
+}  // namespace vlrs

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "base/runtime_error.h"
+#include "submit/progress_window.h"
+#include "ui/ui_port.h"
+
+namespace vlrs {
+
+class Context;
+class Sheet;
+class frmSendSMS;
+
+// What a run of every send engine holds (the send form, its context and UI, the progress window, the
+// active sheet) and the steps the engines take the same way. Each engine derives its run from it and
+// keeps only what it does differently.
+class EngineRun {
+ protected:
+  explicit EngineRun(frmSendSMS& form);
+  ~EngineRun() = default;
+  EngineRun(const EngineRun&) = delete;
+  EngineRun& operator=(const EngineRun&) = delete;
+
+  // start() with its failures caught: a RuntimeError or any other exception ends the run through
+  // fail() with its description, and the run counts as failed.
+  template <class Start>
+  bool catchingFailures(Start start) {
+    try {
+      return start();
+    } catch (const RuntimeError& e) {
+      fail(e.description());
+    } catch (const std::exception& e) {
+      fail(e.what());
+    }
+    return false;
+  }
+
+  // The failure's box, after the progress window is gone and the preview lists dropped.
+  virtual void fail(const std::string& description);
+
+  // A Cancel press on the progress window stops the run before anything is posted.
+  virtual bool cancelled();
+
+  // Shows the login form when nobody is logged in; false when still nobody is.
+  bool loggedIn();
+
+  // The active sheet of the host's workbook; null without one.
+  Sheet* activeSheet() const;
+
+  // Opens the progress window on its first text and gives the host time to draw it.
+  void openProgress();
+  void showProgress(std::string_view text);
+  void showRecordNo(std::int32_t r);
+
+  ui::Answer box(std::string_view text, ui::Buttons buttons, ui::Icon icon,
+                 std::string_view title = ui::kMessageTitle);
+
+  // For the sends that schedule one moment for all: a per-row schedule, a sender ID or a title the
+  // gateway cannot take is refused before anything runs.
+  bool oneMomentSettingsAreUsable();
+
+  // Asks whether messages may go as long SMS; once allowed, the run asks no more. False on a no.
+  bool allowLongMessages(std::string_view question);
+
+  // A stop inside the walk: the progress window goes, the box tells why, the preview lists are
+  // dropped. Always false, for returning.
+  bool refuse(std::string_view text);
+
+  void addToPreview(const std::string& message, const std::string& number);
+  void discardPreview();
+
+  frmSendSMS& form_;
+  Context& ctx_;
+  ui::Ui& ui_;
+  ProgressWindow progress_;
+  Sheet* sheet_ = nullptr;
+  bool scheduled_ = false;
+  bool longMessagesAllowed_ = false;
+};
+
+}  // namespace vlrs
