@@ -26,7 +26,7 @@ function(vlrs_test_folders kind)
       if(_srcs)
         set(_exe ${kind}_${_leaf})
         add_executable(${_exe} ${_srcs})
-        target_link_libraries(${_exe} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+        target_link_libraries(${_exe} PRIVATE vlrs_test_support ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${_exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
         target_compile_definitions(${_exe} PRIVATE
           VLRS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
