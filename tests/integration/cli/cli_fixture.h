@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "integration/settings/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vlrs::testing {
 

@@ -7,7 +7,7 @@
 #include "base/runtime_error.h"
 #include "platform/ini_settings_store.h"
 #include "shell/settings_keys.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vlrs {
 namespace {

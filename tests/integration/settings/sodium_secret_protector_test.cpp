@@ -6,7 +6,7 @@
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
 #include "shell/settings_keys.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vlrs {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <deque>
 #include <filesystem>
@@ -21,37 +20,13 @@
 #include "shell/random.h"
 #include "shell/workbook_files.h"
 #include "submit/bulk_request.h"
+#include "support/temp_dir.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {
 
 inline const LocalDateTime kNow{2026, 12, 18, 10, 2, 0};
 inline constexpr std::string_view kPassword = "S3cr3t-Pw!";
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vlrs-journal-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The gateway behind the journal: records every call, answers POSTs from a queue (then "000").
 class ScriptedGateway : public HttpClient {
