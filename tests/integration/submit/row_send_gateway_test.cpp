@@ -2,76 +2,30 @@
 // received byte for byte and what each recipient got.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "gateway/status_texts.h"
 #include "gateway/url_encode.h"
-#include "local_gateway.h"
-#include "platform/curl_http_client.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
-#include "shell/clock.h"
 #include "shell/context.h"
 #include "shell/frm_display.h"
-#include "shell/gateway_address.h"
 #include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
 #include "shell/workbook_files.h"
-#include "submit/send_engines.h"
+#include "support/gateway_send_form.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {
 namespace {
 
-const LocalDateTime kNow{2026, 12, 18, 10, 2, 0};
-
-class RowSendGatewayTest : public ::testing::Test {
+class RowSendGatewayTest : public GatewaySendFormTest {
  protected:
   static void SetUpTestSuite() {
-    gateway_ = new LocalGateway({"--account", "alice:secret:100000", "--account", "poor:pw:2",
-                                 "--reseller-domain", DefaultBuildConstants().resellerDomain});
+    StartGateway({"--account", "alice:secret:100000", "--account", "poor:pw:2", "--reseller-domain",
+                  DefaultBuildConstants().resellerDomain});
   }
-  static void TearDownTestSuite() {
-    delete gateway_;
-    gateway_ = nullptr;
-  }
-
-  void SetUp() override {
-    ASSERT_FALSE(gateway().baseUrl().empty()) << "the local gateway did not start";
-    gateway().reset();
-
-    auto uiPort = std::make_unique<ui::HeadlessUi>();
-    ui = uiPort.get();
-    ctx.setUi(std::move(uiPort));
-    ctx.setHttp(std::make_unique<CurlHttpClient>(ctx.state, *ui));
-    ctx.setSettings(std::make_unique<MemorySettingsStore>());
-    ctx.setClock(std::make_unique<FixedClock>(kNow));
-    ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{0.3}));
-    auto appPort = std::make_unique<MemoryApplication>();
-    app = appPort.get();
-    ctx.setApp(std::move(appPort));
-    sheet = app->newWorkbook(1).activeSheet();
-    ctx.setGatewayOverride(gateway().baseUrl());
-    ApplyGatewayAddress(ctx);
-    ctx.state.ProxyType = 1;  // direct: loopback needs no proxy
-    ctx.state.ResellerDomain = ctx.constants().resellerDomain;
-    ctx.state.UserName = "alice";
-    ctx.state.Password = "secret";
-    ctx.state.IsLoggedIn = true;
-    InstallSendEngines(ctx);
-
-    form = &ctx.form<frmSendSMS>();
-    form->ExcelObj(*app);
-    ui->showModeless(*form);
-    form->cmbMobileNumbersCell.setText("A");
-    ui->clearBoxes();
-  }
-
-  static LocalGateway& gateway() { return *gateway_; }
 
   void put(int row, int column, CellValue v) { sheet->setValue({row, column}, std::move(v)); }
   void putText(int row, int column, std::string_view t) { sheet->setLiteralText({row, column}, t); }
@@ -79,29 +33,9 @@ class RowSendGatewayTest : public ::testing::Test {
     form->txtStartRow.setText(std::to_string(first));
     form->txtEndRow.setText(std::to_string(last));
   }
-  // "Send" as the user presses it: the form's checks, then the engine.
-  void pressSend() { form->cmdSend_Click(); }
   std::string lastBox() const { return ui->boxes().empty() ? std::string() : ui->lastBox().text; }
-  bool nothingSent() const {
-    for (const std::string& page : gateway().pages()) {
-      if (page.find("SaveExcelData") != std::string::npos || page.find("Bulk") != std::string::npos ||
-          page.find("Scheduler") != std::string::npos)
-        return false;
-    }
-    return gateway().outbox().empty();
-  }
-
-  Context ctx;
-  ui::HeadlessUi* ui = nullptr;
-  MemoryApplication* app = nullptr;
-  MemorySheet* sheet = nullptr;
-  frmSendSMS* form = nullptr;
-
- private:
-  static LocalGateway* gateway_;
+  bool nothingSent() const { return noSendPageAsked() && gateway().outbox().empty(); }
 };
-
-LocalGateway* RowSendGatewayTest::gateway_ = nullptr;
 
 TEST_F(RowSendGatewayTest, EachRecipientGetsTheTemplateFilledFromItsOwnRow) {
   put(2, 1, CellValue::Number(9800000002));
