@@ -8,15 +8,10 @@
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
 #include "reports/frm_dr.h"
-#include "shell/clock.h"
-#include "shell/context.h"
 #include "shell/frm_display.h"
-#include "shell/memory_host.h"
 #include "shell/random.h"
 #include "shell/settings_keys.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
-#include "ui/headless_ui.h"
+#include "support/headless_context.h"
 #include "unit/reports/recording_http.h"
 
 namespace vlrs::testing {
@@ -31,20 +26,12 @@ class DrFixture : public ::testing::Test {
   void SetUp() override {
     auto uiPort = std::make_unique<ui::HeadlessUi>();
     ui = uiPort.get();
-    ctx.setUi(std::move(uiPort));
     auto httpPort = std::make_unique<RecordingHttp>();
     http = httpPort.get();
-    ctx.setHttp(std::move(httpPort));
-    auto settingsPort = std::make_unique<MemorySettingsStore>();
-    settings = settingsPort.get();
-    ctx.setSettings(std::move(settingsPort));
-    auto clockPort = std::make_unique<FixedClock>(kNow);
-    clock = clockPort.get();
-    ctx.setClock(std::move(clockPort));
-    ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{kRandom}));
-    auto appPort = std::make_unique<MemoryApplication>();
-    app = appPort.get();
-    ctx.setApp(std::move(appPort));
+    const HeadlessPorts ports = WireHeadless(ctx, std::move(uiPort), std::move(httpPort), kNow, kRandom);
+    settings = ports.settings;
+    clock = ports.clock;
+    app = ports.app;
     book = &app->newWorkbook(3);
     ctx.state.UserName = " alice ";
     ctx.state.Password = "secret";
@@ -76,11 +63,7 @@ class DrFixture : public ::testing::Test {
     return UrlEncode(ScramblePassword("secret", kNow, random));
   }
 
-  std::vector<std::string> boxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& b : ui->boxes()) texts.push_back(b.text);
-    return texts;
-  }
+  std::vector<std::string> boxTexts() const { return BoxTexts(*ui); }
   std::string lastBox() const { return ui->boxes().empty() ? std::string() : ui->lastBox().text; }
   bool progressOpen() const { return ctx.isFormLoaded<frmDisplay>(); }
   MemorySheet* sheetNamed(std::string_view name) { return book->sheetByName(name); }

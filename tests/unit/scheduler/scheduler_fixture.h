@@ -8,13 +8,8 @@
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
 #include "scheduler/frm_scheduler.h"
-#include "shell/clock.h"
-#include "shell/context.h"
-#include "shell/memory_host.h"
 #include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
-#include "ui/headless_ui.h"
+#include "support/headless_context.h"
 #include "unit/reports/recording_http.h"
 
 namespace vlrs::testing {
@@ -31,16 +26,9 @@ class SchedulerFixture : public ::testing::Test {
   void SetUp() override {
     auto uiPort = std::make_unique<ui::HeadlessUi>();
     ui = uiPort.get();
-    ctx.setUi(std::move(uiPort));
     auto httpPort = std::make_unique<RecordingHttp>();
     http = httpPort.get();
-    ctx.setHttp(std::move(httpPort));
-    ctx.setSettings(std::make_unique<MemorySettingsStore>());
-    auto clockPort = std::make_unique<FixedClock>(kNow);
-    clock = clockPort.get();
-    ctx.setClock(std::move(clockPort));
-    ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{kRandom}));
-    ctx.setApp(std::make_unique<MemoryApplication>());
+    clock = WireHeadless(ctx, std::move(uiPort), std::move(httpPort), kNow, kRandom).clock;
     ctx.state.UserName = "alice ";
     ctx.state.Password = " secret";
     ctx.state.IsLoggedIn = true;

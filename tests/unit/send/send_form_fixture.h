@@ -12,13 +12,8 @@
 #include "gateway/url_encode.h"
 #include "send/frm_send_sms.h"
 #include "send/send_engine.h"
-#include "shell/clock.h"
-#include "shell/context.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
-#include "ui/headless_ui.h"
+#include "support/form_fields.h"
+#include "support/headless_context.h"
 
 namespace vlrs::testing {
 
@@ -82,22 +77,6 @@ struct RecordingEngine : SendEngine {
   std::vector<Call> calls;
 };
 
-// The form's fields as one map, for comparing form-encoded bodies field by field.
-inline std::vector<std::pair<std::string, std::string>> Fields(std::string_view body) {
-  std::vector<std::pair<std::string, std::string>> fields;
-  std::size_t start = 0;
-  while (start <= body.size()) {
-    std::size_t end = body.find('&', start);
-    if (end == std::string_view::npos) end = body.size();
-    const std::string_view pair = body.substr(start, end - start);
-    const std::size_t eq = pair.find('=');
-    fields.emplace_back(std::string(pair.substr(0, eq)),
-                        eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1)));
-    start = end + 1;
-  }
-  return fields;
-}
-
 inline LocalDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
   return LocalDateTime{year, month, day, hour, minute, second};
 }
@@ -110,20 +89,13 @@ class SendFormTest : public ::testing::Test {
   SendFormTest() {
     auto uiPort = std::make_unique<ui::HeadlessUi>();
     ui = uiPort.get();
-    ctx.setUi(std::move(uiPort));
     auto httpPort = std::make_unique<ScriptedHttp>();
     http = httpPort.get();
-    ctx.setHttp(std::move(httpPort));
-    auto settingsPort = std::make_unique<MemorySettingsStore>();
-    settings = settingsPort.get();
-    ctx.setSettings(std::move(settingsPort));
-    auto clockPort = std::make_unique<FixedClock>(At(2026, 12, 18, 10, 2, 0));
-    clock = clockPort.get();
-    ctx.setClock(std::move(clockPort));
-    ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{0.5}));
-    auto appPort = std::make_unique<MemoryApplication>();
-    app = appPort.get();
-    ctx.setApp(std::move(appPort));
+    const HeadlessPorts ports =
+        WireHeadless(ctx, std::move(uiPort), std::move(httpPort), At(2026, 12, 18, 10, 2, 0), 0.5);
+    settings = ports.settings;
+    clock = ports.clock;
+    app = ports.app;
     book = &app->addWorkbook(std::make_unique<MemoryWorkbook>("Book1.xlsx", 1));
 
     ctx.state.ResellerDomain = "reseller.example.net";
@@ -148,11 +120,7 @@ class SendFormTest : public ::testing::Test {
     return *engine;
   }
 
-  std::vector<std::string> boxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& b : ui->boxes()) texts.push_back(b.text);
-    return texts;
-  }
+  std::vector<std::string> boxTexts() const { return BoxTexts(*ui); }
 
   Context ctx;
   ui::HeadlessUi* ui = nullptr;

@@ -24,7 +24,7 @@ class TemplateRequestsTest : public SendFormTest {
   // The passwd field must be a fresh scramble of the trimmed password; the other fields are compared
   // byte for byte.
   void ExpectBody(const std::string& body, const FieldList& expectedWithoutPasswd) {
-    FieldList fields = Fields(body);
+    FieldList fields = BodyFields(body);
     FieldList rest;
     std::string passwd;
     for (auto& f : fields) {

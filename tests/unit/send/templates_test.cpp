@@ -24,7 +24,7 @@ class TemplatesTest : public SendFormTest {
   }
   const ScriptedHttp::Request& lastRequest() const { return http->requests.back(); }
   std::string field(const std::string& name) const {
-    for (const auto& f : Fields(lastRequest().body)) {
+    for (const auto& f : BodyFields(lastRequest().body)) {
       if (f.first == name) return f.second;
     }
     return "<missing>";

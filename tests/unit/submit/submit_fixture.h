@@ -16,15 +16,11 @@
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
 #include "send/frm_send_sms.h"
-#include "shell/clock.h"
-#include "shell/context.h"
 #include "shell/frm_display.h"
-#include "shell/memory_host.h"
 #include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
 #include "submit/send_engines.h"
-#include "ui/headless_ui.h"
+#include "support/form_fields.h"
+#include "support/headless_context.h"
 
 namespace vlrs::testing {
 
@@ -59,35 +55,6 @@ class RecordingHttp : public HttpClient {
   std::deque<std::string> replies;
 };
 
-// The fields of a form-encoded body, in order, values as sent (still encoded).
-inline std::vector<std::pair<std::string, std::string>> BodyFields(std::string_view body) {
-  std::vector<std::pair<std::string, std::string>> fields;
-  std::size_t start = 0;
-  while (start <= body.size()) {
-    std::size_t end = body.find('&', start);
-    if (end == std::string_view::npos) end = body.size();
-    const std::string_view pair = body.substr(start, end - start);
-    const std::size_t eq = pair.find('=');
-    fields.emplace_back(std::string(pair.substr(0, eq)),
-                        eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1)));
-    start = end + 1;
-  }
-  return fields;
-}
-
-inline std::vector<std::string> FieldNames(std::string_view body) {
-  std::vector<std::string> names;
-  for (const auto& [name, value] : BodyFields(body)) names.push_back(name);
-  return names;
-}
-
-inline std::optional<std::string> Field(std::string_view body, std::string_view name) {
-  for (auto& [n, v] : BodyFields(body)) {
-    if (n == name) return v;
-  }
-  return std::nullopt;
-}
-
 inline const LocalDateTime kNow{2026, 12, 18, 10, 2, 0};
 inline constexpr double kInsertAt = 0.5;
 
@@ -115,16 +82,9 @@ class SubmitTest : public ::testing::Test {
   SubmitTest() {
     auto uiPort = std::make_unique<PointerNotingUi>();
     ui = uiPort.get();
-    ctx.setUi(std::move(uiPort));
     auto httpPort = std::make_unique<RecordingHttp>();
     http = httpPort.get();
-    ctx.setHttp(std::move(httpPort));
-    ctx.setSettings(std::make_unique<MemorySettingsStore>());
-    ctx.setClock(std::make_unique<FixedClock>(kNow));
-    ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{kInsertAt}));
-    auto appPort = std::make_unique<MemoryApplication>();
-    app = appPort.get();
-    ctx.setApp(std::move(appPort));
+    app = WireHeadless(ctx, std::move(uiPort), std::move(httpPort), kNow, kInsertAt).app;
     book = &app->addWorkbook(std::make_unique<MemoryWorkbook>("Book1.xlsx", 1));
     sheet = book->activeSheet();
 
@@ -171,11 +131,7 @@ class SubmitTest : public ::testing::Test {
     return sends.empty() ? RecordingHttp::Request{} : sends.front();
   }
 
-  std::vector<std::string> boxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& b : ui->boxes()) texts.push_back(b.text);
-    return texts;
-  }
+  std::vector<std::string> boxTexts() const { return BoxTexts(*ui); }
 
   // What every way out of a run leaves behind.
   void expectCleanEnd() const {
