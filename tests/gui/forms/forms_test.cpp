@@ -12,26 +12,13 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "account/frm_login.h"
-#include "account/frm_proxy_settings.h"
 #include "app/qt_file_filter.h"
 #include "app/qt_look.h"
 #include "gui/support/desktop_fixture.h"
-#include "preview/frm_preview_sms.h"
-#include "send/frm_send_sms.h"
 #include "shell/frm_add_in.h"
-#include "shell/frm_display.h"
 #include "shell/memory_host.h"
+#include "support/add_in_forms.h"
 #include "ui/controls.h"
-#if __has_include("reports/frm_dr.h")
-#include "reports/frm_dr.h"
-#endif
-#if __has_include("scheduler/frm_scheduler.h")
-#include "scheduler/frm_scheduler.h"
-#endif
-#if __has_include("fill/frm_client_mno_map.h")
-#include "fill/frm_client_mno_map.h"
-#endif
 
 namespace vlrs::guitest {
 namespace {

@@ -9,22 +9,9 @@
 #include <QToolBar>
 #include <fstream>
 
-#include "account/frm_login.h"
-#include "account/frm_proxy_settings.h"
 #include "app/workbook_view.h"
 #include "gui/support/desktop_fixture.h"
-#include "preview/frm_preview_sms.h"
-#include "send/frm_send_sms.h"
-#include "shell/frm_display.h"
-#if __has_include("reports/frm_dr.h")
-#include "reports/frm_dr.h"
-#endif
-#if __has_include("scheduler/frm_scheduler.h")
-#include "scheduler/frm_scheduler.h"
-#endif
-#if __has_include("fill/frm_client_mno_map.h")
-#include "fill/frm_client_mno_map.h"
-#endif
+#include "support/add_in_forms.h"
 
 namespace vlrs::guitest {
 namespace {
