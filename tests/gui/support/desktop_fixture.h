@@ -24,9 +24,9 @@
 #include "app/host_window.h"
 #include "app/qt_command_bars.h"
 #include "app/qt_ui.h"
-#include "gui/support/gateway_process.h"
 #include "gui/support/qt_app.h"
 #include "shell/context.h"
+#include "support/gateway_process.h"
 
 namespace vlrs::guitest {
 
@@ -62,7 +62,8 @@ class DesktopTest : public ::testing::Test {
     // The local gateway is reached directly whatever proxy the machine names.
     qputenv("no_proxy", "127.0.0.1,localhost");
     qputenv("NO_PROXY", "127.0.0.1,localhost");
-    gateway_ = std::make_unique<GatewayProcess>();
+    gateway_ = std::make_unique<vlrs::testing::GatewayProcess>(
+        std::vector<std::string>{"--account", "demo:secret:100"});
   }
   static void TearDownTestSuite() { gateway_.reset(); }
 
@@ -149,7 +150,7 @@ class DesktopTest : public ::testing::Test {
   std::vector<QString> inputPrompts_;
 
  private:
-  static inline std::unique_ptr<GatewayProcess> gateway_;
+  static inline std::unique_ptr<vlrs::testing::GatewayProcess> gateway_;
   QTemporaryDir configDir_;
   std::unique_ptr<qt::DesktopSession> session_;
 };

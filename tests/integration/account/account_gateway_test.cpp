@@ -11,8 +11,6 @@
 #include "account/frm_login.h"
 #include "account/frm_proxy_settings.h"
 #include "gateway/url_encode.h"
-#include "gateway_sim_process.h"
-#include "integration/settings/temp_dir.h"
 #include "integration/transport/loopback.h"
 #include "integration/transport/tinyproxy_process.h"
 #include "platform/curl_http_client.h"
@@ -25,12 +23,14 @@
 #include "shell/random.h"
 #include "shell/settings_keys.h"
 #include "shell/workbook_files.h"
+#include "support/gateway_process.h"
+#include "support/temp_dir.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs {
 namespace {
 
-using testing::GatewaySimProcess;
+using testing::GatewayProcess;
 using testing::TempDir;
 using testing::TinyproxyProcess;
 
@@ -85,7 +85,7 @@ class HostSession {
 class AccountGatewayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<GatewaySimProcess>(
+    sim_ = std::make_unique<GatewayProcess>(
         std::vector<std::string>{"--reseller-domain", DefaultBuildConstants().resellerDomain, "--account",
                                  "bob:abc:150", "--account", "blocked:pw:10:1", "--account", "broke:pw:0"});
     ASSERT_FALSE(sim_->baseUrl().empty()) << "the local gateway did not start";
@@ -97,7 +97,7 @@ class AccountGatewayTest : public ::testing::Test {
   // A machine's own proxy must not change what these tests see.
   testing::ScopedProxyEnvironment env_;
   TempDir dir_;
-  std::unique_ptr<GatewaySimProcess> sim_;
+  std::unique_ptr<GatewayProcess> sim_;
 };
 
 TEST_F(AccountGatewayTest, LoginBalanceAndLogout) {

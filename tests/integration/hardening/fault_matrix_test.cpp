@@ -19,13 +19,13 @@
 #include "gateway/status_texts.h"
 #include "host_session.h"
 #include "integration/transport/loopback.h"
-#include "local_gateway_control.h"
 #include "reports/frm_dr.h"
 #include "scheduler/frm_scheduler.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
 #include "shell/frm_display.h"
 #include "shell/settings_keys.h"
+#include "support/gateway_suite.h"
 #include "workbook_snapshot.h"
 
 namespace vlrs::testing {
@@ -63,11 +63,12 @@ std::string FaultName(const FaultCase& f) {
 }
 
 // What reaches the add-in for a fault, given the reply the page meant to send: the transport gives
-// nothing for no connection, the body whatever the HTTP status, and the bytes read until a cut.
+// nothing for no connection or a cut transfer, and the body whatever the HTTP status.
 std::string ReplySeen(const FaultCase& f, const std::string& pageReply) {
   switch (f.fault) {
     case Fault::NoServer:
     case Fault::Empty:
+    case Fault::Cut:
       return "";
     case Fault::Error:
       return "<ERROR>";
@@ -76,8 +77,6 @@ std::string ReplySeen(const FaultCase& f, const std::string& pageReply) {
     case Fault::Html500:
     case Fault::Slow:
       return pageReply;
-    case Fault::Cut:
-      return pageReply.substr(0, pageReply.size() / 2);
   }
   return "";
 }
@@ -303,7 +302,7 @@ std::vector<Operation> Operations() {
                  [](Harness& h) { h.form = &h.host.openSendForm(); },
                  [](const std::string&) { return std::optional<std::string>(); },
                  [](Harness& h, const FaultCase&, const std::string& reply) {
-                   // Only whole records count; a cut one is dropped.
+                   // Only whole records count.
                    int whole = 0;
                    for (std::size_t at = reply.find("|msg_text|"); at != std::string::npos;
                         at = reply.find("|msg_text|", at + 1)) {
@@ -376,12 +375,12 @@ std::vector<Operation> Operations() {
                  },
                  [](Harness& h) { h.host.ctx.form<frmScheduler>(); }, JobListMessage,
                  [](Harness& h, const FaultCase& f, const std::string&) {
-                   // An error page or a cut list is read for whatever records its text holds, so
-                   // only the whole list and the replies without records are certain.
+                   // An error page is read for whatever records its text holds, so only the whole
+                   // list and the replies without records are certain.
                    const frmScheduler& form = h.host.ctx.form<frmScheduler>();
                    if (f.fault == Fault::Slow) {
                      EXPECT_EQ(form.listScheduledData.rowCount(), 1);
-                   } else if (f.fault != Fault::Html500 && f.fault != Fault::Cut) {
+                   } else if (f.fault != Fault::Html500) {
                      EXPECT_EQ(form.listScheduledData.rowCount(), 0);
                      EXPECT_FALSE(form.btn_DeleteScheduler.enabled());
                    }
@@ -389,51 +388,44 @@ std::vector<Operation> Operations() {
   return ops;
 }
 
-class FaultMatrixTest : public ::testing::Test {
+class FaultMatrixTest : public GatewaySuite {
  protected:
   static void SetUpTestSuite() {
-    gateway_ = new LocalGatewayControl(
+    StartGateway(
         {"--account", "alice:secret:100000000", "--reseller-domain", DefaultBuildConstants().resellerDomain});
   }
-  static void TearDownTestSuite() {
-    delete gateway_;
-    gateway_ = nullptr;
-  }
 
-  static LocalGatewayControl* gateway_;
   // A machine's own proxy must not change what these tests see.
   ScopedProxyEnvironment env_;
 };
 
-LocalGatewayControl* FaultMatrixTest::gateway_ = nullptr;
-
 TEST_F(FaultMatrixTest, EveryPageUnderEveryFaultGivesItsMessageAndLeavesNothingBehind) {
-  ASSERT_FALSE(gateway_->baseUrl().empty()) << "the local gateway did not start";
+  ASSERT_FALSE(gateway().baseUrl().empty()) << "the local gateway did not start";
   const std::string noServer = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort());
 
   for (const Operation& op : Operations()) {
     for (const FaultCase& fault : kFaults) {
       SCOPED_TRACE(op.name + " / " + FaultName(fault));
-      gateway_->reset();
-      Harness h(gateway_->baseUrl());
+      gateway().reset();
+      Harness h(gateway().baseUrl());
       op.prepare(h);
       const WorkbookSnapshot before = TakeSnapshot(*h.book);
-      const std::size_t sentBefore = gateway_->outboxSize();
+      const std::size_t sentBefore = gateway().outboxSize();
       h.host.ui->clearBoxes();
 
       if (fault.fault == Fault::NoServer) {
         h.host.pointAt(noServer);
       } else {
-        gateway_->setFault(op.page, fault.kind, fault.text, fault.delayMs);
+        gateway().setFault(op.page, fault.kind, fault.text, fault.delayMs);
       }
       op.run(h);
-      h.host.pointAt(gateway_->baseUrl());
+      h.host.pointAt(gateway().baseUrl());
 
       const std::string reply = fault.fault == Fault::NoServer
                                     ? std::string()
-                                    : ReplySeen(fault, Cp1252ToUtf8(gateway_->lastReply()));
+                                    : ReplySeen(fault, Cp1252ToUtf8(gateway().lastReply()));
       if (fault.fault == Fault::Cut) {
-        ASSERT_FALSE(reply.empty()) << "the cut left nothing to read";
+        ASSERT_FALSE(gateway().lastReply().empty()) << "the page sent nothing to cut";
       }
 
       const std::optional<std::string> expected = op.message(reply);
@@ -448,7 +440,7 @@ TEST_F(FaultMatrixTest, EveryPageUnderEveryFaultGivesItsMessageAndLeavesNothingB
 
       if (op.recipients > 0) {
         EXPECT_TRUE(h.sendForm().isShown());
-        const std::size_t sent = gateway_->outboxSize() - sentBefore;
+        const std::size_t sent = gateway().outboxSize() - sentBefore;
         EXPECT_EQ(sent, PageRan(fault.fault) ? static_cast<std::size_t>(op.recipients) : 0u);
       }
       // Only a reply read as a report may add to the workbook, and then only its own new sheet.

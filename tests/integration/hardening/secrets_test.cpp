@@ -14,14 +14,14 @@
 #include "account/frm_proxy_settings.h"
 #include "gateway/url_encode.h"
 #include "host_session.h"
-#include "integration/settings/temp_dir.h"
 #include "integration/transport/loopback.h"
-#include "local_gateway_control.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
 #include "shell/settings_keys.h"
+#include "support/local_gateway.h"
+#include "support/temp_dir.h"
 
 namespace vlrs::testing {
 namespace {
@@ -76,8 +76,8 @@ TEST(SecretsTest, NoFileOrMessageHoldsAPasswordInTheClear) {
   ScopedVariable configVar("XDG_CONFIG_HOME", (home.path() / "xdg-config").string());
   ScopedVariable stateVar("XDG_STATE_HOME", (home.path() / "xdg-state").string());
 
-  LocalGatewayControl gateway({"--account", std::string("carol:") + kLoginPassword + ":100000",
-                               "--reseller-domain", DefaultBuildConstants().resellerDomain});
+  LocalGateway gateway({"--account", std::string("carol:") + kLoginPassword + ":100000", "--reseller-domain",
+                        DefaultBuildConstants().resellerDomain});
   ASSERT_FALSE(gateway.baseUrl().empty()) << "the local gateway did not start";
   HostSession host(HostOptions{gateway.baseUrl(), config, true});
 

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "host_session.h"
-#include "integration/settings/temp_dir.h"
 #include "integration/transport/loopback.h"
-#include "local_gateway_control.h"
 #include "platform/workbook_files_disk.h"
 #include "resident_memory.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
 #include "shell/frm_display.h"
+#include "support/gateway_suite.h"
+#include "support/temp_dir.h"
 
 namespace vlrs::testing {
 namespace {
@@ -34,27 +34,20 @@ void ReportGrowth(const char* what, std::int64_t afterWarmUp, std::int64_t atEnd
   }
 }
 
-class SoakTest : public ::testing::Test {
+class SoakTest : public GatewaySuite {
  protected:
   static void SetUpTestSuite() {
-    gateway_ = new LocalGatewayControl(
+    StartGateway(
         {"--account", "alice:secret:100000000", "--reseller-domain", DefaultBuildConstants().resellerDomain});
   }
-  static void TearDownTestSuite() {
-    delete gateway_;
-    gateway_ = nullptr;
-  }
 
-  static LocalGatewayControl* gateway_;
   ScopedProxyEnvironment env_;
 };
 
-LocalGatewayControl* SoakTest::gateway_ = nullptr;
-
 TEST_F(SoakTest, TwoHundredSendsFromOneContext) {
-  ASSERT_FALSE(gateway_->baseUrl().empty()) << "the local gateway did not start";
-  gateway_->reset();
-  HostSession host(HostOptions{gateway_->baseUrl(), {}, false});
+  ASSERT_FALSE(gateway().baseUrl().empty()) << "the local gateway did not start";
+  gateway().reset();
+  HostSession host(HostOptions{gateway().baseUrl(), {}, false});
   host.logIn("alice", "secret");
   MemorySheet& sheet = *host.app->newWorkbook(1).activeSheet();
   for (int r = 2; r <= 6; ++r) {
@@ -75,7 +68,7 @@ TEST_F(SoakTest, TwoHundredSendsFromOneContext) {
     ASSERT_FALSE(host.ctx.isFormLoaded<frmDisplay>());
     if (round == kWarmUpRounds) afterWarmUp = ResidentBytes();
   }
-  EXPECT_EQ(gateway_->outboxSize(), static_cast<std::size_t>(5 * kRounds));
+  EXPECT_EQ(gateway().outboxSize(), static_cast<std::size_t>(5 * kRounds));
   ReportGrowth("sends", afterWarmUp, ResidentBytes());
 }
 

@@ -18,7 +18,6 @@
 #include "gateway/journaling_http_client.h"
 #include "gateway/status_texts.h"
 #include "gateway/url_encode.h"
-#include "gateway_process.h"
 #include "platform/curl_http_client.h"
 #include "platform/sqlite_send_journal.h"
 #include "send/frm_send_sms.h"
@@ -31,6 +30,8 @@
 #include "shell/settings_store.h"
 #include "shell/workbook_files.h"
 #include "submit/send_engines.h"
+#include "support/local_gateway.h"
+#include "support/temp_dir.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {
@@ -39,27 +40,6 @@ namespace {
 const LocalDateTime kNow{2026, 12, 18, 10, 2, 0};
 constexpr std::string_view kPassword = "Pa55word-9";
 constexpr std::string_view kSendPage = "SMS_Excel/SaveExcelData_V2.asp";
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vlrs-journal-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A transport that takes the process down as a submission would leave (other requests get no reply).
 class DiesAtThePost : public HttpClient {
@@ -146,8 +126,8 @@ const std::vector<double> kCustomers = {9800000001, 9800000002, 9800000003};
 class SendJournalGatewayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gateway_ = new GatewayProcess({"--account", "alice:" + std::string(kPassword) + ":100000",
-                                   "--reseller-domain", DefaultBuildConstants().resellerDomain});
+    gateway_ = new LocalGateway({"--account", "alice:" + std::string(kPassword) + ":100000",
+                                 "--reseller-domain", DefaultBuildConstants().resellerDomain});
   }
   static void TearDownTestSuite() {
     delete gateway_;
@@ -157,7 +137,7 @@ class SendJournalGatewayTest : public ::testing::Test {
     ASSERT_FALSE(gateway().baseUrl().empty()) << "the local gateway did not start";
     gateway().reset();
   }
-  static GatewayProcess& gateway() { return *gateway_; }
+  static LocalGateway& gateway() { return *gateway_; }
 
   std::unique_ptr<SendStation> station(const TransportFactory& transport = Curl()) {
     return std::make_unique<SendStation>(gateway().baseUrl(), journalFile(), transport);
@@ -168,10 +148,10 @@ class SendJournalGatewayTest : public ::testing::Test {
   TempDir dir;
 
  private:
-  static GatewayProcess* gateway_;
+  static LocalGateway* gateway_;
 };
 
-GatewayProcess* SendJournalGatewayTest::gateway_ = nullptr;
+LocalGateway* SendJournalGatewayTest::gateway_ = nullptr;
 
 TEST_F(SendJournalGatewayTest, AnEmptyAnswerThenTheSameSendAsksNoSendsNothingYesSends) {
   auto user = station();

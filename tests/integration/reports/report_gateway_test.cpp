@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "integration/account/gateway_sim_process.h"
 #include "integration/reports/local_session.h"
-#include "integration/settings/temp_dir.h"
 #include "reports/frm_dr.h"
 #include "shell/frm_display.h"
 #include "shell/settings_keys.h"
+#include "support/gateway_process.h"
+#include "support/temp_dir.h"
 
 namespace vlrs::testing {
 namespace {
@@ -23,7 +23,7 @@ const Texts kHeadings{"Mobile Number", "Sender ID", "Message", "Status", "Submit
 class ReportGateway : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<GatewaySimProcess>(
+    sim_ = std::make_unique<GatewayProcess>(
         std::vector<std::string>{"--account", "alice:secret:1000", "--account", "bob:pw:10",
                                  "--reseller-domain", DefaultBuildConstants().resellerDomain});
     ASSERT_FALSE(sim_->baseUrl().empty()) << "the local gateway did not start";
@@ -59,7 +59,7 @@ class ReportGateway : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<GatewaySimProcess> sim_;
+  std::unique_ptr<GatewayProcess> sim_;
   std::unique_ptr<LocalSession> session;
 };
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "gateway/pages.h"
-#include "integration/account/gateway_sim_process.h"
 #include "integration/reports/local_session.h"
 #include "scheduler/frm_scheduler.h"
 #include "scheduler/scheduled_jobs.h"
 #include "scheduler/scheduler_requests.h"
+#include "support/gateway_process.h"
 
 namespace vlrs::testing {
 namespace {
@@ -22,7 +22,7 @@ using Rows = std::vector<Row>;
 class SchedulerGateway : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<GatewaySimProcess>(std::vector<std::string>{
+    sim_ = std::make_unique<GatewayProcess>(std::vector<std::string>{
         "--account", "alice:secret:1000", "--reseller-domain", DefaultBuildConstants().resellerDomain});
     ASSERT_FALSE(sim_->baseUrl().empty()) << "the local gateway did not start";
     session = std::make_unique<LocalSession>(sim_->baseUrl(), "alice", "secret");
@@ -74,7 +74,7 @@ class SchedulerGateway : public ::testing::Test {
 
   static std::string shown(const LocalDateTime& m) { return FormatDateTime(m, kDeliveryFormat); }
 
-  std::unique_ptr<GatewaySimProcess> sim_;
+  std::unique_ptr<GatewayProcess> sim_;
   std::unique_ptr<LocalSession> session;
 };
 

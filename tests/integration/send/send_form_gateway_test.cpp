@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "integration/account/gateway_sim_process.h"
 #include "platform/curl_http_client.h"
 #include "send/frm_send_sms.h"
 #include "send/send_engine.h"
@@ -18,13 +17,14 @@
 #include "shell/random.h"
 #include "shell/settings_store.h"
 #include "shell/workbook_files.h"
+#include "support/gateway_process.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs {
 namespace {
 
 using Names = std::vector<std::string>;
-using testing::GatewaySimProcess;
+using testing::GatewayProcess;
 
 struct CountingEngine : SendEngine {
   bool SendSMS(frmSendSMS&) override {
@@ -86,7 +86,7 @@ class Session {
 class SendFormGatewayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<GatewaySimProcess>(std::vector<std::string>{
+    sim_ = std::make_unique<GatewayProcess>(std::vector<std::string>{
         "--account", "alice:secret:100:0:SENDER1,SENDER2", "--account", "bob:pw:5:0:SOLO",
         "--reseller-domain", DefaultBuildConstants().resellerDomain});
     ASSERT_FALSE(sim_->baseUrl().empty()) << "the local gateway did not start";
@@ -95,7 +95,7 @@ class SendFormGatewayTest : public ::testing::Test {
 
   Session& session() { return *session_; }
 
-  std::unique_ptr<GatewaySimProcess> sim_;
+  std::unique_ptr<GatewayProcess> sim_;
   std::unique_ptr<Session> session_;
 };
 
