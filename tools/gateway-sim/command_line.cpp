@@ -4,7 +4,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "account_spec.h"
+#include "account_option.h"
 
 namespace vlrs::sim {
 

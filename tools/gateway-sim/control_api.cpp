@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "account_spec.h"
+#include "account_option.h"
 #include "base/text.h"
 #include "text_formats.h"
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "account_spec.h"
+#include "account_option.h"
 #include "cell_data.h"
 #include "command_line.h"
 #include "form_fields.h"

@@ -1,4 +1,4 @@
-#include "account_spec.h"
+#include "account_option.h"
 
 #include <charconv>
 #include <fstream>
