@@ -3,16 +3,9 @@
 function(vlrs_layer name)
   cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(_srcs)
-    add_library(${name} STATIC ${_srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
-  else()
-    # A layer that holds only headers so far.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${L_DEPS})
-  endif()
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
 endfunction()
 
 # One test executable per folder below tests/<kind>/, discovered by CTest.
@@ -32,7 +25,7 @@ function(vlrs_test_folders kind)
           VLRS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
           VLRS_GATEWAY_SIM_PATH="${PROJECT_BINARY_DIR}/tools/gateway-sim/vlrs-gateway-sim")
         add_dependencies(${_exe} vlrs-gateway-sim)
-        if(TARGET vlrs AND kind STREQUAL "integration")
+        if(kind STREQUAL "integration")
           target_compile_definitions(${_exe} PRIVATE VLRS_CLI_PATH="$<TARGET_FILE:vlrs>")
           add_dependencies(${_exe} vlrs)
         endif()
