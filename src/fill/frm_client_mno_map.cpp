@@ -22,11 +22,6 @@ constexpr int kErrCannotCreateObject = 429;
 // Thrown from a row's event pump when the form was closed meanwhile: the fill stops without a word.
 struct FillAbandoned {};
 
-void Place(ui::Control& c, ui::Control* container, int left, int top, int width, int height) {
-  c.setContainer(container);
-  c.setGeometry({left, top, width, height});
-}
-
 void FillColumnList(ui::ComboBox& list) {
   list.clear();
   for (int column = 1; column <= kColumnCount; ++column) list.addItem(ColumnLetters(column));

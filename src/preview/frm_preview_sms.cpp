@@ -16,11 +16,6 @@ constexpr int kLabelHeight = 255;
 constexpr int kLabelDrop = 45;
 constexpr int kButtonHeight = 375;
 
-void Place(ui::Control& c, ui::Control* container, int left, int top, int width, int height) {
-  c.setContainer(container);
-  c.setGeometry(ui::Geometry{left, top, width, height});
-}
-
 void PlaceLabel(ui::Label& l, ui::Control* container, int left, int rowTop, int width) {
   Place(l, container, left, rowTop + kLabelDrop, width, kLabelHeight);
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kFirstReportYear = 2003;
 
-void Place(ui::Control& c, ui::Control* container, int left, int top, int width, int height) {
-  c.setContainer(container);
-  c.setGeometry({left, top, width, height});
-}
-
 // A small green arrow pointing at a hint (16 x 16 pixels, transparent around it).
 ui::Image HintArrow() {
   constexpr int kSize = 16;

@@ -19,11 +19,6 @@ constexpr std::string_view kSuccessMark = "Success";  // exact letter case
 constexpr std::string_view kNoResponseText =
     "No Response!!!\nPlease Check Your Proxy Settings & Internet Connection!!!";
 
-void Place(ui::Control& c, ui::Control* container, int left, int top, int width, int height) {
-  c.setContainer(container);
-  c.setGeometry({left, top, width, height});
-}
-
 std::string ErrorText(const std::exception& e) {
   const auto* runtime = dynamic_cast<const RuntimeError*>(&e);
   return runtime != nullptr ? runtime->description() : std::string(e.what());

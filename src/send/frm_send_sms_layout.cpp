@@ -9,11 +9,6 @@ namespace {
 // Form width in twips, borders included (the client area is about 120 twips narrower).
 constexpr int kFormWidth = 12840;
 
-void Place(ui::Control& c, ui::Control* container, int left, int top, int width, int height) {
-  c.setContainer(container);
-  c.setGeometry({left, top, width, height});
-}
-
 // A round blue bullet shown beside the hints (16 x 16 pixels, transparent corners).
 ui::Image HintBullet() {
   constexpr int kSize = 16;

@@ -136,4 +136,10 @@ class Control {
   int nextObserver_ = 1;
 };
 
+// Puts a control into its container (none: the form) at a position and size in twips.
+inline void Place(Control& c, Control* container, int left, int top, int width, int height) {
+  c.setContainer(container);
+  c.setGeometry({left, top, width, height});
+}
+
 }  // namespace vlrs::ui
