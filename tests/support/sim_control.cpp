@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "text_formats.h"
+
 namespace vlrs::testing {
 
 namespace {
@@ -83,6 +85,10 @@ void SimControl::post(const std::string& path, const std::multimap<std::string, 
 
 void SimControl::reset() const {
   post("/_sim/reset", {});
+}
+
+void SimControl::freezeClock(const LocalDateTime& at) const {
+  post("/_sim/clock", {{"at", sim::IsoMoment(at)}});
 }
 
 void SimControl::setFault(std::string_view page, std::string_view kind, std::string_view text,

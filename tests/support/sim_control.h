@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_time.h"
+
 namespace vlrs::testing {
 
 class SimControl {
@@ -22,6 +24,9 @@ class SimControl {
   // "error", "status" (with `text`), "http500", "cut" or "delay" (with `delayMs`).
   void setFault(std::string_view page, std::string_view kind, std::string_view text = {},
                 int delayMs = 0) const;
+
+  // Stops the gateway's local clock at `at` (what its schedules and reports count from).
+  void freezeClock(const LocalDateTime& at) const;
 
   // Every recipient's copy.
   std::vector<Line> outbox() const;

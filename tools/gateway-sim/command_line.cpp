@@ -5,15 +5,18 @@
 #include <stdexcept>
 
 #include "account_option.h"
+#include "text_formats.h"
 
 namespace vlrs::sim {
 
 const char* const kUsage =
     "usage: vlrs-gateway-sim [--listen 127.0.0.1:PORT] [--account user:password[:balance[:blocked[:SENDER1,"
     "SENDER2]]]]...\n"
-    "                        [--accounts FILE]... [--reseller-domain DOMAIN] [--verbose]\n"
+    "                        [--accounts FILE]... [--reseller-domain DOMAIN] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "                        [--verbose]\n"
     "Serves the SMS gateway pages on loopback. PORT 0 picks a free port; the first line on stdout is the\n"
-    "base address. Stops on SIGTERM or SIGINT.\n";
+    "base address. --clock stops the gateway's local clock at that moment (POST /_sim/clock/advance moves\n"
+    "it). Stops on SIGTERM or SIGINT.\n";
 
 namespace {
 
@@ -62,6 +65,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.options.accounts.push_back(ParseAccountSpec(takeValue()));
     } else if (name == "--accounts") {
       for (auto& a : ReadAccountsFile(takeValue())) line.options.accounts.push_back(std::move(a));
+    } else if (name == "--clock") {
+      const std::string text = takeValue();
+      line.options.frozenClock = ParseIsoMoment(text);
+      if (!line.options.frozenClock)
+        throw std::invalid_argument("--clock wants a local moment YYYY-MM-DDTHH:MM:SS, not " + text);
     } else if (name == "--reseller-domain") {
       line.options.resellerDomain = takeValue();
       if (line.options.resellerDomain.empty())

@@ -18,6 +18,7 @@ struct CommandLine {
 // --account SPEC       (repeatable; user:password[:balance[:blocked[:SENDER1,SENDER2]]])
 // --accounts FILE      (repeatable; one SPEC a line, "#" comments)
 // --reseller-domain D  (default reseller.example.net)
+// --clock YYYY-MM-DDTHH:MM:SS  (a local clock standing still at that moment; default the machine's)
 // --verbose            (one line per gateway request on stderr)
 // --help
 // "--name=value" works as well as "--name value". Throws std::invalid_argument with a message.

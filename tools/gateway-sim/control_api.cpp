@@ -233,6 +233,13 @@ PageReply ServeControl(GatewayPages& pages, std::string_view method, std::string
       pages.clearFaults(Param(params, "page"));
       return Plain(200, "ok\n");
     }
+    if (get && rest == "clock") return Plain(200, IsoMoment(pages.localNow()) + "\n");
+    if (post && rest == "clock") {
+      const auto at = ParseIsoMoment(Param(params, "at"));
+      if (!at) throw std::invalid_argument("at must be a local moment YYYY-MM-DDTHH:MM:SS");
+      pages.freezeClock(*at);
+      return Plain(200, "ok\n");
+    }
     if (post && rest == "clock/advance") {
       pages.advanceClock(std::chrono::minutes(IntParam(params, "minutes")));
       return Plain(200, "ok\n");

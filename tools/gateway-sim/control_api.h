@@ -24,6 +24,8 @@ using ControlParams = std::multimap<std::string, std::string>;
 //   GET  /_sim/faults                          the faults set, by page key
 //   POST /_sim/faults     page=P&kind=K[&text=T][&delay_ms=N][&persistent=1]
 //   POST /_sim/faults/clear[?page=P]  (also DELETE /_sim/faults[?page=P])
+//   GET  /_sim/clock                          the gateway's local moment, YYYY-MM-DDTHH:MM:SS
+//   POST /_sim/clock      at=YYYY-MM-DDTHH:MM:SS  (stops the clock there)
 //   POST /_sim/clock/advance   minutes=N
 //   POST /_sim/reset
 PageReply ServeControl(GatewayPages& pages, std::string_view method, std::string_view path,

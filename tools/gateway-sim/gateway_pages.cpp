@@ -1,5 +1,6 @@
 #include "gateway_pages.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -81,6 +82,7 @@ PageReply HtmlPage(int status, std::string_view title, std::string_view bodyHtml
 
 GatewayPages::GatewayPages(SimOptions options)
     : initial_(std::move(options)), resellerDomain_(initial_.resellerDomain) {
+  if (initial_.frozenClock) frozenAt_ = FromLocal(*initial_.frozenClock);
   for (const auto& account : initial_.accounts) {
     if (accounts_.count(account.user)) throw std::invalid_argument("duplicate account " + account.user);
     accounts_[account.user].account = account;
@@ -88,7 +90,7 @@ GatewayPages::GatewayPages(SimOptions options)
 }
 
 SimTime GatewayPages::now() const {
-  return std::chrono::system_clock::now() + clockOffset_;
+  return frozenAt_.value_or(std::chrono::system_clock::now()) + clockOffset_;
 }
 
 LocalDateTime ToLocal(SimTime t) {
@@ -96,6 +98,28 @@ LocalDateTime ToLocal(SimTime t) {
   std::tm tm{};
   localtime_r(&tt, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+SimTime FromLocal(const LocalDateTime& local) {
+  std::tm tm{};
+  tm.tm_year = local.year - 1900;
+  tm.tm_mon = local.month - 1;
+  tm.tm_mday = local.day;
+  tm.tm_hour = local.hour;
+  tm.tm_min = local.minute;
+  tm.tm_sec = local.second;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+SimTime MinuteStart(SimTime t) {
+  return std::chrono::floor<std::chrono::minutes>(t);
+}
+
+std::int64_t MinuteBoundariesUntil(SimTime now, SimTime due) {
+  const auto boundaries =
+      std::chrono::floor<std::chrono::minutes>(due) - std::chrono::floor<std::chrono::minutes>(now);
+  return due <= now ? 0 : std::max<std::int64_t>(0, boundaries.count());
 }
 
 void GatewayPages::releaseDue() {
@@ -244,8 +268,7 @@ GatewayPages::Auth GatewayPages::authenticate(const FormFields& form, bool check
 OutboxMessage GatewayPages::view(const StoredMessage& stored) const {
   OutboxMessage m = stored.message;
   if (m.status == MessageStatus::Scheduled) {
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(stored.due - now()).count();
-    m.dueInMinutes = left <= 0 ? 0 : (left + 59) / 60;
+    m.dueInMinutes = MinuteBoundariesUntil(now(), stored.due);
   }
   return m;
 }
@@ -323,6 +346,18 @@ void GatewayPages::advanceClock(std::chrono::minutes minutes) {
   releaseDue();
 }
 
+void GatewayPages::freezeClock(const LocalDateTime& at) {
+  std::lock_guard lock(mutex_);
+  frozenAt_ = FromLocal(at);
+  clockOffset_ = std::chrono::minutes{0};
+  releaseDue();
+}
+
+LocalDateTime GatewayPages::localNow() const {
+  std::lock_guard lock(mutex_);
+  return ToLocal(now());
+}
+
 void GatewayPages::reset() {
   std::lock_guard lock(mutex_);
   accounts_.clear();
@@ -332,6 +367,8 @@ void GatewayPages::reset() {
   requests_.clear();
   faults_.clear();
   clockOffset_ = std::chrono::minutes{0};
+  frozenAt_.reset();
+  if (initial_.frozenClock) frozenAt_ = FromLocal(*initial_.frozenClock);
   ++generation_;
 }
 

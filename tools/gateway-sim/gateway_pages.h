@@ -42,6 +42,12 @@ using SimTime = std::chrono::system_clock::time_point;
 
 // The local date and time of a moment, as the gateway's reports and date ranges read it.
 LocalDateTime ToLocal(SimTime t);
+SimTime FromLocal(const LocalDateTime& local);
+
+// Schedules have minute resolution: a job is due at the start of a minute, and what is left of the
+// wait counts the minute boundaries after `now` up to `due`, as the client counts them.
+SimTime MinuteStart(SimTime t);
+std::int64_t MinuteBoundariesUntil(SimTime now, SimTime due);
 
 // The gateway itself: accounts, templates, messages, scheduled jobs, recorded requests and faults,
 // behind one mutex (the server answers on a pool of threads). Everything here is usable without HTTP.
@@ -65,7 +71,11 @@ class GatewayPages {
   void clearFaults(std::string_view page = {});              // all when empty
   std::map<std::string, Fault> faults() const;
   void advanceClock(std::chrono::minutes minutes);
-  // Back to the state at start: the accounts as given, nothing sent, recorded or faulted, clock now.
+  // Stops the clock at a local moment; it moves from there only by advanceClock.
+  void freezeClock(const LocalDateTime& at);
+  LocalDateTime localNow() const;
+  // Back to the state at start: the accounts as given, nothing sent, recorded or faulted, the clock
+  // as at start (the machine's, or frozen at the starting moment).
   void reset();
   const std::string& resellerDomain() const { return resellerDomain_; }
 
@@ -110,6 +120,7 @@ class GatewayPages {
   std::vector<std::size_t> pending_;  // indexes into messages_ of scheduled messages
   std::vector<RecordedRequest> requests_;
   std::map<std::string, Fault> faults_;
+  std::optional<SimTime> frozenAt_;
   std::chrono::minutes clockOffset_{0};
   std::uint64_t generation_ = 0;  // counts resets, so a request begun before one records nothing after
 };

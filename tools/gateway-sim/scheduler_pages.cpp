@@ -75,7 +75,7 @@ PageReply GatewayPages::editDeleteScheduler(const FormFields& form, std::string&
       note = "newDateTimeMin must be a whole number of minutes above 0";
       return TextReply("Invalid Date And Time!!!");
     }
-    const SimTime due = now() + std::chrono::minutes(*minutes);
+    const SimTime due = MinuteStart(now()) + std::chrono::minutes(*minutes);
     for (const std::size_t i : targets) messages_[i].due = due;
     return TextReply("Scheduler Updated Successfully!!!");
   }

@@ -160,7 +160,7 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
       // A moment already passed is sent at once.
       if (minutes[i] > 0) {
         m.status = MessageStatus::Scheduled;
-        stored.due = t + std::chrono::minutes(minutes[i]);
+        stored.due = MinuteStart(t) + std::chrono::minutes(minutes[i]);
         pending_.push_back(messages_.size());
       }
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_time.h"
+
 namespace vlrs::sim {
 
 // One account of the gateway. Texts are UTF-8; the gateway compares them with the Windows-1252 bytes
@@ -21,6 +23,9 @@ struct SimAccount {
 struct SimOptions {
   std::vector<SimAccount> accounts;
   std::string resellerDomain = "reseller.example.net";
+  // A local clock standing still at this moment (moved only through the control paths) instead of the
+  // machine's, so tests can place requests at chosen seconds of a minute.
+  std::optional<LocalDateTime> frozenClock;
 };
 
 enum class MessageStatus { Delivered, Scheduled, Deleted };
@@ -44,7 +49,7 @@ struct OutboxMessage {
   MessageStatus status = MessageStatus::Delivered;
   std::optional<std::int64_t> scheduledAfterMinutes;  // as requested, scheduled pages only
   std::string schedulerName;
-  std::optional<std::int64_t> dueInMinutes;  // while scheduled: whole minutes (rounded up) until delivery
+  std::optional<std::int64_t> dueInMinutes;  // while scheduled: minute boundaries until delivery
 };
 
 // A request to a gateway page, kept byte for byte.

@@ -1,5 +1,7 @@
 #include "text_formats.h"
 
+#include <cstdio>
+
 #include "base/utf8.h"
 
 namespace vlrs::sim {
@@ -83,6 +85,32 @@ std::string LineValue(std::string_view utf8) {
     }
   }
   return out;
+}
+
+std::optional<LocalDateTime> ParseIsoMoment(std::string_view text) {
+  // YYYY-MM-DDTHH:MM:SS, digits exactly where the pattern has them.
+  constexpr std::string_view kPattern = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() != kPattern.size()) return std::nullopt;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return std::nullopt;
+  }
+  const auto number = [&](std::size_t at, std::size_t length) {
+    int v = 0;
+    for (std::size_t i = at; i < at + length; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const LocalDateTime t{number(0, 4),  number(5, 2),  number(8, 2),
+                        number(11, 2), number(14, 2), number(17, 2)};
+  if (!IsValidDateTime(t)) return std::nullopt;
+  return t;
+}
+
+std::string IsoMoment(const LocalDateTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
 }
 
 }  // namespace vlrs::sim

@@ -7,6 +7,7 @@
 #include "cli_fixture.h"
 #include "platform/workbook_files_disk.h"
 #include "shell/memory_host.h"
+#include "support/wall_clock.h"
 
 namespace vlrs::testing {
 namespace {
@@ -106,19 +107,24 @@ TEST_F(CliFormsTest, ReportRefusalsEndWithStatusOne) {
 }
 
 TEST_F(CliFormsTest, JobsAreListedRescheduledAndDeleted) {
+  // vlrs and the gateway both read the machine's clock: each step stays inside one minute.
+  WaitOutMinuteEnd();
   ASSERT_EQ(vlrs({"--yes", "send", book_.string(), "--user", kUser, "--password-file",
                   passwordFile().string(), "--start", "2", "--end", "3", "--mobile-column", "A", "--message",
                   "Hi #B#", "--schedule", TomorrowAt("10:00 AM"), "--title", "Morning run"})
                 .exitCode,
             0);
+  WaitOutMinuteEnd();
   const ProcessResult listed = vlrsAs("jobs", {"list"});
   ASSERT_EQ(listed.exitCode, 0) << listed.err;
   const auto rows = LinesWith(listed.out, "1. Morning run: 2 SMS at ");
   ASSERT_EQ(rows.size(), 1u) << listed.out;
   EXPECT_TRUE(Contains(rows[0], "10:00 AM")) << rows[0];
 
+  WaitOutMinuteEnd();
   const ProcessResult moved = vlrsAs("jobs", {"reschedule", "1", "--at", TomorrowAt("11:30 AM")});
   EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
+  WaitOutMinuteEnd();
   EXPECT_TRUE(Contains(vlrsAs("jobs", {}).out, "11:30 AM"));
   for (const OutboxEntry& e : outbox()) EXPECT_EQ(e.at("status"), "scheduled");
 

@@ -98,6 +98,7 @@ TEST(Loopback, OnlyLoopbackPeersCount) {
 SimOptions Options() {
   SimOptions options;
   options.accounts.push_back({"alice", "secret", 100, false, {"ALPHA"}});
+  options.frozenClock = LocalDateTime{2026, 12, 18, 9, 0, 30};
   return options;
 }
 

@@ -3,6 +3,7 @@
 
 #include "gateway/url_encode.h"
 #include "send_body.h"
+#include "text_formats.h"
 
 namespace vlrs::sim::testing {
 namespace {
@@ -128,6 +129,49 @@ TEST_F(SchedulerPages, AJobIsDeliveredWhenItsTimeComes) {
   ASSERT_EQ(control("/_sim/clock/advance", {{"minutes", "1"}}).status, 200);
   EXPECT_EQ(jobs(), "0");
   EXPECT_EQ(outbox()[1]["status"].string, "delivered");
+}
+
+TEST_F(SchedulerPages, JobsAreDueAtTheStartOfAMinuteAndCountMinuteBoundaries) {
+  const auto at = [](int hour, int minute, int second) {
+    return IsoMoment(LocalDateTime{2027, 3, 9, hour, minute, second});
+  };
+  // Scheduled at 09:00:40 for 60 minutes: due at 10:00:00, not 10:00:40.
+  ASSERT_EQ(control("/_sim/clock", {{"at", at(9, 0, 40)}}).status, 200);
+  ASSERT_EQ(page(kScheduled, scheduled("Ten", "60").text()).body, "000");
+  struct Case {
+    std::string moment;
+    const char* jobs;
+  };
+  const std::vector<Case> cases = {
+      {at(9, 0, 0), "1-Ten-111-60,2-Ten-222-60,"},
+      {at(9, 0, 59), "1-Ten-111-60,2-Ten-222-60,"},
+      {at(9, 59, 0), "1-Ten-111-1,2-Ten-222-1,"},
+      {at(9, 59, 59), "1-Ten-111-1,2-Ten-222-1,"},
+      {at(10, 0, 0), "0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(control("/_sim/clock", {{"at", c.moment}}).status, 200);
+    EXPECT_EQ(jobs(), c.jobs) << c.moment;
+  }
+  EXPECT_EQ(outbox()[0]["status"].string, "delivered");
+
+  // A reschedule counts from the start of its own minute as well.
+  ASSERT_EQ(control("/_sim/clock", {{"at", at(10, 0, 0)}}).status, 200);
+  ASSERT_EQ(page(kScheduled, scheduled("Later", "5").text()).body, "000");
+  ASSERT_EQ(control("/_sim/clock", {{"at", at(10, 1, 50)}}).status, 200);
+  ASSERT_NE(reschedule("3,4", "30").find("Success"), std::string::npos);
+  ASSERT_EQ(control("/_sim/clock", {{"at", at(10, 30, 59)}}).status, 200);
+  EXPECT_EQ(jobs(), "3-Later-111-1,4-Later-222-1,") << "due at 10:31:00";
+  ASSERT_EQ(control("/_sim/clock", {{"at", at(10, 31, 0)}}).status, 200);
+  EXPECT_EQ(jobs(), "0");
+}
+
+TEST_F(SchedulerPages, TheClockControlTakesOnlyAWholeLocalMoment) {
+  for (const char* bad : {"", "2027-03-09 09:00:00", "2027-02-30T09:00:00", "2027-03-09T24:00:00", "now"}) {
+    EXPECT_EQ(control("/_sim/clock", {{"at", bad}}).status, 400) << bad;
+  }
+  ASSERT_EQ(control("/_sim/clock", {{"at", "2027-03-09T09:15:07"}}).status, 200);
+  EXPECT_EQ(controlGet("/_sim/clock").body, "2027-03-09T09:15:07\n");
 }
 
 TEST_F(SchedulerPages, MalformedSchedulesAreRefused) {

@@ -1,5 +1,8 @@
 #include "sim_fixture.h"
 
+#include "support/wall_clock.h"
+#include "text_formats.h"
+
 #include <httplib.h>
 #include <signal.h>
 
@@ -108,6 +111,8 @@ void SimSuite::SetUp() {
   const Reply r = control("/_sim/reset");
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.status, 200);
+  // Today, but standing still: minutes left on a job cannot change while a test looks at it.
+  ASSERT_EQ(control("/_sim/clock", {{"at", IsoMoment(vlrs::testing::MachineLocalNow())}}).status, 200);
 }
 
 const std::string& SimSuite::base() {

@@ -2,8 +2,6 @@
 // One host session against the local gateway with the real transport: a headless Ui, an in-memory
 // application (with the workbook files adapter), the clock fixed at the machine's local time (the
 // gateway dates its reports and schedules by it) and a logged-in user.
-#include <time.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,26 +17,22 @@
 #include "shell/random.h"
 #include "shell/settings_store.h"
 #include "submit/send_engines.h"
+#include "support/wall_clock.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {
 
-inline LocalDateTime MachineLocalNow() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 class LocalSession {
  public:
-  LocalSession(const std::string& url, const std::string& user, const std::string& password) {
+  // `at` is the session's fixed clock; a gateway that schedules against it is started frozen there.
+  LocalSession(const std::string& url, const std::string& user, const std::string& password,
+               LocalDateTime at = MachineLocalNow()) {
     auto uiPort = std::make_unique<ui::HeadlessUi>();
     ui = uiPort.get();
     ctx.setUi(std::move(uiPort));
     ctx.setHttp(std::make_unique<CurlHttpClient>(ctx.state, *ui));
     ctx.setSettings(std::make_unique<MemorySettingsStore>());
-    now = MachineLocalNow();
+    now = at;
     ctx.setClock(std::make_unique<FixedClock>(now));
     ctx.setRandom(std::make_unique<ScriptedRandom>(std::deque<double>{0.6}));
     auto appPort = std::make_unique<MemoryApplication>(std::make_unique<DiskWorkbookFiles>());

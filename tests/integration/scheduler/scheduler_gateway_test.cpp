@@ -11,7 +11,9 @@
 #include "scheduler/frm_scheduler.h"
 #include "scheduler/scheduled_jobs.h"
 #include "scheduler/scheduler_requests.h"
-#include "support/gateway_process.h"
+#include "support/local_gateway.h"
+#include "support/wall_clock.h"
+#include "text_formats.h"
 
 namespace vlrs::testing {
 namespace {
@@ -22,10 +24,13 @@ using Rows = std::vector<Row>;
 class SchedulerGateway : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<GatewayProcess>(std::vector<std::string>{
-        "--account", "alice:secret:1000", "--reseller-domain", DefaultBuildConstants().resellerDomain});
+    // The form and the gateway count minutes from one frozen moment, so no test sees a minute turn.
+    const LocalDateTime at = MachineLocalNow();
+    sim_ = std::make_unique<LocalGateway>(
+        std::vector<std::string>{"--account", "alice:secret:1000", "--reseller-domain",
+                                 DefaultBuildConstants().resellerDomain, "--clock", sim::IsoMoment(at)});
     ASSERT_FALSE(sim_->baseUrl().empty()) << "the local gateway did not start";
-    session = std::make_unique<LocalSession>(sim_->baseUrl(), "alice", "secret");
+    session = std::make_unique<LocalSession>(sim_->baseUrl(), "alice", "secret", at);
     Sheet& sheet = session->book->sheet(1);
     for (int r = 2; r <= 4; ++r) sheet.setLiteralText({r, 1}, "98000000" + std::to_string(r));
   }
@@ -74,7 +79,14 @@ class SchedulerGateway : public ::testing::Test {
 
   static std::string shown(const LocalDateTime& m) { return FormatDateTime(m, kDeliveryFormat); }
 
-  std::unique_ptr<GatewayProcess> sim_;
+  // Moves both clocks, the form's and the gateway's, to `at`.
+  void setNow(const LocalDateTime& at) {
+    sim_->freezeClock(at);
+    session->ctx.setClock(std::make_unique<FixedClock>(at));
+    session->now = at;
+  }
+
+  std::unique_ptr<LocalGateway> sim_;
   std::unique_ptr<LocalSession> session;
 };
 
@@ -89,6 +101,28 @@ TEST_F(SchedulerGateway, ScheduledSendsAppearAsJobsNewestOnTop) {
             (Rows{{"Single one", "1", shown(later), "3"}, {"Weekly run", "2", shown(tomorrow), "1,2"}}));
   EXPECT_TRUE(f.btn_DeleteScheduler.enabled());
   EXPECT_TRUE(session->ui->boxes().empty());
+}
+
+TEST_F(SchedulerGateway, AJobDueOnTheHourShowsOnTheHourAtAnySecondBefore) {
+  const LocalDateTime nine = moment(1, 9, 0);
+  const LocalDateTime ten = moment(1, 10, 0);
+  setNow(nine);
+  scheduleSend(2, 3, "Ten o'clock", ten);
+  struct Case {
+    int minute;
+    int second;
+    const char* minutesLeft;
+  };
+  for (const Case& c : {Case{0, 0, "60"}, Case{0, 59, "60"}, Case{59, 59, "1"}}) {
+    LocalDateTime at = nine;
+    at.minute = c.minute;
+    at.second = c.second;
+    SCOPED_TRACE(FormatDateTime(at, "h:nn:ss"));
+    setNow(at);
+    for (const auto& message : sim_->outbox()) EXPECT_EQ(message.at("due_in_minutes"), c.minutesLeft);
+    EXPECT_EQ(openJobs().listScheduledData.rows(), (Rows{{"Ten o'clock", "2", shown(ten), "1,2"}}));
+    EXPECT_NE(shown(ten).find("10:00 AM"), std::string::npos) << shown(ten);
+  }
 }
 
 TEST_F(SchedulerGateway, AnImmediateSendMakesNoJob) {
