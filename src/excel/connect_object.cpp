@@ -90,6 +90,7 @@ void ConnectObject::disconnect() {
   } catch (...) {
   }
   addin_.reset();
+  if (bars_) bars_->removeAdded();
   bars_.reset();
 }
 

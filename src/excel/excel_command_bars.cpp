@@ -157,7 +157,8 @@ class LatePopup : public LateControl<CommandBarPopup> {
 
 class LateBar : public CommandBar {
  public:
-  LateBar(ExcelCommandBars& bars, Late object) : bars_(bars), object_(std::move(object)) {}
+  LateBar(ExcelCommandBars& bars, Late object, bool menuBar)
+      : bars_(bars), object_(std::move(object)), menuBar_(menuBar) {}
 
   std::string name() const override { return object_.getValue(L"Name").toText(); }
   void setVisible(bool visible) override { object_.put(L"Visible", Variant::Bool(visible)); }
@@ -180,13 +181,16 @@ class LateBar : public CommandBar {
 
  private:
   Late add(ControlType type, int before, bool temporary) {
-    return object_.getObject(L"Controls")
-        .callObject(L"Add", {Variant::Int(static_cast<long>(type)), Variant::Missing(), Variant::Missing(),
-                             Before(before), Variant::Bool(temporary)});
+    Late control = object_.getObject(L"Controls")
+                       .callObject(L"Add", {Variant::Int(static_cast<long>(type)), Variant::Missing(),
+                                            Variant::Missing(), Before(before), Variant::Bool(temporary)});
+    if (menuBar_) bars_.addedToMenuBar(control);
+    return control;
   }
 
   ExcelCommandBars& bars_;
   Late object_;
+  bool menuBar_;
 };
 
 }  // namespace
@@ -198,16 +202,31 @@ ExcelCommandBars::~ExcelCommandBars() = default;
 CommandBar& ExcelCommandBars::add(std::string_view name, BarPosition position, bool temporary) {
   Late bar = bars_.callObject(L"Add", {Variant::Text(name), Variant::Int(static_cast<long>(position)),
                                        Variant::Missing(), Variant::Bool(temporary)});
-  barObjects_.push_back(std::make_unique<LateBar>(*this, std::move(bar)));
+  addedBars_.push_back(bar);
+  barObjects_.push_back(std::make_unique<LateBar>(*this, std::move(bar), false));
   return *barObjects_.back();
 }
 
 CommandBar& ExcelCommandBars::worksheetMenuBar() {
   if (!menuBar_) {
-    barObjects_.push_back(std::make_unique<LateBar>(*this, bars_.getObject(L"Item", {Variant::Int(1)})));
+    barObjects_.push_back(
+        std::make_unique<LateBar>(*this, bars_.getObject(L"Item", {Variant::Int(1)}), true));
     menuBar_ = barObjects_.back().get();
   }
   return *menuBar_;
+}
+
+void ExcelCommandBars::removeAdded() {
+  for (auto* list : {&menuBarControls_, &addedBars_}) {
+    for (const Late& object : *list) {
+      try {
+        object.call(L"Delete");
+      } catch (const RuntimeError&) {
+        // Already gone (the user or the add-in deleted it).
+      }
+    }
+    list->clear();
+  }
 }
 
 CommandBarControl& ExcelCommandBars::wrapControl(Late control) {

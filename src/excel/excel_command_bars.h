@@ -23,7 +23,12 @@ class ExcelCommandBars : public CommandBars {
   CommandBar& add(std::string_view name, BarPosition position, bool temporary) override;
   CommandBar& worksheetMenuBar() override;
 
+  // Deletes what the add-in put up: its own bars and its controls on the worksheet menu bar, so no
+  // dead menu stays behind once the add-in is disconnected. Failures are passed over.
+  void removeAdded();
+
   // Used by the objects it made.
+  void addedToMenuBar(const Late& control) { menuBarControls_.push_back(control); }
   CommandBarControl& wrapControl(Late control);
   CommandBarButton& wrapButton(Late button);
   CommandBarPopup& wrapPopup(Late popup);
@@ -33,6 +38,8 @@ class ExcelCommandBars : public CommandBars {
   std::vector<std::unique_ptr<CommandBar>> barObjects_;
   std::vector<std::unique_ptr<CommandBarControl>> controls_;
   CommandBar* menuBar_ = nullptr;
+  std::vector<Late> addedBars_;
+  std::vector<Late> menuBarControls_;
 };
 
 }  // namespace vlrs::excel
