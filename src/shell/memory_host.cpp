@@ -306,6 +306,29 @@ int MemorySheet::selectedColumn() const {
   return selectedColumn_;
 }
 
+std::optional<double> MemorySheet::columnWidth(int column) const {
+  checkConnected();
+  const auto it = columns_.find(column);
+  if (it == columns_.end()) return std::nullopt;
+  return it->second.width;
+}
+
+bool MemorySheet::columnHidden(int column) const {
+  checkConnected();
+  const auto it = columns_.find(column);
+  return it != columns_.end() && it->second.hidden;
+}
+
+void MemorySheet::setColumnWidth(int column, double width, bool hidden) {
+  checkAddress(CellAddress{1, column});
+  columns_[column] = ColumnLook{width, hidden};
+}
+
+const std::map<int, MemorySheet::ColumnLook>& MemorySheet::columnLooks() const {
+  checkConnected();
+  return columns_;
+}
+
 // ---------------------------------------------------------------------------------------------
 // MemoryWorkbook
 

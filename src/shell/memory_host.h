@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,18 @@ class MemorySheet : public Sheet {
   std::size_t cellCount() const;
   // The column last selected with selectColumn, 0 when none.
   int selectedColumn() const;
+  // The width a file gave a column, in its units (characters of the default font); nothing when
+  // the column has the default width.
+  std::optional<double> columnWidth(int column) const;
+  bool columnHidden(int column) const;
+  void setColumnWidth(int column, double width, bool hidden = false);
+  // Every column with a width of its own, left to right.
+  struct ColumnLook {
+    double width = 0;
+    bool hidden = false;
+    bool operator==(const ColumnLook&) const = default;
+  };
+  const std::map<int, ColumnLook>& columnLooks() const;
 
  private:
   friend class MemoryWorkbook;
@@ -100,6 +113,7 @@ class MemorySheet : public Sheet {
   std::unordered_map<std::string, std::uint32_t> formatIds_;
   std::size_t cellCount_ = 0;
   int selectedColumn_ = 0;
+  std::map<int, ColumnLook> columns_;
 };
 
 // A workbook kept in memory: its name ("Book1.xlsx"), full path (empty when never saved), sheets in
