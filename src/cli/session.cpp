@@ -45,7 +45,9 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
   ctx_.setSecrets(std::make_unique<SodiumSecretProtector>(setup.configDir));
   ctx_.setClock(std::make_unique<SystemClock>());
   ctx_.setRandom(std::make_unique<StdRandom>());
-  auto app = std::make_unique<MemoryApplication>(std::make_unique<DiskWorkbookFiles>());
+  auto files = std::make_unique<DiskWorkbookFiles>();
+  files_ = files.get();
+  auto app = std::make_unique<MemoryApplication>(std::move(files));
   app_ = app.get();
   ctx_.setApp(std::move(app));
   ctx_.setGatewayOverride(setup.gatewayOverride);
