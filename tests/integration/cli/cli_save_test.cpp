@@ -186,5 +186,15 @@ TEST_F(CliSaveTest, AWorkbookThatCannotBeSavedIsRefusedBeforeTheGatewayIsAsked) 
   }
 }
 
+TEST_F(CliSaveTest, AFailedSaveSaysWhyWithoutTheWriterLibrarysOwnLines) {
+  ASSERT_NO_FATAL_FAILURE(sendRows());
+  const std::filesystem::path out = dir() / "no such folder" / "out.xlsx";
+  const ProcessResult r = report({"--yes"}, {"--output", out.string()});
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_EQ(LinesWith(r.err, "vlrs: cannot save " + out.string() + ": ").size(), 1u) << r.err;
+  EXPECT_FALSE(Contains(r.err, "[ERROR]")) << r.err;
+  EXPECT_FALSE(Contains(r.out, "[ERROR]")) << r.out;
+}
+
 }  // namespace
 }  // namespace vlrs::testing
