@@ -13,6 +13,7 @@
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/user_dirs.h"
 #include "platform/workbook_files_disk.h"
@@ -26,6 +27,7 @@
 #include "fill/register_fill_form.h"
 #include "reports/register_delivery_report_form.h"
 #include "scheduler/register_scheduler_form.h"
+#include "submit/do_not_send_check.h"
 #include "submit/send_engines.h"
 
 namespace vlrs::qt {
@@ -98,6 +100,9 @@ DesktopSession::DesktopSession(DesktopOptions options)
   ctx.setGatewayOverride(options_.gateway);
   ui_->setHttpClient(&ctx.http());
   InstallSendEngines(ctx);
+  auto doNotSend = std::make_shared<DoNotSendSource>();
+  doNotSend->open = OpenUserDoNotSendList;
+  ctx.provide<DoNotSendSource>(std::move(doNotSend));
 
   window_ = std::make_unique<HostWindow>(ctx, *app_, *ui_, disk_);
   addin_ = std::make_unique<Connect>(ctx, window_->commandBars());

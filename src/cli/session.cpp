@@ -11,6 +11,7 @@
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/workbook_files_disk.h"
 #include "reports/register_delivery_report_form.h"
@@ -18,6 +19,7 @@
 #include "send/frm_send_sms.h"
 #include "shell/memory_command_bars.h"
 #include "shell/random.h"
+#include "submit/do_not_send_check.h"
 #include "submit/send_engines.h"
 
 namespace vlrs::cli {
@@ -28,6 +30,25 @@ JournalingHttpClient::JournalOpener JournalOpenerFor(const std::optional<std::fi
   if (!file) return OpenUserSendJournal;
   return
       [path = *file]() -> std::unique_ptr<SendJournal> { return std::make_unique<SqliteSendJournal>(path); };
+}
+
+// The list beside the journal; the rows a send leaves out are named on standard error.
+std::shared_ptr<DoNotSendSource> DoNotSendSourceFor(const std::optional<std::filesystem::path>& file,
+                                                    ConsoleUi& ui) {
+  auto source = std::make_shared<DoNotSendSource>();
+  if (file) {
+    source->open = [path = *file]() -> std::unique_ptr<DoNotSendList> {
+      return std::make_unique<SqliteDoNotSendList>(path);
+    };
+  } else {
+    source->open = OpenUserDoNotSendList;
+  }
+  source->onLeftOut = [&ui](const std::vector<LeftOutRow>& rows) {
+    for (const LeftOutRow& r : rows) {
+      ui.warn("row " + std::to_string(r.row) + ": " + r.number + " left out: on the do-not-send list");
+    }
+  };
+  return source;
 }
 
 }  // namespace
@@ -50,6 +71,7 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
   ctx_.setApp(std::move(app));
   ctx_.setGatewayOverride(setup.gatewayOverride);
   InstallSendEngines(ctx_);
+  ctx_.provide<DoNotSendSource>(DoNotSendSourceFor(setup.journalFile, *ui_));
   // The fill form opens its source workbook in an application of its own.
   ctx_.provide<ApplicationFactory>(
       std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); }));
