@@ -7,9 +7,9 @@
 #include "base/text.h"
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
-#include "cli/system_clock.h"
 #include "cli/terminal.h"
 #include "platform/sqlite_do_not_send_list.h"
+#include "platform/system_clock.h"
 #include "platform/workbook_files_disk.h"
 #include "shell/memory_host.h"
 

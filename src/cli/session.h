@@ -15,7 +15,7 @@
 #include "shell/memory_host.h"
 
 namespace vlrs {
-class Connect;
+class Addin;
 class MemoryCommandBars;
 }  // namespace vlrs
 
@@ -41,7 +41,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Context& ctx() { return ctx_; }
+  Context& ctx();
   ConsoleUi& ui() { return *ui_; }
   MemoryApplication& app() { return *app_; }
   RecordingHttpClient& http() { return *http_; }
@@ -65,12 +65,11 @@ class Session {
   bool reportIfNotLoggedIn();
 
  private:
-  Context ctx_;
   ConsoleUi* ui_ = nullptr;
   RecordingHttpClient* http_ = nullptr;
   MemoryApplication* app_ = nullptr;
   std::unique_ptr<MemoryCommandBars> bars_;
-  std::unique_ptr<Connect> addin_;
+  std::unique_ptr<Addin> addin_;
   bool connected_ = false;
 };
 
