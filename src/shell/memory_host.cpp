@@ -179,6 +179,12 @@ std::string MemorySheet::numberFormat(const CellAddress& a) const {
   return c ? formats_[c->format].code() : formats_[0].code();
 }
 
+bool MemorySheet::holdsUncalculatedFormula(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c && c->formula && !c->formula->empty() && c->value.isEmpty();
+}
+
 std::string MemorySheet::formula(const CellAddress& a) const {
   checkAddress(a);
   const Cell* c = find(a);

@@ -58,6 +58,7 @@ class MemorySheet : public Sheet {
   std::string text(const CellAddress& a) const override;
   bool bold(const CellAddress& a) const override;
   std::string numberFormat(const CellAddress& a) const override;
+  bool holdsUncalculatedFormula(const CellAddress& a) const override;
   void setValue(const CellAddress& a, CellValue v) override;
   void setValueAsTyped(const CellAddress& a, std::string_view text) override;
   void setLiteralText(const CellAddress& a, std::string_view text) override;
