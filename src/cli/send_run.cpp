@@ -13,6 +13,7 @@
 #include "cli/form_driver.h"
 #include "cli/session.h"
 #include "cli/terminal.h"
+#include "gateway/journaling_http_client.h"
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "preview/frm_preview_sms.h"
@@ -206,9 +207,13 @@ int RunSendForm(Session& session, const SendPlan& plan) {
     if (session.http().postCount(page) == before.at(page)) continue;
     const std::string reply = session.http().lastReply(page).value_or("");
     if (reply == kStatusSuccess) return kExitSuccess;
-    ui.warn(reply.empty()
-                ? "no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent"
-                : std::string("the gateway refused the send"));
+    if (reply == kNotSentAgainReply) {
+      ui.warn("nothing was sent: the question whether to send again was answered No");
+    } else if (reply.empty()) {
+      ui.warn("no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent");
+    } else {
+      ui.warn("the gateway refused the send");
+    }
     return kExitRefused;
   }
   ui.warn("nothing was sent");
