@@ -93,6 +93,18 @@ bool EngineRun::refuse(std::string_view text) {
   return false;
 }
 
+void EngineRun::readDoNotSendList() {
+  doNotSend_ = DoNotSendCheck::Read(ctx_);
+}
+
+void EngineRun::reportLeftOut() {
+  const std::vector<LeftOutRow>& rows = doNotSend_.leftOut();
+  if (rows.empty()) return;
+  box(LeftOutText(rows.size()), ui::Buttons::OK, ui::Icon::Information);
+  const auto* source = ctx_.service<DoNotSendSource>();
+  if (source != nullptr && source->onLeftOut) source->onLeftOut(rows);
+}
+
 void EngineRun::addToPreview(const std::string& message, const std::string& number) {
   auto& messages = ctx_.state.PreviewMessages;
   auto& numbers = ctx_.state.PreviewNumbers;

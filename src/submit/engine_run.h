@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/runtime_error.h"
+#include "submit/do_not_send_check.h"
 #include "submit/progress_window.h"
 #include "ui/ui_port.h"
 
@@ -69,6 +70,14 @@ class EngineRun {
   // dropped. Always false, for returning.
   bool refuse(std::string_view text);
 
+  // The do-not-send list, read once before the walk; throws RuntimeError when it cannot be read.
+  void readDoNotSendList();
+  // True when row r's number is on the list: the row is left out like one without a usable number.
+  bool leftOut(std::int32_t r, std::string_view number) { return doNotSend_.leavesOut(r, number); }
+  // After the send's own box: when rows were left out, a box with their count, and the front end
+  // told which.
+  void reportLeftOut();
+
   void addToPreview(const std::string& message, const std::string& number);
   void discardPreview();
 
@@ -79,6 +88,7 @@ class EngineRun {
   Sheet* sheet_ = nullptr;
   bool scheduled_ = false;
   bool longMessagesAllowed_ = false;
+  DoNotSendCheck doNotSend_;
 };
 
 }  // namespace vlrs

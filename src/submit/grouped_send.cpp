@@ -70,6 +70,7 @@ class GroupedRun final : EngineRun {
     if (!oneMomentSettingsAreUsable()) return false;
     sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
+    readDoNotSendList();
 
     for (std::string& name :
          ScanNamedPlaceholders(form_.txtMsg.text() + form_.txt_header.text() + form_.txt_footer.text())) {
@@ -109,7 +110,7 @@ class GroupedRun final : EngineRun {
     std::string key = ValueToText(groupValue);
     if (group_ && key != group_->key && !closeGroup()) return false;
     std::string number = ValueToText(mobileValue);
-    if (IsBlank(key) || !IsNumeric(number)) {
+    if (IsBlank(key) || !IsNumeric(number) || leftOut(k, number)) {
       showRecordNo(k);
       return true;
     }
@@ -187,6 +188,7 @@ class GroupedRun final : EngineRun {
     if (form_.ChkPreview.value() == 1) {
       if (groups_.empty()) {
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        reportLeftOut();
         discardPreview();
         progress_.unload();
         return true;
@@ -218,6 +220,7 @@ class GroupedRun final : EngineRun {
     if (numbers.size() < kShortestNumberList) {
       box(" 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.", Buttons::OK,
           Icon::Information);
+      reportLeftOut();
       progress_.unload();
       ui_.setPointer(Pointer::Default);
       return true;
@@ -246,6 +249,7 @@ class GroupedRun final : EngineRun {
         BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
+    reportLeftOut();
     return true;
   }
 

@@ -75,6 +75,7 @@ class RowWiseRun final : EngineRun {
     }
     mobile_.emplace(mobileColumn);
     if (!fieldsAreSendable()) return false;
+    readDoNotSendList();
 
     ui_.setPointer(Pointer::Hourglass);
     progress_.show("Please wait - Selecting Columns...");
@@ -158,7 +159,7 @@ class RowWiseRun final : EngineRun {
       std::string number = CleanedNumber(mobileValue);
       // A repeat is the same cleaned number accepted earlier in this run, nothing looser.
       if (dropRepeats && accepted_.contains(number)) continue;
-      if (!IsUsableNumber(mobileValue, number)) continue;
+      if (!IsUsableNumber(mobileValue, number) || leftOut(r, number)) continue;
 
       compose(r);
       if (const auto bad = unencodableInRow()) {
@@ -268,6 +269,7 @@ class RowWiseRun final : EngineRun {
         ui_.setPointer(Pointer::Hourglass);
       } else {
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        reportLeftOut();
         discardLists();
         progress_.unload();
         showSendForm();
@@ -279,6 +281,7 @@ class RowWiseRun final : EngineRun {
     if (numbers_.empty()) {
       box("0 SMS Messages Sent\nThere are no Mobilenumbers available in specified colum.", Buttons::OK,
           Icon::Information);
+      reportLeftOut();
       finish();
       form_.cmbMobileNumbersCell.setFocus();
       return true;
@@ -293,6 +296,7 @@ class RowWiseRun final : EngineRun {
     const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
+    reportLeftOut();
     finish();
     return true;
   }
