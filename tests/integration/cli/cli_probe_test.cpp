@@ -7,6 +7,8 @@
 
 #include "cli_fixture.h"
 #include "gateway/url_encode.h"
+#include "platform/workbook_files_disk.h"
+#include "shell/memory_host.h"
 
 namespace vlrs::testing {
 namespace {
@@ -128,6 +130,39 @@ TEST_F(CliProbeTest, ADeclinedResendSaysNothingWasSentBecauseOfTheAnswer) {
       << declined.err;
   EXPECT_FALSE(Contains(declined.err, "refused")) << declined.err;
   EXPECT_TRUE(outbox().empty());
+}
+
+TEST_F(CliProbeTest, OnlyDigitsAreSentAndTheSkippedRowsAreListedAfterTheSend) {
+  // Numbers as other programs export them: text in exponent form, number cells, gaps, a repeat.
+  MemoryApplication app;
+  MemoryWorkbook& workbook = app.newWorkbook(1);
+  MemorySheet& sheet = workbook.sheet(1);
+  sheet.setLiteralText({1, 1}, "Mobile");
+  sheet.setLiteralText({1, 2}, "Name");
+  sheet.setLiteralText({2, 1}, "4.477009E+11");
+  sheet.setValue({3, 1}, CellValue::Number(447700900001));
+  sheet.setLiteralText({6, 1}, "+447700900002");
+  sheet.setValue({7, 1}, CellValue::Number(447700900001));
+  sheet.setLiteralText({8, 1}, "44-7700-9000.03");
+  for (int r = 2; r <= 8; ++r) sheet.setLiteralText({r, 2}, "N" + std::to_string(r));
+  const std::filesystem::path book = dir() / "exported.xlsx";
+  DiskWorkbookFiles().save(workbook, book);
+
+  const ProcessResult r = vlrs({"--yes", "send", book.string(), "--user", kUser, "--password-file",
+                                passwordFile().string(), "--start", "2", "--end", "20", "--mobile-column",
+                                "A", "--message", "Hi #B#", "--ignore-duplicates"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  const std::string body = control("GET", "/_sim/requests/last/body");
+  EXPECT_TRUE(Contains(body, "mobilenumber=447700900001,+447700900002,447700900003&")) << body;
+  EXPECT_FALSE(Contains(body, "E+11")) << body;
+  EXPECT_EQ(outbox().size(), 3u);
+
+  const std::vector<std::string> listed = LinesWith(r.err, "vlrs:   row");
+  EXPECT_EQ(listed, (std::vector<std::string>{"vlrs:   row 2: not a mobile number (4.477009E+11)",
+                                              "vlrs:   rows 4-5: no mobile number",
+                                              "vlrs:   row 7: repeats the number of row 3"}))
+      << r.err;
+  EXPECT_LT(r.err.find("vlrs: these selected rows were not sent:"), r.err.find("vlrs:   row 2")) << r.err;
 }
 
 }  // namespace
