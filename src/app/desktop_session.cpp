@@ -3,30 +3,24 @@
 #include <QCommandLineParser>
 
 #include "account/connect.h"
+#include "addin/addin.h"
 #include "app/host_window.h"
 #include "app/qt_command_bars.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
-#include "app/system_clock.h"
 #include "base/runtime_error.h"
-#include "gateway/journaling_http_client.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/sqlite_send_journal.h"
+#include "platform/system_clock.h"
 #include "platform/user_dirs.h"
 #include "platform/workbook_files_disk.h"
-#include "send/frm_send_sms.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
 #include "shell/memory_host.h"
-#include "shell/random.h"
 
 #include "fill/application_factory.h"
-#include "fill/register_fill_form.h"
-#include "reports/register_delivery_report_form.h"
-#include "scheduler/register_scheduler_form.h"
-#include "submit/send_engines.h"
 
 namespace vlrs::qt {
 
@@ -76,65 +70,57 @@ DesktopArguments ParseDesktopArguments(const QStringList& arguments) {
   return out;
 }
 
-DesktopSession::DesktopSession(DesktopOptions options)
-    : options_(std::move(options)), ctx_(std::make_unique<Context>()) {
-  Context& ctx = *ctx_;
+DesktopSession::DesktopSession(DesktopOptions options) : options_(std::move(options)) {
   const std::filesystem::path configDir = options_.configDir ? *options_.configDir : UserConfigDir();
 
   auto ui = std::make_unique<QtUi>();
   ui_ = ui.get();
-  ctx.setUi(std::move(ui));
-  ctx.setSettings(std::make_unique<IniSettingsStore>(configDir));
-  ctx.setSecrets(std::make_unique<SodiumSecretProtector>(configDir));
-  ctx.setHttp(std::make_unique<JournalingHttpClient>(std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()),
-                                                     ctx, OpenUserSendJournal));
-  ctx.setClock(std::make_unique<SystemClock>());
-  ctx.setRandom(std::make_unique<StdRandom>());
   auto disk = std::make_unique<DiskWorkbookFiles>();
   disk_ = disk.get();
   auto app = std::make_unique<MemoryApplication>(std::move(disk));
   app_ = app.get();
-  ctx.setApp(std::move(app));
-  ctx.setGatewayOverride(options_.gateway);
-  ui_->setHttpClient(&ctx.http());
-  InstallSendEngines(ctx);
 
-  window_ = std::make_unique<HostWindow>(ctx, *app_, *ui_, disk_);
-  addin_ = std::make_unique<Connect>(ctx, window_->commandBars());
-  wireForms();
+  AddinAdapters adapters;
+  adapters.ui = std::move(ui);
+  adapters.http = [](Context& ctx) { return std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()); };
+  adapters.journal = OpenUserSendJournal;
+  adapters.settings = std::make_unique<IniSettingsStore>(configDir);
+  adapters.secrets = std::make_unique<SodiumSecretProtector>(configDir);
+  adapters.clock = std::make_unique<SystemClock>();
+  adapters.application = std::move(app);
+  // The fill form opens its source workbook in an application of its own, never shown.
+  adapters.applicationFactory =
+      std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); });
+  adapters.commandBars = [this](Context& ctx) -> CommandBars& {
+    window_ = std::make_unique<HostWindow>(ctx, *app_, *ui_, disk_);
+    return window_->commandBars();
+  };
+  adapters.gatewayOverride = options_.gateway;
+  addin_ = BuildAddin(std::move(adapters));
+  ui_->setHttpClient(&addin_->context().http());
 }
 
 DesktopSession::~DesktopSession() {
-  // The add-in first (it lets go of the menu state), then the forms' windows, the host window, and
-  // last the Context with the forms and ports.
-  if (connected_) addin_->AddinInstance_OnDisconnection();
-  addin_.reset();
+  // The add-in object first (it lets go of the menu state), then the forms' windows, the host window,
+  // and last the Context with the forms and ports.
+  addin_->disconnect();
   ui_->releaseForms();
   window_.reset();
-  ctx_.reset();
+  addin_.reset();
 }
 
-void DesktopSession::wireForms() {
-  Context& ctx = *ctx_;
-  AddinForms& forms = addin_->forms();
-  forms.showSendSMS = [&ctx](Application& app) {
-    frmSendSMS& form = ctx.form<frmSendSMS>();
-    ctx.ui().showModeless(form);
-    form.ExcelObj(app);
-  };
-  RegisterDeliveryReportForm(*addin_, ctx);
-  RegisterSchedulerForm(*addin_, ctx);
-  // The fill form opens its source workbook in an application of its own, never shown.
-  ctx.provide<ApplicationFactory>(
-      std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); }));
-  RegisterFillForm(*addin_, ctx);
+Context& DesktopSession::context() const {
+  return addin_->context();
+}
+
+Connect& DesktopSession::addin() const {
+  return addin_->connect();
 }
 
 void DesktopSession::start() {
   // As the spreadsheet application does at every start: the add-in connects and builds its menu and
   // toolbar on the window's command bars.
-  addin_->AddinInstance_OnConnection(*app_);
-  connected_ = true;
+  addin_->connectToHost();
   for (const std::string& w : options_.workbooks) window_->openWorkbook(ToQString(w));
   window_->refresh();
 }

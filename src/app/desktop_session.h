@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace vlrs {
+class Addin;
 class Connect;
 class Context;
 class DiskWorkbookFiles;
@@ -52,23 +53,19 @@ class DesktopSession {
   // Connects the add-in (menu and toolbar appear) and opens the workbooks of the options.
   void start();
 
-  Context& context() const { return *ctx_; }
+  Context& context() const;
   QtUi& ui() const { return *ui_; }
   HostWindow& window() const { return *window_; }
   MemoryApplication& application() const { return *app_; }
-  Connect& addin() const { return *addin_; }
+  Connect& addin() const;
 
  private:
-  void wireForms();
-
   DesktopOptions options_;
-  std::unique_ptr<Context> ctx_;
   QtUi* ui_ = nullptr;
   MemoryApplication* app_ = nullptr;
   DiskWorkbookFiles* disk_ = nullptr;
   std::unique_ptr<HostWindow> window_;
-  std::unique_ptr<Connect> addin_;
-  bool connected_ = false;
+  std::unique_ptr<Addin> addin_;
 };
 
 }  // namespace vlrs::qt

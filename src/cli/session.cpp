@@ -3,28 +3,22 @@
 #include "account/connect.h"
 #include "account/frm_login.h"
 #include "account/frm_proxy_settings.h"
-#include "cli/system_clock.h"
+#include "addin/addin.h"
 #include "fill/application_factory.h"
-#include "fill/register_fill_form.h"
-#include "gateway/journaling_http_client.h"
 #include "gateway/pages.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/sqlite_send_journal.h"
+#include "platform/system_clock.h"
 #include "platform/workbook_files_disk.h"
-#include "reports/register_delivery_report_form.h"
-#include "scheduler/register_scheduler_form.h"
-#include "send/frm_send_sms.h"
 #include "shell/memory_command_bars.h"
-#include "shell/random.h"
-#include "submit/send_engines.h"
 
 namespace vlrs::cli {
 
 namespace {
 
-JournalingHttpClient::JournalOpener JournalOpenerFor(const std::optional<std::filesystem::path>& file) {
+AddinAdapters::JournalOpener JournalOpenerFor(const std::optional<std::filesystem::path>& file) {
   if (!file) return OpenUserSendJournal;
   return
       [path = *file]() -> std::unique_ptr<SendJournal> { return std::make_unique<SqliteSendJournal>(path); };
@@ -35,44 +29,38 @@ JournalingHttpClient::JournalOpener JournalOpenerFor(const std::optional<std::fi
 Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err) {
   auto ui = std::make_unique<ConsoleUi>(out, err, setup.answers, setup.terminal);
   ui_ = ui.get();
-  ctx_.setUi(std::move(ui));
-  // The recorder stays outside the journal so it also sees the journal's "nothing sent" reply.
-  auto http = std::make_unique<RecordingHttpClient>(std::make_unique<JournalingHttpClient>(
-      std::make_unique<CurlHttpClient>(ctx_.state, *ui_), ctx_, JournalOpenerFor(setup.journalFile)));
-  http_ = http.get();
-  ctx_.setHttp(std::move(http));
-  ctx_.setSettings(std::make_unique<IniSettingsStore>(setup.configDir));
-  ctx_.setSecrets(std::make_unique<SodiumSecretProtector>(setup.configDir));
-  ctx_.setClock(std::make_unique<SystemClock>());
-  ctx_.setRandom(std::make_unique<StdRandom>());
-  auto app = std::make_unique<MemoryApplication>(std::make_unique<DiskWorkbookFiles>());
+  auto files = std::make_unique<DiskWorkbookFiles>();
+  files_ = files.get();
+  auto app = std::make_unique<MemoryApplication>(std::move(files));
   app_ = app.get();
-  ctx_.setApp(std::move(app));
-  ctx_.setGatewayOverride(setup.gatewayOverride);
-  InstallSendEngines(ctx_);
-  // The fill form opens its source workbook in an application of its own.
-  ctx_.provide<ApplicationFactory>(
-      std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); }));
+  bars_ = std::make_unique<MemoryCommandBars>(*ui_);
 
-  AddinForms forms;
-  Context& ctx = ctx_;
-  forms.showSendSMS = [&ctx](Application& application) {
-    frmSendSMS& form = ctx.form<frmSendSMS>();
-    ctx.ui().showModeless(form);
-    form.ExcelObj(application);
+  AddinAdapters adapters;
+  adapters.ui = std::move(ui);
+  adapters.http = [](Context& ctx) { return std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()); };
+  adapters.journal = JournalOpenerFor(setup.journalFile);
+  // The recorder stays outside the journal so it also sees the journal's "nothing sent" reply.
+  adapters.outerHttp = [this](std::unique_ptr<HttpClient> inner) {
+    auto recorder = std::make_unique<RecordingHttpClient>(std::move(inner));
+    http_ = recorder.get();
+    return recorder;
   };
+  adapters.settings = std::make_unique<IniSettingsStore>(setup.configDir);
+  adapters.secrets = std::make_unique<SodiumSecretProtector>(setup.configDir);
+  adapters.clock = std::make_unique<SystemClock>();
+  adapters.application = std::move(app);
+  adapters.applicationFactory =
+      std::make_shared<MemoryApplicationFactory>([] { return std::make_unique<DiskWorkbookFiles>(); });
+  adapters.commandBars = [this](Context&) -> CommandBars& { return *bars_; };
+  adapters.gatewayOverride = setup.gatewayOverride;
+  addin_ = BuildAddin(std::move(adapters));
 
   // A login the command did not ask for is refused.
   ui_->onModal("frmLogin", [](ui::Form& f) { dynamic_cast<frmLogin&>(f).cmdCancel.click(); });
   leaveProxyFormUnchanged();
 
-  bars_ = std::make_unique<MemoryCommandBars>(*ui_);
-  addin_ = std::make_unique<Connect>(ctx_, *bars_, std::move(forms));
-  RegisterDeliveryReportForm(*addin_, ctx_);
-  RegisterSchedulerForm(*addin_, ctx_);
-  RegisterFillForm(*addin_, ctx_);
   const std::size_t boxesBefore = ui_->boxes().size();
-  addin_->AddinInstance_OnConnection(*app_);
+  addin_->connectToHost();
   connected_ = ui_->boxes().size() == boxesBefore;
   if (!connected_) ui_->warn("the add-in did not start");
 }
@@ -82,8 +70,12 @@ Session::~Session() {
   bars_.reset();
 }
 
+Context& Session::ctx() {
+  return addin_->context();
+}
+
 AddinForms& Session::forms() {
-  return addin_->forms();
+  return addin_->connect().forms();
 }
 
 void Session::leaveProxyFormUnchanged() {
@@ -100,7 +92,7 @@ void Session::clickMenu(std::string_view caption) {
   auto& menu = dynamic_cast<MemoryCommandBarPopup&>(bar.controlAt(bar.controlCount() - 1));
   MemoryCommandBarButton* item = menu.itemByCaption(caption);
   if (item != nullptr) item->click();
-  ctx_.collectUnloadedForms();
+  ctx().collectUnloadedForms();
 }
 
 void Session::answerLogins(std::string user, std::string password) {
@@ -118,10 +110,10 @@ bool Session::login() {
 }
 
 bool Session::reportIfNotLoggedIn() {
-  if (ctx_.state.IsLoggedIn) return true;
+  if (ctx().state.IsLoggedIn) return true;
   const auto reply = http_->lastReply(kPageLoginCheck);
   if (reply && reply->empty()) {
-    ui_->warn("no reply from the gateway at " + ctx_.state.BaseURL);
+    ui_->warn("no reply from the gateway at " + ctx().state.BaseURL);
   } else {
     ui_->warn("not logged in");
   }

@@ -15,7 +15,8 @@
 #include "shell/memory_host.h"
 
 namespace vlrs {
-class Connect;
+class Addin;
+class DiskWorkbookFiles;
 class MemoryCommandBars;
 }  // namespace vlrs
 
@@ -41,10 +42,12 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Context& ctx() { return ctx_; }
+  Context& ctx();
   ConsoleUi& ui() { return *ui_; }
   MemoryApplication& app() { return *app_; }
   RecordingHttpClient& http() { return *http_; }
+  // The workbook files of app(): what a file read held that a save would not keep.
+  const DiskWorkbookFiles& files() const { return *files_; }
   // False when the add-in's connection showed an error.
   bool connected() const { return connected_; }
 
@@ -65,12 +68,12 @@ class Session {
   bool reportIfNotLoggedIn();
 
  private:
-  Context ctx_;
   ConsoleUi* ui_ = nullptr;
   RecordingHttpClient* http_ = nullptr;
   MemoryApplication* app_ = nullptr;
+  DiskWorkbookFiles* files_ = nullptr;
   std::unique_ptr<MemoryCommandBars> bars_;
-  std::unique_ptr<Connect> addin_;
+  std::unique_ptr<Addin> addin_;
   bool connected_ = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "shell/clock.h"
 
-namespace vlrs::cli {
+namespace vlrs::win {
 
 // The machine's local time.
 class SystemClock : public Clock {
@@ -9,4 +9,4 @@ class SystemClock : public Clock {
   LocalDateTime now() const override;
 };
 
-}  // namespace vlrs::cli
+}  // namespace vlrs::win

@@ -1,8 +1,8 @@
-#include "cli/system_clock.h"
+#include "platform/system_clock.h"
 
 #include <ctime>
 
-namespace vlrs::cli {
+namespace vlrs {
 
 LocalDateTime SystemClock::now() const {
   const std::time_t t = std::time(nullptr);
@@ -12,4 +12,4 @@ LocalDateTime SystemClock::now() const {
                        local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-}  // namespace vlrs::cli
+}  // namespace vlrs
