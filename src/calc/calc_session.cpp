@@ -11,6 +11,7 @@
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/user_dirs.h"
@@ -20,6 +21,7 @@
 #include "shell/gateway_address.h"
 #include "shell/memory_command_bars.h"
 #include "shell/random.h"
+#include "submit/do_not_send_check.h"
 #include "submit/send_engines.h"
 #include "ui/headless_ui.h"
 
@@ -79,6 +81,9 @@ CalcSession::CalcSession(uno::Reference<uno::XComponentContext> ctx) : uno_(std:
   ctx_.setApp(std::move(app));
   ctx_.setGatewayOverride(GatewayOverrideFromEnvironment());
   InstallSendEngines(ctx_);
+  auto doNotSend = std::make_shared<DoNotSendSource>();
+  doNotSend->open = OpenUserDoNotSendList;
+  ctx_.provide<DoNotSendSource>(std::move(doNotSend));
   ctx_.provide<ApplicationFactory>(std::make_shared<HiddenCalcFactory>(uno_));
 
   AddinForms forms;
