@@ -5,7 +5,7 @@
 #include "calc/awt_ui.h"
 #include "calc/calc_host.h"
 #include "calc/worker_http_client.h"
-#include "cli/system_clock.h"
+#include "platform/system_clock.h"
 #include "fill/application_factory.h"
 #include "fill/register_fill_form.h"
 #include "gateway/journaling_http_client.h"
@@ -72,7 +72,7 @@ CalcSession::CalcSession(uno::Reference<uno::XComponentContext> ctx) : uno_(std:
                                                    [&awt] { awt.pumpEvents(); });
   worker_ = worker.get();
   ctx_.setHttp(std::make_unique<JournalingHttpClient>(std::move(worker), ctx_, OpenUserSendJournal));
-  ctx_.setClock(std::make_unique<cli::SystemClock>());
+  ctx_.setClock(std::make_unique<SystemClock>());
   ctx_.setRandom(std::make_unique<StdRandom>());
   auto app = std::make_unique<CalcApplication>(uno_, false);
   app_ = app.get();
