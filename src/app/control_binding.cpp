@@ -6,14 +6,23 @@
 
 #include "app/form_view.h"
 #include "app/qt_look.h"
+#include "app/qt_ui.h"
 
 namespace vlrs::qt {
+
+namespace {
+
+// The designer's grey text: dark enough to read on the window and box colours.
+constexpr QRgb kDisabledText = 0xFF6D6D6D;
+
+}  // namespace
 
 ControlBinding::ControlBinding(ui::Control& control, QWidget* widget, FormView& view)
     : control_(control), widget_(widget), view_(view) {
   observerId_ = control_.observe([this](ui::Control&) {
     if (attached_) sync();
   });
+  widget->setStyle(view.qtUi().designerStyle());
   watch(widget);
 }
 
@@ -79,6 +88,10 @@ void ControlBinding::syncLook() {
   QPalette p;
   if (auto fore = ToQColor(colors.first, base)) {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, *fore);
+  }
+  // Disabled text stays readable (the values a disabled box shows are meant to be read).
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    p.setColor(QPalette::Disabled, role, QColor::fromRgb(kDisabledText));
   }
   const auto back = ToQColor(colors.second, base);
   if (back) p.setColor(backRole(), *back);

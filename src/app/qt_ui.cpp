@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,16 +13,21 @@
 #include <memory>
 #include <vector>
 
+#include "app/designer_style.h"
 #include "app/form_view.h"
 #include "app/qt_file_filter.h"
 #include "app/qt_image.h"
 #include "app/qt_text.h"
+#include "shell/frm_display.h"
 #include "shell/http_client.h"
 #include "ui/form.h"
 
 namespace vlrs::qt {
 
 namespace {
+
+// Room a title bar keeps for the window's icon and its close box.
+constexpr int kTitleBarButtonsPx = 80;
 
 class BusyCount {
  public:
@@ -32,6 +39,17 @@ class BusyCount {
  private:
   QtUi& ui_;
 };
+
+// A box sizes itself to its text; the title bar needs room for the title beside the icon and close box.
+void MakeRoomForTitle(QMessageBox& box) {
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  const int need = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsPx;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+}
 
 QString TitleOrDefault(std::string_view title) {
   return ToQString(title.empty() ? ui::kApplicationTitle : title);
@@ -75,6 +93,11 @@ QtUi::~QtUi() {
   }
   views_.clear();
   if (overrideCursor_) QApplication::restoreOverrideCursor();
+}
+
+QStyle* QtUi::designerStyle() {
+  if (!style_) style_ = std::make_unique<DesignerStyle>();
+  return style_.get();
 }
 
 void QtUi::setHttpClient(HttpClient* http) {
@@ -129,6 +152,7 @@ ui::Answer QtUi::messageBox(std::string_view text, ui::Buttons buttons, ui::Icon
       box.setEscapeButton(QMessageBox::No);
       break;
   }
+  MakeRoomForTitle(box);
   BusyCount busy(*this);
   prepareDialog(box);
   box.exec();
@@ -153,7 +177,8 @@ std::optional<std::string> QtUi::openFileDialog(std::string_view title, std::str
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   const QString filters = ToQtFileFilter(filter);
-  if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+  if (!filters.isEmpty()) dialog.setNameFilters(WithAllWorkbooksFirst(filters.split(QStringLiteral(";;"))));
+  PrepareFileDialog(dialog);
   BusyCount busy(*this);
   prepareDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -271,10 +296,23 @@ void QtUi::showModal(ui::Form& form) {
   FormView& view = viewFor(form);
   QPointer<FormView> guard(&view);
   form.setShown(true, true);
+  // A progress window on screen waits out of view while the user works in the modal form (the
+  // preview opens in the middle of a send); it comes back when the form closes, if it is still shown.
+  std::vector<QPointer<FormView>> progress;
+  for (auto& [shownForm, v] : views_) {
+    if (v != nullptr && v != guard && v->isVisible() &&
+        dynamic_cast<const frmDisplay*>(shownForm) != nullptr) {
+      progress.emplace_back(v);
+      v->hide();
+    }
+  }
   {
     BusyCount busy(*this);
     if (modalHook_ && guard != nullptr) modalHook_(*guard);
     if (guard != nullptr && guard->attached()) guard->runModal();
+  }
+  for (auto& v : progress) {
+    if (v != nullptr && v->attached() && v->form().isLoaded() && v->form().isShown()) v->showModeless();
   }
   // A view that still holds the form ended its session without the model: the window is gone.
   if (guard != nullptr && guard->attached() && form.isLoaded() && form.isShown()) form.setShown(false);

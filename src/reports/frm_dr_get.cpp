@@ -120,7 +120,7 @@ void frmDR::cmdGet_Click() {
     const ReportReply answer = ReadReportReply(reply, ReportRecordCapacity(*book));
     switch (answer.kind) {
       case ReportReply::Kind::NoResponse:
-        ui.info(kNoResponseText);
+        ui.info(NoReplyText(kNoResponseText, ctx_.http()));
         progress->unload();
         return;
       case ReportReply::Kind::NoRecords:
@@ -135,6 +135,10 @@ void frmDR::cmdGet_Click() {
         progress->unload();
         ui.info(answer.statusText);
         return;
+      case ReportReply::Kind::Unmarked:
+        progress->unload();
+        ui.critical(answer.statusText);
+        return;
       case ReportReply::Kind::Report:
         break;
     }
@@ -144,6 +148,7 @@ void frmDR::cmdGet_Click() {
       ui.pumpEvents();
     });
     progress->unload();
+    if (answer.report.recordsLeftOut > 0) ui.info(RecordsLeftOutText(answer.report));
     unload();
   } catch (const std::exception& e) {
     progress->unload();
