@@ -87,13 +87,13 @@ class User {
         boxes_.push_back(win::Narrow(buffer));
       }
       PostMessageW(hwnd, WM_COMMAND, GetDlgItem(hwnd, IDYES) ? IDYES : IDOK, 0);
-    } else if (caption == login_.caption() && hwnd != loggedIn_) {
-      loggedIn_ = hwnd;
+    } else if (caption == login_.caption() && !loggedIn_) {
+      loggedIn_ = true;
       Type(hwnd, loginUser_, L"winuser", EN_CHANGE);
       Type(hwnd, loginPassword_, L"winpass", EN_CHANGE);
       PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(loginButton_, BN_CLICKED), 0);
-    } else if (caption == send_.caption() && hwnd != sent_) {
-      sent_ = hwnd;
+    } else if (caption == send_.caption() && !sent_) {
+      sent_ = true;
       HWND mobile = GetDlgItem(hwnd, mobile_);
       SendMessageW(mobile, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"A"));
       SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(mobile_, CBN_SELCHANGE), reinterpret_cast<LPARAM>(mobile));
@@ -107,8 +107,9 @@ class User {
   const ui::Form& login_;
   const ui::Form& send_;
   int loginUser_, loginPassword_, loginButton_, mobile_, start_, end_, message_, sendButton_;
-  HWND loggedIn_ = nullptr;
-  HWND sent_ = nullptr;
+  // Each dialog is filled in once, as the one user would.
+  bool loggedIn_ = false;
+  bool sent_ = false;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<std::string> boxes_;
