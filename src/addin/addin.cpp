@@ -67,6 +67,7 @@ std::unique_ptr<Addin> BuildAddin(AddinAdapters a) {
   ctx->setHttp(std::move(http));
 
   InstallSendEngines(*ctx);
+  if (a.doNotSend) ctx->provide<DoNotSendSource>(std::move(a.doNotSend));
   // The fill form opens its source workbook in an application of its own, never shown.
   ctx->provide<ApplicationFactory>(std::move(a.applicationFactory));
 

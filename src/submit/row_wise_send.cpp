@@ -75,6 +75,7 @@ class RowWiseRun final : EngineRun {
     }
     mobile_.emplace(mobileColumn);
     if (!fieldsAreSendable()) return false;
+    readDoNotSendList();
 
     ui_.setPointer(Pointer::Hourglass);
     progress_.show("Please wait - Selecting Columns...");
@@ -158,8 +159,14 @@ class RowWiseRun final : EngineRun {
       std::string number = CleanedNumber(mobileValue);
       // A repeat is the same cleaned number accepted earlier in this run, nothing looser.
       if (dropRepeats && accepted_.contains(number)) continue;
-      if (!IsUsableNumber(mobileValue, number)) continue;
+      if (!IsUsableNumber(mobileValue, number) || leftOut(r, number)) continue;
 
+      for (const ColumnCells& column : columns_) {
+        if (!calculated(column.at(r), WebStyleTitle(ctx_))) {
+          leaveEarly();
+          return false;
+        }
+      }
       compose(r);
       if (const auto bad = unencodableInRow()) {
         progress_.unload();
@@ -268,6 +275,7 @@ class RowWiseRun final : EngineRun {
         ui_.setPointer(Pointer::Hourglass);
       } else {
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        reportLeftOut();
         discardLists();
         progress_.unload();
         showSendForm();
@@ -279,6 +287,7 @@ class RowWiseRun final : EngineRun {
     if (numbers_.empty()) {
       box("0 SMS Messages Sent\nThere are no Mobilenumbers available in specified colum.", Buttons::OK,
           Icon::Information);
+      reportLeftOut();
       finish();
       form_.cmbMobileNumbersCell.setFocus();
       return true;
@@ -290,9 +299,10 @@ class RowWiseRun final : EngineRun {
     if (cancelled()) return false;
     const std::string reply = ctx_.http().HttpPost(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
-    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
+    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
+    reportLeftOut();
     finish();
     return true;
   }
