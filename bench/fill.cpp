@@ -81,8 +81,8 @@ struct Setup {
     for (int r = 1; r <= rows; ++r) {
       destination->setValue({r, kIdColumn}, CellValue::Text(ClientId(DestinationClient(r, rows))));
     }
-    ctx.provide<ApplicationFactory>(
-        std::make_shared<MemoryApplicationFactory>([n] { return std::make_unique<GeneratedFiles>(n); }));
+    UseApplicationFactory(
+        ctx, std::make_shared<MemoryApplicationFactory>([n] { return std::make_unique<GeneratedFiles>(n); }));
     sourceBook = std::make_unique<MemoryWorkbook>("Read.xlsx", 1);
     FillSource(sourceBook->sheet(1), rows);
   }

@@ -4,6 +4,7 @@
 
 #include "account/connect.h"
 #include "fill/application_factory.h"
+#include "fill/frm_client_mno_map.h"
 #include "fill/register_fill_form.h"
 #include "gateway/journaling_http_client.h"
 #include "reports/register_delivery_report_form.h"
@@ -68,7 +69,7 @@ std::unique_ptr<Addin> BuildAddin(AddinAdapters a) {
 
   InstallSendEngines(*ctx);
   // The fill form opens its source workbook in an application of its own, never shown.
-  ctx->provide<ApplicationFactory>(std::move(a.applicationFactory));
+  UseApplicationFactory(*ctx, std::move(a.applicationFactory));
 
   auto connect = std::make_unique<Connect>(*ctx, a.commandBars(*ctx));
   RegisterSendForm(*connect, *ctx);

@@ -63,14 +63,14 @@ void PrintSheet(ConsoleUi& ui, const MemorySheet& sheet) {
   }
 }
 
-SendPlan DemoSend(const std::filesystem::path& workbook) {
+SendRequest DemoSend(const std::filesystem::path& workbook) {
   SendOptions o;
   o.workbook = workbook;
   o.start = "2";
   o.end = "11";
   o.mobileColumn = "D";
   o.message = kDemoMessage;
-  return PlanSend(o);
+  return ReadSendRequest(o);
 }
 
 int Demo(const SessionSetup& base, const std::filesystem::path& sample) {

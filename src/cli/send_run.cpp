@@ -1,11 +1,10 @@
 #include "cli/send_run.h"
 
-#include <array>
-#include <map>
+#include <optional>
 #include <utility>
 
 #include "base/date_time.h"
-#include "base/number_text.h"
+#include "base/runtime_error.h"
 #include "base/text.h"
 #include "cli/box_line.h"
 #include "cli/cli_error.h"
@@ -13,7 +12,6 @@
 #include "cli/form_driver.h"
 #include "cli/session.h"
 #include "cli/terminal.h"
-#include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
@@ -22,10 +20,6 @@
 namespace vlrs::cli {
 
 namespace {
-
-// The pages a row-wise, grouped or filtered send posts its one submission to.
-constexpr std::array<std::string_view, 5> kSubmissionPages = {
-    kPageSendBulk, kPageSendBulkLarge, kPageSchedule, kPageScheduleDynamic, kPageScheduleLarge};
 
 constexpr int kStaticSchedulerTab = 0;
 constexpr int kDynamicSchedulerTab = 1;
@@ -36,18 +30,17 @@ CliError Usage(const std::string& text) {
   return CliError(text, kExitUsage);
 }
 
-// How the walk's record numbers become rows done.
+// How the walk's record numbers become rows done: the rows as the send form reads them.
 RowPlan RowsOf(const SendOptions& o) {
-  if (o.rows) {
-    std::vector<std::int32_t> rows = ParseRowRanges(Trim(*o.rows));
-    if (IsInvalidRowList(rows)) return {};
-    return RowPlan::List(std::move(rows));
+  std::optional<RowChoice> choice;
+  try {
+    choice = ReadRowChoice(o.rows.has_value(), o.rows.value_or(""), o.start.value_or(""), o.end.value_or(""));
+  } catch (const RuntimeError&) {
+    return {};  // the form refuses the start row itself
   }
-  const auto first = ParseNumber(Trim(o.start.value_or("")));
-  const auto last = ParseNumber(Trim(o.end.value_or("")));
-  if (!first || !last) return {};
-  return RowPlan::Span(static_cast<std::int64_t>(RoundHalfEven(*first)),
-                       static_cast<std::int64_t>(RoundHalfEven(*last)));
+  if (!choice) return {};
+  if (choice->isList) return RowPlan::List(std::move(choice->rows));
+  return RowPlan::Span(choice->first, choice->last);
 }
 
 void FillRows(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
@@ -61,7 +54,7 @@ void FillRows(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
   }
 }
 
-void FillFixedSchedule(FormDriver& d, frmSendSMS& form, const SendPlan& plan) {
+void FillFixedSchedule(FormDriver& d, frmSendSMS& form, const SendRequest& plan) {
   const SendOptions& o = plan.options;
   const ScheduleText& when = *plan.schedule;
   d.tick(form.chkSetScheduler, "--schedule");
@@ -91,7 +84,7 @@ void FillGrouping(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
   if (o.footer) d.type(form.txt_footer, *o.footer, "--footer");
 }
 
-void FillForm(FormDriver& d, frmSendSMS& form, const SendPlan& plan) {
+void FillForm(FormDriver& d, frmSendSMS& form, const SendRequest& plan) {
   const SendOptions& o = plan.options;
   // Grouping first: it switches the row options the way the form allows with it.
   if (o.groupBy) FillGrouping(d, form, o);
@@ -139,16 +132,10 @@ void AnswerPreviews(ConsoleUi& ui) {
   });
 }
 
-std::map<std::string_view, int> SubmissionCounts(const RecordingHttpClient& http) {
-  std::map<std::string_view, int> counts;
-  for (std::string_view page : kSubmissionPages) counts[page] = http.postCount(page);
-  return counts;
-}
-
 }  // namespace
 
-SendPlan PlanSend(const SendOptions& options) {
-  SendPlan plan;
+SendRequest ReadSendRequest(const SendOptions& options) {
+  SendRequest plan;
   plan.options = options;
   if (options.messageFile) {
     plan.message = ReadTextFile("the message file", options.messageFile->string());
@@ -187,7 +174,7 @@ frmSendSMS* OpenSendForm(Session& session) {
   return nullptr;
 }
 
-int RunSendForm(Session& session, const SendPlan& plan) {
+int RunSendForm(Session& session, const SendRequest& plan) {
   ConsoleUi& ui = session.ui();
   Context& ctx = session.ctx();
   frmSendSMS* opened = OpenSendForm(session);
@@ -198,20 +185,18 @@ int RunSendForm(Session& session, const SendPlan& plan) {
 
   ui.progress().expectRows(RowsOf(plan.options));
   if (plan.options.preview) AnswerPreviews(ui);
-  const auto before = SubmissionCounts(session.http());
   form.cmdSend.click();
+  const SendOutcome outcome = form.LastOutcome;
   ctx.collectUnloadedForms();
 
-  for (std::string_view page : kSubmissionPages) {
-    if (session.http().postCount(page) == before.at(page)) continue;
-    const std::string reply = session.http().lastReply(page).value_or("");
-    if (reply == kStatusSuccess) return kExitSuccess;
-    ui.warn(reply.empty()
-                ? "no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent"
-                : std::string("the gateway refused the send"));
+  if (!outcome.posted()) {
+    ui.warn("nothing was sent");
     return kExitRefused;
   }
-  ui.warn("nothing was sent");
+  if (outcome.gatewayReply == kStatusSuccess) return kExitSuccess;
+  ui.warn(outcome.gatewayReply.empty()
+              ? "no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent"
+              : std::string("the gateway refused the send"));
   return kExitRefused;
 }
 

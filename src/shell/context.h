@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -53,9 +56,19 @@ class Context {
   void setRandom(std::unique_ptr<Random> p) { random_ = std::move(p); }
   void setApp(std::unique_ptr<Application> p) { app_ = std::move(p); }
 
-  // The default instance of a form: created (F(Context&)) and loaded on first use, and again after
-  // it was unloaded. Unloaded instances are kept until collectUnloadedForms(), so a handler that
-  // unloads its own form can still return safely.
+  // How the default instance of a form that needs more than the Context (its collaborators, by
+  // constructor) is made. Replaces the maker registered before; instances already made stay.
+  template <class F>
+  using FormMaker = std::function<std::unique_ptr<F>(Context&)>;
+  template <class F>
+  void setFormMaker(FormMaker<F> make) {
+    makers_[std::type_index(typeid(F))] = std::make_shared<FormMaker<F>>(std::move(make));
+  }
+
+  // The default instance of a form: made (by its maker, else F(Context&)) and loaded on first use,
+  // and again after it was unloaded. Unloaded instances are kept until collectUnloadedForms(), so a
+  // handler that unloads its own form can still return safely. A form that needs collaborators and
+  // has no maker throws std::logic_error.
   template <class F>
   F& form() {
     auto& slot = forms_[std::type_index(typeid(F))];
@@ -63,9 +76,9 @@ class Context {
       retired_.push_back(std::move(slot));
     }
     if (!slot) {
-      slot = std::make_unique<FormSlot<F>>(*this);
+      slot = std::make_unique<FormSlot<F>>(make<F>());
     }
-    auto& f = static_cast<FormSlot<F>&>(*slot).instance;
+    auto& f = *static_cast<FormSlot<F>&>(*slot).instance;
     if (!f.isLoaded()) {
       slot->markLoaded();
       f.load();
@@ -81,16 +94,17 @@ class Context {
   // Drops unloaded instances; call it where no handler of theirs runs (between commands).
   void collectUnloadedForms();
 
-  // Services that an upper layer provides to a lower one (the send engines to the send form, the
-  // add-in's menu state to the login form), one per type. Nothing when none was provided.
-  template <class T>
-  void provide(std::shared_ptr<T> service) {
-    services_[std::type_index(typeid(T))] = std::move(service);
+  // Logins and logouts, wherever they start (the commands, the forms, the engines), are told to
+  // every listener (the add-in's menu). A listener stays until removed with its key.
+  using LoginListener = std::function<void(bool loggedIn)>;
+  int addLoginListener(LoginListener listener) {
+    loginListeners_.emplace(++lastListenerKey_, std::move(listener));
+    return lastListenerKey_;
   }
-  template <class T>
-  T* service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  void removeLoginListener(int key) { loginListeners_.erase(key); }
+  std::size_t loginListenerCount() const { return loginListeners_.size(); }
+  void notifyLogin(bool loggedIn) const {
+    for (const auto& [key, listener] : loginListeners_) listener(loggedIn);
   }
 
  private:
@@ -103,10 +117,21 @@ class Context {
   };
   template <class F>
   struct FormSlot : Slot {
-    explicit FormSlot(Context& c) : instance(c) {}
-    bool isLoaded() const override { return instance.isLoaded(); }
-    F instance;
+    explicit FormSlot(std::unique_ptr<F> f) : instance(std::move(f)) {}
+    bool isLoaded() const override { return instance->isLoaded(); }
+    std::unique_ptr<F> instance;
   };
+
+  template <class F>
+  std::unique_ptr<F> make() {
+    auto it = makers_.find(std::type_index(typeid(F)));
+    if (it != makers_.end()) return (*static_cast<FormMaker<F>*>(it->second.get()))(*this);
+    if constexpr (std::is_constructible_v<F, Context&>) {
+      return std::make_unique<F>(*this);
+    } else {
+      throw std::logic_error("The add-in was not set up to open this form.");
+    }
+  }
 
   BuildConstants constants_;
   std::optional<std::string> gatewayOverride_;
@@ -119,7 +144,9 @@ class Context {
   std::unique_ptr<Application> app_;
   std::map<std::type_index, std::unique_ptr<Slot>> forms_;
   std::vector<std::unique_ptr<Slot>> retired_;
-  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::map<std::type_index, std::shared_ptr<void>> makers_;
+  std::map<int, LoginListener> loginListeners_;
+  int lastListenerKey_ = 0;
 };
 
 }  // namespace vlrs

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/runtime_error.h"
+#include "send/send_outcome.h"
 #include "submit/progress_window.h"
 #include "ui/ui_port.h"
 
@@ -40,6 +41,19 @@ class EngineRun {
 
   // The failure's box, after the progress window is gone and the preview lists dropped.
   virtual void fail(const std::string& description);
+  // The failure's box as every engine shows it; the outcome becomes Failed.
+  void failureBox(const std::string& description);
+
+  // What the run gives back: its outcome so far with the engine's result flag.
+  SendOutcome result(bool completed) {
+    outcome_.completed = completed;
+    return outcome_;
+  }
+  // Posts the one submission of the run; its reply and the count of numbers go to the outcome.
+  std::string post(std::string_view page, const std::string& body, std::int64_t accepted);
+  // The run ends on the user's word (a No, Cancel, the preview closed) or with nobody to send to.
+  void markCancelled() { outcome_.kind = SendOutcome::Kind::Cancelled; }
+  void markNothingToSend() { outcome_.kind = SendOutcome::Kind::NothingToSend; }
 
   // A Cancel press on the progress window stops the run before anything is posted.
   virtual bool cancelled();
@@ -55,6 +69,7 @@ class EngineRun {
   void showProgress(std::string_view text);
   void showRecordNo(std::int32_t r);
 
+  // Every box of a run; the last one is the outcome's box.
   ui::Answer box(std::string_view text, ui::Buttons buttons, ui::Icon icon,
                  std::string_view title = ui::kMessageTitle);
 
@@ -79,6 +94,7 @@ class EngineRun {
   Sheet* sheet_ = nullptr;
   bool scheduled_ = false;
   bool longMessagesAllowed_ = false;
+  SendOutcome outcome_;
 };
 
 }  // namespace vlrs

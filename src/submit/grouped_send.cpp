@@ -63,7 +63,10 @@ class GroupedRun final : EngineRun {
  public:
   explicit GroupedRun(frmSendSMS& form) : EngineRun(form) {}
 
-  bool run() {
+  SendOutcome run() { return result(walkAndSend()); }
+
+ private:
+  bool walkAndSend() {
     const std::int32_t first = WholeNumber(form_.txtStartRow.text());
     std::int32_t last = WholeNumber(form_.txtEndRow.text());
     scheduled_ = form_.chkSetScheduler.value() == 1;
@@ -93,7 +96,6 @@ class GroupedRun final : EngineRun {
     return afterWalk();
   }
 
- private:
   // One row of the walk; false when the run ended here.
   //  - A row whose group cell or mobile cell is empty is passed over and splits no group.
   //  - Any other row whose group value differs from the open group's ends that group.
@@ -186,6 +188,7 @@ class GroupedRun final : EngineRun {
   bool afterWalk() {
     if (form_.ChkPreview.value() == 1) {
       if (groups_.empty()) {
+        markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
         discardPreview();
         progress_.unload();
@@ -193,6 +196,7 @@ class GroupedRun final : EngineRun {
       }
       ui_.setPointer(Pointer::Default);
       if (!ShowPreview(ctx_)) {
+        markCancelled();
         progress_.unload();
         discardPreview();
         return true;
@@ -216,6 +220,7 @@ class GroupedRun final : EngineRun {
 
     showProgress("Please wait - Sending SMS's");
     if (numbers.size() < kShortestNumberList) {
+      markNothingToSend();
       box(" 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.", Buttons::OK,
           Icon::Information);
       progress_.unload();
@@ -240,8 +245,8 @@ class GroupedRun final : EngineRun {
           .scheduledAfterMinutes(form_.ScheduleMinutes);
     }
     const std::size_t numberCount = CountNumbers(numbers);
-    const std::string reply = ctx_.http().HttpPost(
-        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), request.release());
+    const std::string reply = post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime),
+                                   request.release(), static_cast<std::int64_t>(groupCount));
     const std::string shown = BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false);
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
@@ -263,7 +268,7 @@ class GroupedRun final : EngineRun {
 
 }  // namespace
 
-bool SendGroupedSMS(frmSendSMS& form) {
+SendOutcome SendGroupedSMS(frmSendSMS& form) {
   return GroupedRun(form).run();
 }
 

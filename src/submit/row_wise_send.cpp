@@ -48,8 +48,10 @@ class RowWiseRun final : EngineRun {
  public:
   explicit RowWiseRun(frmSendSMS& form) : EngineRun(form) {}
 
-  bool run() {
-    return catchingFailures([this] { return start(); });
+  SendOutcome run() {
+    const bool completed = catchingFailures([this] { return start(); });
+    if (grouped_) return *grouped_;
+    return result(completed);
   }
 
  private:
@@ -57,7 +59,10 @@ class RowWiseRun final : EngineRun {
   bool start() {
     ctx_.state.CancelRequested = false;
     if (!loggedIn()) return false;
-    if (form_.chkAdvance.value() == 1) return SendGroupedSMS(form_);
+    if (form_.chkAdvance.value() == 1) {
+      grouped_ = SendGroupedSMS(form_);
+      return grouped_->completed;
+    }
 
     scheduled_ = form_.chkSetScheduler.value() == 1;
     perRowSchedule_ = scheduled_ && form_.IsDynamicSchedule;
@@ -231,6 +236,7 @@ class RowWiseRun final : EngineRun {
                            Buttons::YesNo, Icon::Information,
                            dayFirst ? std::string(ui::kMessageTitle) : WebStyleTitle(ctx_));
       if (a != Answer::Yes) {
+        markCancelled();
         box("Column " + letters + std::to_string(r) + " contains older date.", Buttons::OK,
             Icon::Information);
         leaveEarly();
@@ -260,6 +266,7 @@ class RowWiseRun final : EngineRun {
         ctx_.state.PreviewConfirmed = false;
         ui_.showModal(ctx_.form<frmPreviewSMS>());
         if (!ctx_.state.PreviewConfirmed) {
+          markCancelled();
           discardLists();
           progress_.unload();
           showSendForm();
@@ -267,6 +274,7 @@ class RowWiseRun final : EngineRun {
         }
         ui_.setPointer(Pointer::Hourglass);
       } else {
+        markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
         discardLists();
         progress_.unload();
@@ -277,6 +285,7 @@ class RowWiseRun final : EngineRun {
     discardPreview();
 
     if (numbers_.empty()) {
+      markNothingToSend();
       box("0 SMS Messages Sent\nThere are no Mobilenumbers available in specified colum.", Buttons::OK,
           Icon::Information);
       finish();
@@ -288,8 +297,8 @@ class RowWiseRun final : EngineRun {
     const std::string body = buildRequest(numberCount);
     showProgress("Please wait - Sending SMS...");
     if (cancelled()) return false;
-    const std::string reply = ctx_.http().HttpPost(
-        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
+    const std::string reply = post(
+        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body, acceptedCount_);
     const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
@@ -357,9 +366,11 @@ class RowWiseRun final : EngineRun {
     showSendForm();
     ui_.setPointer(Pointer::Default);
     discardLists();
-    ui_.messageBox(description, Buttons::OK, Icon::Information, ui::kMessageTitle);
+    failureBox(description);
   }
 
+  // The grouped send's outcome, when "Advance Options" handed the run over.
+  std::optional<SendOutcome> grouped_;
   bool perRowSchedule_ = false;
   RowSelection rows_;
   std::string template_;
@@ -383,7 +394,7 @@ class RowWiseRun final : EngineRun {
 
 }  // namespace
 
-bool RowWiseSend(frmSendSMS& form) {
+SendOutcome RowWiseSend(frmSendSMS& form) {
   return RowWiseRun(form).run();
 }
 

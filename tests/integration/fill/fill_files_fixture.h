@@ -92,7 +92,7 @@ class FillFilesTest : public ::testing::Test {
     book->addSheet("Orders");
     destinationBook_ = &host_->addWorkbook(std::move(book));
     orders_ = &destinationBook_->sheet(1);
-    ctx_.provide<ApplicationFactory>(factory_);
+    UseApplicationFactory(ctx_, factory_);
   }
 
   // Writes a source workbook with the sheet "Numbers" (client IDs in A, numbers in B) and gives

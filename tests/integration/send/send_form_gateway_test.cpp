@@ -27,13 +27,13 @@ using Names = std::vector<std::string>;
 using testing::GatewayProcess;
 
 struct CountingEngine : SendEngine {
-  bool SendSMS(frmSendSMS&) override {
+  SendOutcome SendSMS(frmSendSMS&) override {
     ++sends;
-    return true;
+    return {};
   }
-  bool SendFilterSMS(frmSendSMS&, const std::string&) override {
+  SendOutcome SendFilterSMS(frmSendSMS&, const std::string&) override {
     ++sends;
-    return true;
+    return {};
   }
   int sends = 0;
 };
@@ -62,7 +62,7 @@ class Session {
     ctx.state.IsLoggedIn = true;
     auto e = std::make_shared<CountingEngine>();
     engine = e.get();
-    ctx.provide<SendEngine>(e);
+    UseSendEngine(ctx, e);
   }
 
   frmSendSMS& open() {

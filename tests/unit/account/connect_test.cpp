@@ -430,7 +430,7 @@ TEST_F(ConnectTest, ClicksAfterTheAddInIsGoneDoNothing) {
   connect();
   MemoryCommandBarButton& login = item("Login");
   addin_.reset();
-  EXPECT_EQ(ctx_.service<MenuState>(), nullptr);
+  EXPECT_EQ(ctx_.loginListenerCount(), 0u) << "no login reaches the gone menu";
   login.click();
   EXPECT_TRUE(ui_->modalForms().empty());
 }

@@ -89,7 +89,7 @@ class FillFormTest : public ::testing::Test {
     destinationBook_ = &host_->addWorkbook(std::move(book));
     orders_ = &destinationBook_->sheet(1);
     factory_ = std::make_shared<RecordingFactory>(books_);
-    ctx_.provide<ApplicationFactory>(factory_);
+    UseApplicationFactory(ctx_, factory_);
   }
 
   // A source file with one sheet "Numbers" (and more, when named) holding those rows from row 1.

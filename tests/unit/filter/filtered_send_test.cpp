@@ -39,7 +39,7 @@ class FilteredSendTest : public SubmitTest {
 
   bool sendWith(const std::string& formula, ui::Answer countAnswer = ui::Answer::OK) {
     ui->queueAnswer(countAnswer);
-    return form->SendFilterSMS(formula);
+    return static_cast<bool>(form->SendFilterSMS(formula));
   }
 };
 

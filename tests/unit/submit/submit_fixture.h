@@ -122,7 +122,7 @@ class SubmitTest : public ::testing::Test {
     form->txtRows.setText(std::string(text));
   }
 
-  bool send() { return form->SendSMS(); }
+  bool send() { return static_cast<bool>(form->SendSMS()); }
 
   // The one bulk send of the run; fails the test when there was not exactly one.
   RecordingHttp::Request onlySend() const {
