@@ -6,6 +6,7 @@
 
 #include "app/form_view.h"
 #include "app/qt_look.h"
+#include "app/qt_ui.h"
 
 namespace vlrs::qt {
 
@@ -14,6 +15,7 @@ ControlBinding::ControlBinding(ui::Control& control, QWidget* widget, FormView& 
   observerId_ = control_.observe([this](ui::Control&) {
     if (attached_) sync();
   });
+  widget->setStyle(view.qtUi().designerStyle());
   watch(widget);
 }
 

@@ -32,8 +32,9 @@ FormView::BusyScope::~BusyScope() {
 
 FormView::FormView(ui::Form& form, QtUi& ui, QWidget* parent) : QDialog(parent), form_(form), ui_(ui) {
   setObjectName(ToQString(form.name()));
-  // Fixed-size dialog without the help button.
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // A fixed-size dialog: title and close box, no help, minimise or maximise button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
   buildWidgets();
   observerId_ = form_.observe([this](ui::Form&) { syncForm(); });
@@ -113,7 +114,9 @@ void FormView::syncForm() {
     endSession();
     return;
   }
-  const QString title = ToQString(form_.caption());
+  // Blanks after a caption only padded the designer's title bar; here they would push it out of view.
+  QString title = ToQString(form_.caption());
+  while (title.endsWith(QLatin1Char(' '))) title.chop(1);
   if (windowTitle() != title) setWindowTitle(title);
   const QSize size = ClientSize(form_.width(), form_.height());
   if (this->size() != size || minimumSize() != size) setFixedSize(size);

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,6 +23,7 @@
 
 #include "account/handler_error.h"
 #include "app/qt_command_bars.h"
+#include "app/qt_file_filter.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/sheet_model.h"
@@ -118,7 +120,12 @@ void HostWindow::buildMenus() {
   file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, [this] { closeCurrent(); });
   file->addSeparator();
   file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { saveCurrent(false); });
-  file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] { saveCurrent(true); });
+  QAction* saveAs = file->addAction(QStringLiteral("Save &As..."), this, [this] { saveCurrent(true); });
+  // The spreadsheet's F12, and the platform's own where it has one.
+  QList<QKeySequence> saveAsKeys{QKeySequence(Qt::Key_F12)};
+  for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::SaveAs)) saveAsKeys << k;
+  if (saveAsKeys.size() == 1) saveAsKeys << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  saveAs->setShortcuts(saveAsKeys);
   file->addSeparator();
   file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
 
@@ -131,6 +138,12 @@ void HostWindow::buildMenus() {
   QObject::connect(viewMenu_, &QMenu::aboutToShow, this, [this] { fillViewMenu(); });
   windowMenu_ = menuBar()->addMenu(QStringLiteral("&Window"));
   QObject::connect(windowMenu_, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
+
+  // F10 opens the menu bar's first menu, as it does in the spreadsheet.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  menuKey->setContext(Qt::WindowShortcut);
+  QObject::connect(menuKey, &QShortcut::activated, this,
+                   [this, file] { menuBar()->setActiveAction(file->menuAction()); });
 
   // Help stays the last menu: the add-in puts its own just before it.
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -194,6 +207,7 @@ void HostWindow::openFromDialog() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilter(QString::fromLatin1(kOpenFilter));
+  PrepareFileDialog(dialog);
   ui_.prepareDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   for (const QString& f : dialog.selectedFiles()) openWorkbook(f);
@@ -226,6 +240,7 @@ std::optional<QString> HostWindow::askSaveName(const QString& suggested) {
   dialog.setNameFilter(QString::fromLatin1(kSaveFilter));
   dialog.setDefaultSuffix(QStringLiteral("xlsx"));
   dialog.selectFile(suggested);
+  PrepareFileDialog(dialog);
   ui_.prepareDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <string>
@@ -19,6 +21,11 @@
 namespace vlrs::qt {
 
 namespace {
+
+// A list view column narrower than this shows no caption and no data: it is kept out of view.
+constexpr int kNarrowestShownColumnPx = 12;
+// A line edit keeps this much of its width beside its text.
+constexpr int kLineEditMarginsPx = 4;
 
 QStringList ToQStringList(const std::vector<std::string>& items) {
   QStringList out;
@@ -66,14 +73,20 @@ class ComboBoxBinding : public ControlBinding {
     }
     if (combo_->currentIndex() != model_.listIndex()) combo_->setCurrentIndex(model_.listIndex());
     if (combo_->isEditable()) {
-      // The edit part was made before the combo got its font.
-      if (combo_->lineEdit()->font() != combo_->font()) combo_->lineEdit()->setFont(combo_->font());
       const QString text = ToQString(model_.text());
       if (combo_->currentText() != text) {
         combo_->setEditText(text);
         // Shown from its start, as the designer's combo shows a text set by code.
         if (!combo_->lineEdit()->hasFocus()) combo_->lineEdit()->setCursorPosition(0);
       }
+      // The edit part was made before the combo got its font; a text set by code is shown whole.
+      QStyleOptionComboBox option;
+      option.initFrom(combo_);
+      option.editable = true;
+      const QRect field =
+          combo_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo_);
+      const QFont font = FittingFont(combo_->font(), text, field.width() - kLineEditMarginsPx);
+      if (combo_->lineEdit()->font() != font) combo_->lineEdit()->setFont(font);
     }
   }
 
@@ -232,7 +245,10 @@ class ListViewBinding : public ControlBinding {
       tree_->setColumnCount(static_cast<int>(headers.size()));
       tree_->setHeaderLabels(headers);
       for (int i = 0; i < static_cast<int>(model_.columns().size()); ++i) {
-        tree_->setColumnWidth(i, std::max(0, Px(model_.columns()[static_cast<std::size_t>(i)].width)));
+        const int width = std::max(0, Px(model_.columns()[static_cast<std::size_t>(i)].width));
+        tree_->setColumnWidth(i, width);
+        // A column made too narrow for anything but its data is not seen, not seen cut.
+        tree_->header()->setSectionHidden(i, width < kNarrowestShownColumnPx);
       }
       shownColumns_.clear();
       for (const auto& c : model_.columns()) shownColumns_.emplace_back(c.caption, c.width);

@@ -1,5 +1,6 @@
 #include "app/qt_file_filter.h"
 
+#include <QFileDialog>
 #include <QStringList>
 
 #include "app/qt_text.h"
@@ -43,6 +44,32 @@ QString ToQtFileFilter(std::string_view filter) {
     entries << (label.isEmpty() ? patterns : label + QStringLiteral(" (") + patterns + QLatin1Char(')'));
   }
   return entries.join(QStringLiteral(";;"));
+}
+
+void PrepareFileDialog(QFileDialog& dialog) {
+  constexpr int kWidthPx = 760;
+  constexpr int kHeightPx = 460;
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.resize(kWidthPx, kHeightPx);
+}
+
+QStringList WithAllWorkbooksFirst(const QStringList& filters) {
+  static const QStringList kWorkbookPatterns = {QStringLiteral("*.xls"), QStringLiteral("*.xlsx"),
+                                                QStringLiteral("*.xlsm"), QStringLiteral("*.csv")};
+  if (filters.size() < 2) return filters;
+  QStringList all;
+  for (const QString& f : filters) {
+    const qsizetype open = f.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !f.endsWith(QLatin1Char(')'))) return filters;
+    for (const QString& p :
+         f.mid(open + 1, f.size() - open - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (!kWorkbookPatterns.contains(p, Qt::CaseInsensitive)) return filters;
+      if (!all.contains(p, Qt::CaseInsensitive)) all << p;
+    }
+  }
+  QStringList out{QStringLiteral("All Workbooks (") + all.join(QLatin1Char(' ')) + QLatin1Char(')')};
+  out << filters;
+  return out;
 }
 
 }  // namespace vlrs::qt

@@ -20,6 +20,13 @@ inline int Twips(int px) {
 // system's sans-serif face, at the same pixel height the designer's screen gave.
 QFont ToQFont(const ui::Font& font, const QFont& base);
 
+// `font` made smaller, down to three quarters of its size, until `text` fits in `roomPx`: for texts
+// that the designer's geometry holds only just.
+QFont FittingFont(const QFont& font, const QString& text, int roomPx);
+
+// Makes the dialog faces known to the application (once; ToQFont does it on first use).
+void AddDesignerFonts();
+
 // Nothing for the toolkit's default colour; system colours come from the palette.
 std::optional<QColor> ToQColor(ui::Color color, const QPalette& palette);
 

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/designer_style.h"
 #include "app/form_view.h"
 #include "app/qt_file_filter.h"
 #include "app/qt_image.h"
@@ -22,6 +25,9 @@ namespace vlrs::qt {
 
 namespace {
 
+// Room a title bar keeps for the window's icon and its close box.
+constexpr int kTitleBarButtonsPx = 80;
+
 class BusyCount {
  public:
   explicit BusyCount(QtUi& ui) : ui_(ui) { ui_.enterBusy(); }
@@ -32,6 +38,17 @@ class BusyCount {
  private:
   QtUi& ui_;
 };
+
+// A box sizes itself to its text; the title bar needs room for the title beside the icon and close box.
+void MakeRoomForTitle(QMessageBox& box) {
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  const int need = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsPx;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+}
 
 QString TitleOrDefault(std::string_view title) {
   return ToQString(title.empty() ? ui::kApplicationTitle : title);
@@ -75,6 +92,11 @@ QtUi::~QtUi() {
   }
   views_.clear();
   if (overrideCursor_) QApplication::restoreOverrideCursor();
+}
+
+QStyle* QtUi::designerStyle() {
+  if (!style_) style_ = std::make_unique<DesignerStyle>();
+  return style_.get();
 }
 
 void QtUi::setHttpClient(HttpClient* http) {
@@ -129,6 +151,7 @@ ui::Answer QtUi::messageBox(std::string_view text, ui::Buttons buttons, ui::Icon
       box.setEscapeButton(QMessageBox::No);
       break;
   }
+  MakeRoomForTitle(box);
   BusyCount busy(*this);
   prepareDialog(box);
   box.exec();
@@ -153,7 +176,8 @@ std::optional<std::string> QtUi::openFileDialog(std::string_view title, std::str
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   const QString filters = ToQtFileFilter(filter);
-  if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+  if (!filters.isEmpty()) dialog.setNameFilters(WithAllWorkbooksFirst(filters.split(QStringLiteral(";;"))));
+  PrepareFileDialog(dialog);
   BusyCount busy(*this);
   prepareDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -3,12 +3,14 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "ui/ui_port.h"
 
 class QDialog;
+class QStyle;
 
 namespace vlrs {
 class HttpClient;
@@ -73,6 +75,9 @@ class QtUi : public ui::Ui {
   // be destroyed now.
   bool idle() const { return busy_ == 0; }
 
+  // The style the forms' widgets are drawn in (made on first use).
+  QStyle* designerStyle();
+
   // From the views.
   void enterBusy() { ++busy_; }
   void leaveBusy() { --busy_; }
@@ -93,6 +98,7 @@ class QtUi : public ui::Ui {
   bool overrideCursor_ = false;
   std::optional<ui::Image> clipboardImage_;
   int busy_ = 0;
+  std::unique_ptr<QStyle> style_;
 };
 
 }  // namespace vlrs::qt

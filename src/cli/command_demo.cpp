@@ -122,7 +122,7 @@ int Demo(const SessionSetup& base, const std::filesystem::path& sample) {
   const LocalDateTime now = session.ctx().clock().now();
   const DayText today{now.year, now.month, now.day};
   ui.say(std::string("Fetching today's delivery report into the new sheet \"") + kReportSheet + "\"");
-  if (!RunReportForm(session, book, kReportSheet, today, today)) return kExitRefused;
+  if (RunReportForm(session, book, kReportSheet, today, today) == ReportWritten::Refused) return kExitRefused;
   PrintSheet(ui, *session.app().activeSheet());
 
   const std::filesystem::path copy = MakeTempDir("vlrs-demo-") / kWorkbookName;

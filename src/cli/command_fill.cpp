@@ -23,7 +23,9 @@ int RunFill(const Invocation& inv, const SessionSetup& setup) {
   if (!session.connected()) return kExitRefused;
   Context& ctx = session.ctx();
   ConsoleUi& ui = session.ui();
-  Workbook& book = OpenWorkbook(session, o.workbook, o.output.has_value(), std::nullopt);
+  MemoryWorkbook& book = OpenWorkbook(session, o.workbook, o.output.has_value(), std::nullopt);
+  const std::filesystem::path target = SaveTarget(book, o.output, false);
+  CheckCanSave(session, book, target);
 
   session.forms().showFillMobileNumbers(session.app());
   if (!ctx.isFormLoaded<frmClient_MNO_Map>()) {
@@ -50,7 +52,7 @@ int RunFill(const Invocation& inv, const SessionSetup& setup) {
     return kExitRefused;
   }
   ui.say("Filled column " + fillColumn + " of sheet " + o.sheet + " from " + o.source.string());
-  ui.say("Saved " + SaveWorkbook(session, book, o.output));
+  ui.say("Saved " + SaveWorkbook(session, book, target));
   return kExitSuccess;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/terminal.h"
 #include "cli/workbook_open.h"
 #include "cli/workbook_save.h"
+#include "shell/memory_host.h"
 
 namespace vlrs::cli {
 
@@ -21,7 +22,8 @@ DayText DayOption(const std::string& option, const std::string& value) {
 }  // namespace
 
 // Opens WORKBOOK, fetches the delivery reports into a new sheet through frmDR and saves the workbook
-// (to --output, else over WORKBOOK).
+// (to --output, else over WORKBOOK; a .csv gets a new .xlsx beside it). Whether it can be saved there
+// is known before the gateway is asked.
 int RunReport(const Invocation& inv, const SessionSetup& setup) {
   const ReportOptions& o = inv.report;
   const DayText from = DayOption("--from", o.from);
@@ -31,11 +33,18 @@ int RunReport(const Invocation& inv, const SessionSetup& setup) {
   Session session(setup, std::cout, std::cerr);
   if (!session.connected()) return kExitRefused;
   // Saved under --output, the file itself stays as it was.
-  Workbook& book = OpenWorkbook(session, o.workbook, o.output.has_value(), std::nullopt);
+  MemoryWorkbook& book = OpenWorkbook(session, o.workbook, o.output.has_value(), std::nullopt);
+  const std::filesystem::path target = SaveTarget(book, o.output, true);
+  CheckCanSave(session, book, target);
   session.answerLogins(inv.account.user, password);
-  if (!RunReportForm(session, book, o.sheetName, from, to)) return kExitRefused;
+  const ReportWritten written = RunReportForm(session, book, o.sheetName, from, to);
+  if (written == ReportWritten::Refused) return kExitRefused;
   session.ui().say("Delivery report written to the new sheet " + book.activeSheet()->name());
-  session.ui().say("Saved " + SaveWorkbook(session, book, o.output));
+  session.ui().say("Saved " + SaveWorkbook(session, book, target));
+  if (written == ReportWritten::InPart) {
+    session.ui().warn("the delivery report was not written whole: records did not fit into the sheet");
+    return kExitRefused;
+  }
   return kExitSuccess;
 }
 

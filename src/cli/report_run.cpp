@@ -4,6 +4,7 @@
 #include "cli/form_driver.h"
 #include "cli/session.h"
 #include "reports/frm_dr.h"
+#include "reports/report_sheet.h"
 
 namespace vlrs::cli {
 
@@ -19,14 +20,14 @@ void ChooseDay(FormDriver& d, ui::ComboBox& year, ui::ComboBox& month, ui::Combo
 
 }  // namespace
 
-bool RunReportForm(Session& session, Workbook& book, const std::string& sheetName, const DayText& from,
-                   const DayText& to) {
+ReportWritten RunReportForm(Session& session, Workbook& book, const std::string& sheetName,
+                            const DayText& from, const DayText& to) {
   Context& ctx = session.ctx();
   ConsoleUi& ui = session.ui();
   session.clickMenu("Delivery Report");
   if (!ctx.isFormLoaded<frmDR>()) {
     ui.warn("the delivery-report form did not open");
-    return false;
+    return ReportWritten::Refused;
   }
   frmDR& form = ctx.form<frmDR>();
   FormDriver driver(ui);
@@ -35,15 +36,20 @@ bool RunReportForm(Session& session, Workbook& book, const std::string& sheetNam
   ChooseDay(driver, form.cmbToDateYear, form.cmbTodateMonth, form.cmbToDateDay, to, "--to");
 
   const int sheetsBefore = book.sheetCount();
+  const std::size_t boxesBefore = ui.boxes().size();
   form.cmdGet.click();
   ctx.collectUnloadedForms();
-  if (!session.reportIfNotLoggedIn()) return false;
+  if (!session.reportIfNotLoggedIn()) return ReportWritten::Refused;
   // The form unloads itself once the report is written; every refusal leaves it open with its box.
   if (ctx.isFormLoaded<frmDR>() || book.sheetCount() == sheetsBefore) {
     ui.warn("no delivery report was written");
-    return false;
+    return ReportWritten::Refused;
   }
-  return true;
+  const auto& boxes = ui.boxes();
+  for (std::size_t i = boxesBefore; i < boxes.size(); ++i) {
+    if (boxes[i].text.starts_with(kRecordsLeftOutOpening)) return ReportWritten::InPart;
+  }
+  return ReportWritten::Whole;
 }
 
 }  // namespace vlrs::cli

@@ -29,7 +29,9 @@ AddinAdapters::JournalOpener JournalOpenerFor(const std::optional<std::filesyste
 Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err) {
   auto ui = std::make_unique<ConsoleUi>(out, err, setup.answers, setup.terminal);
   ui_ = ui.get();
-  auto app = std::make_unique<MemoryApplication>(std::make_unique<DiskWorkbookFiles>());
+  auto files = std::make_unique<DiskWorkbookFiles>();
+  files_ = files.get();
+  auto app = std::make_unique<MemoryApplication>(std::move(files));
   app_ = app.get();
   bars_ = std::make_unique<MemoryCommandBars>(*ui_);
 

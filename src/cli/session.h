@@ -16,6 +16,7 @@
 
 namespace vlrs {
 class Addin;
+class DiskWorkbookFiles;
 class MemoryCommandBars;
 }  // namespace vlrs
 
@@ -45,6 +46,8 @@ class Session {
   ConsoleUi& ui() { return *ui_; }
   MemoryApplication& app() { return *app_; }
   RecordingHttpClient& http() { return *http_; }
+  // The workbook files of app(): what a file read held that a save would not keep.
+  const DiskWorkbookFiles& files() const { return *files_; }
   // False when the add-in's connection showed an error.
   bool connected() const { return connected_; }
 
@@ -68,6 +71,7 @@ class Session {
   ConsoleUi* ui_ = nullptr;
   RecordingHttpClient* http_ = nullptr;
   MemoryApplication* app_ = nullptr;
+  DiskWorkbookFiles* files_ = nullptr;
   std::unique_ptr<MemoryCommandBars> bars_;
   std::unique_ptr<Addin> addin_;
   bool connected_ = false;

@@ -6,9 +6,9 @@
 
 namespace vlrs::cli {
 
-Workbook& OpenWorkbook(Session& session, const std::filesystem::path& path, bool readOnly,
-                       const std::optional<std::string>& sheet) {
-  Workbook* book = nullptr;
+MemoryWorkbook& OpenWorkbook(Session& session, const std::filesystem::path& path, bool readOnly,
+                             const std::optional<std::string>& sheet) {
+  MemoryWorkbook* book = nullptr;
   try {
     book = &session.app().open(path.string(), readOnly);
   } catch (const RuntimeError& e) {

@@ -4,7 +4,7 @@
 #include <string>
 
 namespace vlrs {
-class Workbook;
+class MemoryWorkbook;
 }
 
 namespace vlrs::cli {
@@ -13,7 +13,7 @@ class Session;
 
 // Opens a workbook file into the session's host (it becomes the active workbook) and activates the
 // named sheet. Throws CliError when the file cannot be opened or has no such sheet.
-Workbook& OpenWorkbook(Session& session, const std::filesystem::path& path, bool readOnly,
-                       const std::optional<std::string>& sheet);
+MemoryWorkbook& OpenWorkbook(Session& session, const std::filesystem::path& path, bool readOnly,
+                             const std::optional<std::string>& sheet);
 
 }  // namespace vlrs::cli

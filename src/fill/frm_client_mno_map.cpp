@@ -90,6 +90,8 @@ void frmClient_MNO_Map::SetDesignState() {
   cmdOk.setCaption("&Ok");
   cmdOk.setToolTip("Fille Mobile Numbers.");
   cmdExit.setCaption("E&xit");
+  // Esc leaves the form as Exit does; Enter is left to the boxes (it would start a fill).
+  cmdExit.setCancel(true);
 
   cmdBrowse.onClick = [this] { cmdBrowse_Click(); };
   cmdOk.onClick = [this] { cmdOk_Click(); };

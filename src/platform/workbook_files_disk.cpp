@@ -1,5 +1,6 @@
 #include "platform/workbook_files_disk.h"
 
+#include "base/utf8_path.h"
 #include "platform/csv_writer.h"
 #include "platform/workbook_file_error.h"
 #include "platform/workbook_file_format.h"
@@ -13,7 +14,7 @@ std::string DiskWorkbookFiles::Key(const std::filesystem::path& path) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec).lexically_normal();
   const auto canonical = std::filesystem::weakly_canonical(absolute, ec);
-  return (ec ? absolute : canonical).string();
+  return Utf8OfPath(ec ? absolute : canonical);
 }
 
 std::unique_ptr<MemoryWorkbook> DiskWorkbookFiles::load(const std::filesystem::path& path, bool readOnly) {
@@ -27,7 +28,7 @@ std::unique_ptr<MemoryWorkbook> DiskWorkbookFiles::load(const std::filesystem::p
 
   WorkbookFeatures unkept;
   bool fromXls = false;
-  auto book = std::make_unique<MemoryWorkbook>(absolute.filename().string(), 0, false);
+  auto book = std::make_unique<MemoryWorkbook>(Utf8OfPath(absolute.filename()), 0, false);
   MemoryWorkbookSink sink(*book);
   if (format == WorkbookFileFormat::Csv) {
     ReadCsv(absolute, sink, limits_.csv);
@@ -42,7 +43,7 @@ std::unique_ptr<MemoryWorkbook> DiskWorkbookFiles::load(const std::filesystem::p
   }
   if (book->sheetCount() == 0) book->addSheet("Sheet1");
   book->setFromXls(fromXls);
-  book->setPath(absolute.string());
+  book->setPath(Utf8OfPath(absolute));
   book->setReadOnly(readOnly);
   book->setDirty(false);
   unkept_[Key(absolute)] = unkept;

@@ -141,8 +141,7 @@ void SaveConfirmations::confirm(const std::filesystem::path& target) {
   confirmed_.insert(NormalKey(target));
 }
 
-void RunSavePlan(const SavePlan& plan, const MemoryWorkbook& book, WorkbookFiles& files) {
-  if (plan.decision == SaveDecision::Refuse) throw RuntimeError{kErrApplication, plan.message};
+void KeepPreviousVersion(const SavePlan& plan) {
   std::error_code ec;
   if (!plan.backup.empty() && std::filesystem::exists(plan.target, ec)) {
     std::filesystem::copy_file(plan.target, plan.backup, std::filesystem::copy_options::overwrite_existing,
@@ -152,6 +151,11 @@ void RunSavePlan(const SavePlan& plan, const MemoryWorkbook& book, WorkbookFiles
                                            " (" + ec.message() + ")");
     }
   }
+}
+
+void RunSavePlan(const SavePlan& plan, const MemoryWorkbook& book, WorkbookFiles& files) {
+  if (plan.decision == SaveDecision::Refuse) throw RuntimeError{kErrApplication, plan.message};
+  KeepPreviousVersion(plan);
   files.save(book, plan.target);
 }
 

@@ -79,6 +79,10 @@ class SaveConfirmations {
 SaveRequest MakeSaveRequest(const MemoryWorkbook& book, const std::filesystem::path& target,
                             const WorkbookFeatures& unkept, const SaveConfirmations& confirmations);
 
+// Copies the file a Write plan (or an answered AskFirst plan) replaces to `plan.backup`, when there is
+// one. Throws FileSaveError when the copy fails, so nothing is replaced without its backup.
+void KeepPreviousVersion(const SavePlan& plan);
+
 // Runs a Write plan (or an AskFirst plan the user answered with Replace): keeps the previous version
 // at `plan.backup` when there is one, then saves through the port. Throws RuntimeError.
 void RunSavePlan(const SavePlan& plan, const MemoryWorkbook& book, WorkbookFiles& files);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/quiet_stderr.h"
 #include "platform/workbook_atomic_file.h"
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
@@ -127,6 +128,8 @@ void WriteXlsx(const MemoryWorkbook& constBook, const std::filesystem::path& tar
   auto& book = const_cast<MemoryWorkbook&>(constBook);
   AtomicFileReplacement file(target);
 
+  // The library's own lines stay off the user's output; a failure ends in our FileSaveError.
+  std::optional<QuietStderr> quiet(std::in_place);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go out as they are written; cells come in row order
   std::unique_ptr<lxw_workbook, WorkbookFreer> workbook(
@@ -144,6 +147,7 @@ void WriteXlsx(const MemoryWorkbook& constBook, const std::filesystem::path& tar
     if (&sheet == active) worksheet_activate(ws);
   }
   const lxw_error closed = workbook_close(workbook.release());
+  quiet.reset();
   if (closed != LXW_NO_ERROR) {
     throw FileSaveError(target, std::string("the file cannot be written (") + lxw_strerror(closed) + ")");
   }

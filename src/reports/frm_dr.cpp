@@ -70,6 +70,9 @@ void frmDR::SetDesignState() {
   Frame2.setCaption("");
   cmdGet.setCaption("Get");
   cmdCancel.setCaption("Cancel");
+  // Enter fetches, Esc closes, as a dialog's keys do.
+  cmdGet.setDefault(true);
+  cmdCancel.setCancel(true);
 
   cmdGet.onClick = [this] { cmdGet_Click(); };
   cmdCancel.onClick = [this] { cmdCancel_Click(); };

@@ -144,6 +144,7 @@ void frmDR::cmdGet_Click() {
       ui.pumpEvents();
     });
     progress->unload();
+    if (answer.report.recordsLeftOut > 0) ui.info(RecordsLeftOutText(answer.report));
     unload();
   } catch (const std::exception& e) {
     progress->unload();

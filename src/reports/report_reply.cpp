@@ -87,6 +87,7 @@ ReportReply ReadReportReply(std::string_view reply, std::size_t maxDataRecords) 
   const std::vector<std::string> records = Split(rest, ",");
   result.report.headings = Fields(records.front(), 0);
   const std::size_t count = std::min(records.size() - 1, maxDataRecords);
+  result.report.recordsLeftOut = records.size() - 1 - count;
   result.report.records.reserve(count);
   for (std::size_t r = 1; r <= count; ++r) {
     std::vector<std::string> fields = Fields(records[r], r);

@@ -17,6 +17,7 @@ inline constexpr std::size_t kMaxReportFields = 256;
 struct DeliveryReport {
   std::vector<std::string> headings;
   std::vector<std::vector<std::string>> records;
+  std::size_t recordsLeftOut = 0;  // data records of the reply beyond the ones kept
 };
 
 // What a reply to the delivery-report request says.
@@ -39,8 +40,8 @@ std::string UnescapeReportField(std::string_view field);
 
 // Reads a reply (UTF-8 text, blanks at both ends not yet trimmed). Records are separated by "," and
 // fields by "-"; the first record holds the headings. At most `maxDataRecords` data records are kept;
-// further ones are ignored. Throws RuntimeError when a kept record has more than kMaxReportFields
-// fields, so nothing is written of a report that cannot be written whole.
+// further ones are only counted (recordsLeftOut). Throws RuntimeError when a kept record has more than
+// kMaxReportFields fields, so nothing is written of a report that cannot be written whole.
 ReportReply ReadReportReply(std::string_view reply, std::size_t maxDataRecords);
 
 }  // namespace vlrs

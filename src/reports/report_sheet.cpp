@@ -44,6 +44,16 @@ std::size_t ReportRecordCapacity(Workbook& book) {
   return rows > 1 ? static_cast<std::size_t>(rows - 1) : 0;
 }
 
+std::string RecordsLeftOutText(const DeliveryReport& report) {
+  const std::size_t kept = report.records.size();
+  return std::string(kRecordsLeftOutOpening) + std::to_string(kept + report.recordsLeftOut) +
+         " records, but a sheet has room for " + std::to_string(kept) + " below its heading row: " +
+         (report.recordsLeftOut == 1
+              ? std::string("the last record was")
+              : "the last " + std::to_string(report.recordsLeftOut) + " records were") +
+         " not written.";
+}
+
 Sheet& WriteReportSheet(Workbook& book, std::string_view name, const DeliveryReport& report,
                         const std::function<void(std::size_t)>& afterRecord) {
   if (const std::string problem = SheetNameProblem(name); !problem.empty()) {

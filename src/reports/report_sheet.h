@@ -17,6 +17,11 @@ std::string SheetNameProblem(std::string_view name);
 // Data records the sheets of this workbook can take below the heading row.
 std::size_t ReportRecordCapacity(Workbook& book);
 
+// The information shown after a report sheet is written when the reply had more data records than
+// the sheet has rows for; it begins with kRecordsLeftOutOpening.
+inline constexpr std::string_view kRecordsLeftOutOpening = "The delivery report has ";
+std::string RecordsLeftOutText(const DeliveryReport& report);
+
 // Refuses (RuntimeError, nothing added) a name SheetNameProblem refuses or another sheet has. Else adds
 // a worksheet after the last sheet (it becomes the active sheet), names it, writes the headings
 // into row 1 in bold and data record r into row r + 1, every field as literal text, the first in

@@ -6,6 +6,7 @@
 
 #include "base/runtime_error.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "shell/number_format.h"
 #include "shell/typed_input.h"
 #include "shell/workbook_files.h"
@@ -24,14 +25,14 @@ constexpr std::size_t kMaxSheetNameChars = 31;
 }
 
 std::string FileName(std::string_view path) {
-  return std::filesystem::path(path).filename().string();
+  return Utf8OfPath(PathFromUtf8(path).filename());
 }
 
 std::string NormalPath(std::string_view path) {
   std::error_code ec;
-  auto abs = std::filesystem::absolute(std::filesystem::path(path), ec);
-  if (ec) abs = std::filesystem::path(path);
-  return abs.lexically_normal().string();
+  auto abs = std::filesystem::absolute(PathFromUtf8(path), ec);
+  if (ec) abs = PathFromUtf8(path);
+  return Utf8OfPath(abs.lexically_normal());
 }
 
 }  // namespace
@@ -546,7 +547,7 @@ MemoryWorkbook& MemoryApplication::open(std::string_view path, bool readOnly) {
       return *b;
     }
   }
-  std::unique_ptr<MemoryWorkbook> loaded = files().load(std::filesystem::path(full), readOnly);
+  std::unique_ptr<MemoryWorkbook> loaded = files().load(PathFromUtf8(full), readOnly);
   if (!loaded) throw RuntimeError(kErrApplication, "The workbook \"" + full + "\" could not be opened.");
   loaded->path_ = full;
   if (loaded->name_.empty()) loaded->name_ = FileName(full);
@@ -617,7 +618,7 @@ void MemoryApplication::save(Workbook& w) {
                                             "\" is read-only. To keep your changes, save the workbook under "
                                             "another name.");
   }
-  files().save(book, std::filesystem::path(book.path_));
+  files().save(book, PathFromUtf8(book.path_));
   book.dirty_ = false;
 }
 
@@ -629,7 +630,7 @@ void MemoryApplication::saveAs(Workbook& w, const std::string& path) {
                                             "\" is read-only. To keep your changes, save the workbook under "
                                             "another name.");
   }
-  files().save(book, std::filesystem::path(full));
+  files().save(book, PathFromUtf8(full));
   book.path_ = full;
   book.name_ = FileName(full);
   book.readOnly_ = false;

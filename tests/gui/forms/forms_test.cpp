@@ -150,7 +150,9 @@ TEST_F(FormsTest, SendFormSwitchesBetweenItsTwoHeights) {
   logIn();
   frmSendSMS& form = ctx().form<frmSendSMS>();
   qt::FormView& view = show(form);
-  EXPECT_EQ(view.windowTitle(), "Send English SMS ");
+  // The model keeps its caption; the title bar shows it without the blanks that padded it.
+  EXPECT_EQ(form.caption(), "Send English SMS ");
+  EXPECT_EQ(view.windowTitle(), "Send English SMS");
   EXPECT_EQ(view.size(), qt::FormView::ClientSize(form.width(), frmSendSMS::kCompactHeight));
   EXPECT_TRUE(view.widgetFor("chkAdvance")->isHidden());
   EXPECT_TRUE(view.widgetFor("frame_Grouping_Details")->isHidden());

@@ -10,8 +10,7 @@
 #include <fstream>
 
 #include "app/workbook_view.h"
-#include "gui/support/desktop_fixture.h"
-#include "support/add_in_forms.h"
+#include "gui/support/form_states.h"
 
 namespace vlrs::guitest {
 namespace {
@@ -24,34 +23,12 @@ QString ScreenshotDir() {
   return dir;
 }
 
-class Screenshots : public DesktopTest {
+class Screenshots : public FormStatesTest {
  protected:
   void save(const QPixmap& picture, const char* name) {
     const QString path = ScreenshotDir() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
     ASSERT_FALSE(picture.isNull()) << name;
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
-  }
-
-  void shoot(ui::Form& form, const char* name) {
-    ui().showModeless(form);
-    qt::FormView* view = ui().viewOf(form);
-    ASSERT_NE(view, nullptr) << name;
-    QCoreApplication::processEvents();
-    save(view->grab(), name);
-  }
-
-  void logIn() {
-    ctx().state.UserName = "demo";
-    ctx().state.Password = "secret";
-    ctx().state.IsLoggedIn = true;
-  }
-
-  void openSampleWorkbook() {
-    const std::filesystem::path csv = tempPath("Customers.csv");
-    std::ofstream out(csv);
-    out << "Name,Mobile,Amount\r\nAnn,919800000001,12.5\r\nBen,919800000002,7\r\nCid,919800000003,100\r\n";
-    out.close();
-    ASSERT_TRUE(window().openWorkbook(QString::fromStdString(csv.string())));
   }
 };
 
@@ -77,49 +54,7 @@ TEST_F(Screenshots, HostWindowWithTheAddinMenuOpen) {
 }
 
 TEST_F(Screenshots, EveryForm) {
-  shoot(ctx().form<frmLogin>(), "frmLogin");
-  shoot(ctx().form<frmProxySettings>(), "frmProxySettings");
-  frmDisplay& display = ctx().form<frmDisplay>();
-  display.Label1.setCaption("Send SMS\r\nPlease wait - Processing Record No. 7");
-  display.Cancel_Process.setVisible(true);
-  shoot(display, "frmDisplay");
-
-  ctx().state.PreviewMessages = {"", "Dear Ann, your balance is 12.5. Thank you for banking with us.",
-                                 "Dear Ben"};
-  ctx().state.PreviewNumbers = {"", "919800000001", "919800000002"};
-  shoot(ctx().form<frmPreviewSMS>(), "frmPreviewSMS");
-
-  logIn();
-  openSampleWorkbook();
-  frmSendSMS& send = ctx().form<frmSendSMS>();
-  send.ExcelObj(ctx().app());
-  ui().showModeless(send);
-  // The reseller page arrives from the local gateway.
-  WaitUntil([&] { return false; }, 300);
-  shoot(send, "frmSendSMS-compact");
-  send.chkAdvance.setVisible(true);
-  send.chkSetScheduler.setVisible(true);
-  send.chkAdvance.setValue(1);
-  send.chkSetScheduler.setValue(1);
-  shoot(send, "frmSendSMS-expanded");
-  send.TabStrip_Scheduler.select(1);
-  shoot(send, "frmSendSMS-expanded-dynamic");
-#if __has_include("reports/frm_dr.h")
-  frmDR& dr = ctx().form<frmDR>();
-  dr.ExcelObj(ctx().app());
-  shoot(dr, "frmDR");
-#endif
-#if __has_include("scheduler/frm_scheduler.h")
-  frmScheduler& scheduler = ctx().form<frmScheduler>();
-  shoot(scheduler, "frmScheduler");
-  scheduler.Command1.click();
-  shoot(scheduler, "frmScheduler-edit");
-#endif
-#if __has_include("fill/frm_client_mno_map.h")
-  frmClient_MNO_Map& fill = ctx().form<frmClient_MNO_Map>();
-  fill.ExcelObj(ctx().app());
-  shoot(fill, "frmClient_MNO_Map");
-#endif
+  visitEveryFormState([this](ui::Form&, qt::FormView& view, const char* state) { save(view.grab(), state); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/runtime_error.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
+#include "support/env_var.h"
 
 namespace vlrs {
 namespace {
@@ -75,11 +76,11 @@ TEST(GatewayAddressTest, ABadOverrideChangesNothing) {
 }
 
 TEST(GatewayAddressTest, TheEnvironmentVariableGivesTheOverride) {
-  ::setenv(kGatewayUrlVariable, "http://127.0.0.1:9", 1);
+  testing::SetEnvVar(kGatewayUrlVariable, "http://127.0.0.1:9");
   EXPECT_EQ(GatewayOverrideFromEnvironment(), "http://127.0.0.1:9");
-  ::setenv(kGatewayUrlVariable, "", 1);
+  testing::SetEnvVar(kGatewayUrlVariable, "");
   EXPECT_EQ(GatewayOverrideFromEnvironment(), std::nullopt);
-  ::unsetenv(kGatewayUrlVariable);
+  testing::SetEnvVar(kGatewayUrlVariable, nullptr);
   EXPECT_EQ(GatewayOverrideFromEnvironment(), std::nullopt);
 }
 

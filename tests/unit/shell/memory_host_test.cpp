@@ -1,16 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "base/utf8_path.h"
 #include "shell/memory_host.h"
 #include "shell/workbook_files.h"
 
 namespace vlrs {
 namespace {
+
+// An absolute folder on this platform, so that paths stay as written.
+#ifdef _WIN32
+constexpr const char* kRoot = "C:\\";
+constexpr char kSep = '\\';
+#else
+constexpr const char* kRoot = "/";
+constexpr char kSep = '/';
+#endif
+
+std::string InData(const std::string& name) {
+  std::string path = kRoot + std::string("data") + kSep + name;
+  if (kSep != '/') std::replace(path.begin(), path.end(), '/', kSep);
+  return path;
+}
 
 // Workbook files kept in a map: path -> what a load gives.
 class FakeFiles : public WorkbookFiles {
@@ -18,14 +35,14 @@ class FakeFiles : public WorkbookFiles {
   std::unique_ptr<MemoryWorkbook> load(const std::filesystem::path& path, bool readOnly) override {
     ++loads;
     if (path.extension() == ".bad")
-      throw RuntimeError(kErrApplication, "\"" + path.filename().string() + "\" is damaged.");
-    auto w = std::make_unique<MemoryWorkbook>(path.filename().string(), 1, path.extension() == ".xls");
-    w->sheet(1).setValue({1, 1}, CellValue::Text("from " + path.filename().string()));
+      throw RuntimeError(kErrApplication, "\"" + Utf8OfPath(path.filename()) + "\" is damaged.");
+    auto w = std::make_unique<MemoryWorkbook>(Utf8OfPath(path.filename()), 1, path.extension() == ".xls");
+    w->sheet(1).setValue({1, 1}, CellValue::Text("from " + Utf8OfPath(path.filename())));
     w->setReadOnly(readOnly);
     return w;
   }
   void save(const MemoryWorkbook& workbook, const std::filesystem::path& path) override {
-    saved.push_back({workbook.name(), path.string()});
+    saved.push_back({workbook.name(), Utf8OfPath(path)});
   }
   int loads = 0;
   std::vector<std::pair<std::string, std::string>> saved;
@@ -354,47 +371,66 @@ TEST(MemoryApplicationTest, OpenGoesThroughTheFilesPort) {
   auto files = std::make_unique<FakeFiles>();
   FakeFiles& f = *files;
   MemoryApplication app(std::move(files));
-  MemoryWorkbook& book = app.open("/data/Clients.xlsx", true);
+  MemoryWorkbook& book = app.open(InData("Clients.xlsx"), true);
   EXPECT_EQ(book.name(), "Clients.xlsx");
-  EXPECT_EQ(book.path(), "/data/Clients.xlsx");
+  EXPECT_EQ(book.path(), InData("Clients.xlsx"));
   EXPECT_TRUE(book.readOnly());
   EXPECT_FALSE(book.dirty());
   EXPECT_EQ(book.sheet(1).value({1, 1}), CellValue::Text("from Clients.xlsx"));
   EXPECT_EQ(app.activeWorkbook(), &book);
   // The same file again is the workbook already open.
-  EXPECT_EQ(&app.open("/data/../data/Clients.xlsx", true), &book);
+  EXPECT_EQ(&app.open(InData("../data/Clients.xlsx"), true), &book);
   EXPECT_EQ(f.loads, 1);
   // Another file of the same name is refused, as the host does.
-  EXPECT_NE(ErrorOf([&] { app.open("/other/Clients.xlsx", true); }).find("already open"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] {
+              app.open(kRoot + std::string("other") + kSep + "Clients.xlsx", true);
+            }).find("already open"),
+            std::string::npos);
   EXPECT_EQ(app.workbookCount(), 1);
   // An .xls workbook has the old row count.
-  EXPECT_EQ(app.open("/data/Old.xls", false).sheet(1).rowCount(), 65536);
+  EXPECT_EQ(app.open(InData("Old.xls"), false).sheet(1).rowCount(), 65536);
 }
 
 TEST(MemoryApplicationTest, AFailedOpenAddsNothing) {
   MemoryApplication app(std::make_unique<FakeFiles>());
-  EXPECT_EQ(ErrorOf([&] { app.open("/data/Broken.bad", true); }), "\"Broken.bad\" is damaged.");
+  EXPECT_EQ(ErrorOf([&] { app.open(InData("Broken.bad"), true); }), "\"Broken.bad\" is damaged.");
   EXPECT_EQ(app.workbookCount(), 0);
   EXPECT_EQ(app.activeWorkbook(), nullptr);
   MemoryApplication noFiles;
-  EXPECT_NE(ErrorOf([&] { noFiles.open("/data/a.xlsx", true); }).find("cannot open"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { noFiles.open(InData("a.xlsx"), true); }).find("cannot open"), std::string::npos);
 }
 
 TEST(MemoryApplicationTest, AReadOnlyWorkbookRefusesToSaveOverItself) {
   auto files = std::make_unique<FakeFiles>();
   FakeFiles& f = *files;
   MemoryApplication app(std::move(files));
-  MemoryWorkbook& book = app.open("/data/Clients.xlsx", true);
+  MemoryWorkbook& book = app.open(InData("Clients.xlsx"), true);
   EXPECT_NE(ErrorOf([&] { app.save(book); }).find("read-only"), std::string::npos);
-  EXPECT_NE(ErrorOf([&] { app.saveAs(book, "/data/Clients.xlsx"); }).find("read-only"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { app.saveAs(book, InData("Clients.xlsx")); }).find("read-only"), std::string::npos);
   EXPECT_TRUE(f.saved.empty());
-  app.saveAs(book, "/data/Copy.xlsx");
+  app.saveAs(book, InData("Copy.xlsx"));
   EXPECT_EQ(book.name(), "Copy.xlsx");
   EXPECT_FALSE(book.readOnly());
   ASSERT_EQ(f.saved.size(), 1u);
-  EXPECT_EQ(f.saved[0].second, "/data/Copy.xlsx");
+  EXPECT_EQ(f.saved[0].second, InData("Copy.xlsx"));
   MemoryWorkbook& fresh = app.newWorkbook();
   EXPECT_NE(ErrorOf([&] { app.save(fresh); }).find("never been saved"), std::string::npos);
+}
+
+TEST(MemoryApplicationTest, ANonAsciiPathKeepsItsCharacters) {
+  // "Müller €.xlsx": a path is UTF-8 text on every platform, never the local code page.
+  const std::string name = "M\xC3\xBCller \xE2\x82\xAC.xlsx";
+  auto files = std::make_unique<FakeFiles>();
+  FakeFiles& f = *files;
+  MemoryApplication app(std::move(files));
+  MemoryWorkbook& book = app.open(InData(name), false);
+  EXPECT_EQ(book.name(), name);
+  EXPECT_EQ(book.path(), InData(name));
+  EXPECT_EQ(book.sheet(1).value({1, 1}), CellValue::Text("from " + name));
+  app.saveAs(book, InData("\xC3\x84nderung.xlsx"));
+  EXPECT_EQ(book.name(), "\xC3\x84nderung.xlsx");
+  ASSERT_EQ(f.saved.size(), 1u);
+  EXPECT_EQ(f.saved[0].second, InData("\xC3\x84nderung.xlsx"));
 }
 
 struct AddressCase {

@@ -1,0 +1,164 @@
+#include "calc/calc_session.h"
+
+#include "account/connect.h"
+#include "calc/addon_commands.h"
+#include "calc/awt_ui.h"
+#include "calc/calc_host.h"
+#include "calc/worker_http_client.h"
+#include "cli/system_clock.h"
+#include "fill/application_factory.h"
+#include "fill/register_fill_form.h"
+#include "gateway/journaling_http_client.h"
+#include "platform/curl_http_client.h"
+#include "platform/ini_settings_store.h"
+#include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_send_journal.h"
+#include "platform/user_dirs.h"
+#include "reports/register_delivery_report_form.h"
+#include "scheduler/register_scheduler_form.h"
+#include "send/frm_send_sms.h"
+#include "shell/gateway_address.h"
+#include "shell/memory_command_bars.h"
+#include "shell/random.h"
+#include "submit/send_engines.h"
+#include "ui/headless_ui.h"
+
+namespace vlrs::calc {
+
+namespace {
+
+// The fill opens its source workbook in a hidden application of its own.
+class HiddenCalcFactory : public ApplicationFactory {
+ public:
+  explicit HiddenCalcFactory(uno::Reference<uno::XComponentContext> ctx) : ctx_(std::move(ctx)) {}
+  std::unique_ptr<Application> create() override { return std::make_unique<CalcApplication>(ctx_, true); }
+
+ private:
+  uno::Reference<uno::XComponentContext> ctx_;
+};
+
+// The worker thread's client pumps nothing: the main thread pumps while it waits.
+class WorkerSideHttp : public HttpClient {
+ public:
+  explicit WorkerSideHttp(const GlobalState& state) : curl_(state, quiet_) {}
+  std::string HttpPost(std::string_view page, std::string_view body) override {
+    return curl_.HttpPost(page, body);
+  }
+  std::string HttpGet(std::string_view address) override { return curl_.HttpGet(address); }
+
+ private:
+  ui::HeadlessUi quiet_;
+  CurlHttpClient curl_;
+};
+
+std::string_view CaptionOf(std::string_view key, const auto& table) {
+  for (const AddonCommand& c : table) {
+    if (c.key == key) return c.caption;
+  }
+  return {};
+}
+
+}  // namespace
+
+CalcSession::CalcSession(uno::Reference<uno::XComponentContext> ctx) : uno_(std::move(ctx)) {
+  auto ui = std::make_unique<AwtUi>(uno_);
+  ui_ = ui.get();
+  ctx_.setUi(std::move(ui));
+  const std::filesystem::path configDir = UserConfigDir();
+  ctx_.setSettings(std::make_unique<IniSettingsStore>(configDir));
+  ctx_.setSecrets(std::make_unique<SodiumSecretProtector>(configDir));
+  AwtUi& awt = *ui_;
+  auto worker = std::make_unique<WorkerHttpClient>(std::make_unique<WorkerSideHttp>(ctx_.state),
+                                                   [&awt] { awt.pumpEvents(); });
+  worker_ = worker.get();
+  ctx_.setHttp(std::make_unique<JournalingHttpClient>(std::move(worker), ctx_, OpenUserSendJournal));
+  ctx_.setClock(std::make_unique<cli::SystemClock>());
+  ctx_.setRandom(std::make_unique<StdRandom>());
+  auto app = std::make_unique<CalcApplication>(uno_, false);
+  app_ = app.get();
+  ctx_.setApp(std::move(app));
+  ctx_.setGatewayOverride(GatewayOverrideFromEnvironment());
+  InstallSendEngines(ctx_);
+  ctx_.provide<ApplicationFactory>(std::make_shared<HiddenCalcFactory>(uno_));
+
+  AddinForms forms;
+  Context& c = ctx_;
+  forms.showSendSMS = [&c](Application& application) {
+    frmSendSMS& form = c.form<frmSendSMS>();
+    c.ui().showModeless(form);
+    form.ExcelObj(application);
+  };
+  bars_ = std::make_unique<MemoryCommandBars>(*ui_);
+  addin_ = std::make_unique<Connect>(ctx_, *bars_, std::move(forms));
+  RegisterDeliveryReportForm(*addin_, ctx_);
+  RegisterSchedulerForm(*addin_, ctx_);
+  RegisterFillForm(*addin_, ctx_);
+}
+
+CalcSession::~CalcSession() {
+  if (connected_) addin_->AddinInstance_OnDisconnection();
+  addin_.reset();
+  bars_.reset();
+}
+
+bool CalcSession::connect() {
+  if (!connected_) {
+    connected_ = true;
+    addin_->AddinInstance_OnConnection(*app_);
+  }
+  return true;
+}
+
+MemoryCommandBarButton* CalcSession::button(std::string_view command) {
+  connect();
+  if (command.starts_with(kMenuPrefix)) {
+    const std::string_view caption = CaptionOf(command.substr(kMenuPrefix.size()), kMenuCommands);
+    MemoryCommandBar& bar = bars_->menuBar();
+    if (caption.empty() || bar.controlCount() < 2) return nullptr;
+    auto* menu = dynamic_cast<MemoryCommandBarPopup*>(&bar.controlAt(bar.controlCount() - 1));
+    return menu != nullptr ? menu->itemByCaption(caption) : nullptr;
+  }
+  if (command.starts_with(kToolbarPrefix)) {
+    const std::string_view caption = CaptionOf(command.substr(kToolbarPrefix.size()), kToolbarCommands);
+    MemoryCommandBar* bar = bars_->bar(ctx_.state.ResellerDomain);
+    if (caption.empty() || bar == nullptr) return nullptr;
+    for (int i = 1; i <= bar->controlCount(); ++i) {
+      auto* b = dynamic_cast<MemoryCommandBarButton*>(&bar->controlAt(i));
+      if (b != nullptr && b->caption() == caption) return b;
+    }
+  }
+  return nullptr;
+}
+
+bool CalcSession::busy() const {
+  return busy_ || worker_->active();
+}
+
+bool CalcSession::enabled(std::string_view command) {
+  if (busy()) return false;
+  MemoryCommandBarButton* b = button(command);
+  return b != nullptr && b->enabled() && b->visible();
+}
+
+void CalcSession::run(std::string_view command) {
+  if (busy()) return;
+  MemoryCommandBarButton* b = button(command);
+  if (b == nullptr || !b->enabled()) return;
+  busy_ = true;
+  struct Done {
+    CalcSession& s;
+    ~Done() {
+      s.ui_->collectFinished();
+      s.ctx_.collectUnloadedForms();
+      s.busy_ = false;
+    }
+  } done{*this};
+  b->click();
+}
+
+void CalcSession::shutdown() {
+  ctx_.state.CancelRequested = true;
+  ui_->closeAll();
+}
+
+}  // namespace vlrs::calc

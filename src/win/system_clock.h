@@ -1,0 +1,12 @@
+#pragma once
+#include "shell/clock.h"
+
+namespace vlrs::win {
+
+// The machine's local time.
+class SystemClock : public Clock {
+ public:
+  LocalDateTime now() const override;
+};
+
+}  // namespace vlrs::win
