@@ -63,7 +63,11 @@ std::unique_ptr<Addin> BuildAddin(AddinAdapters a) {
   ctx->setGatewayOverride(std::move(a.gatewayOverride));
 
   std::unique_ptr<HttpClient> http = a.http(*ctx);
-  if (a.journal) http = std::make_unique<JournalingHttpClient>(std::move(http), *ctx, std::move(a.journal));
+  if (a.journal) {
+    auto journaling = std::make_unique<JournalingHttpClient>(std::move(http), *ctx, std::move(a.journal));
+    ctx->setResendCheck(journaling.get());
+    http = std::move(journaling);
+  }
   if (a.outerHttp) http = a.outerHttp(std::move(http));
   ctx->setHttp(std::move(http));
 

@@ -15,6 +15,7 @@
 #include "shell/host.h"
 #include "shell/http_client.h"
 #include "shell/random.h"
+#include "shell/resend_check.h"
 #include "shell/secret_protector.h"
 #include "shell/settings_store.h"
 #include "ui/form.h"
@@ -55,6 +56,9 @@ class Context {
   void setClock(std::unique_ptr<Clock> p) { clock_ = std::move(p); }
   void setRandom(std::unique_ptr<Random> p) { random_ = std::move(p); }
   void setApp(std::unique_ptr<Application> p) { app_ = std::move(p); }
+  // The check the engines make before a submission (the send journal's); null: none. Not owned.
+  ResendCheck* resendCheck() const { return resendCheck_; }
+  void setResendCheck(ResendCheck* check) { resendCheck_ = check; }
 
   // How the default instance of a form that needs more than the Context (its collaborators, by
   // constructor) is made. Replaces the maker registered before; instances already made stay.
@@ -142,6 +146,7 @@ class Context {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Application> app_;
+  ResendCheck* resendCheck_ = nullptr;
   std::map<std::type_index, std::unique_ptr<Slot>> forms_;
   std::vector<std::unique_ptr<Slot>> retired_;
   std::map<std::type_index, std::shared_ptr<void>> makers_;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "account/frm_login.h"
+#include "gateway/journaling_http_client.h"
 #include "send/frm_send_sms.h"
 #include "shell/context.h"
 #include "submit/engine_box.h"
@@ -32,6 +33,17 @@ void EngineRun::failureBox(const std::string& description) {
 }
 
 std::string EngineRun::post(std::string_view page, const std::string& body, std::int64_t accepted) {
+  if (ResendCheck* check = ctx_.resendCheck()) {
+    if (const auto question = check->resendQuestion(page, body)) {
+      const ui::Pointer before = ui_.pointer();
+      const bool again = box(*question, ui::Buttons::YesNo, ui::Icon::Information) == ui::Answer::Yes;
+      ui_.setPointer(before);
+      if (!again) {
+        markCancelled();
+        return std::string(kNotSentAgainReply);
+      }
+    }
+  }
   outcome_.kind = SendOutcome::Kind::Posted;
   outcome_.accepted = static_cast<std::int32_t>(accepted);
   outcome_.gatewayReply = ctx_.http().HttpPost(page, body);

@@ -49,7 +49,9 @@ class EngineRun {
     outcome_.completed = completed;
     return outcome_;
   }
-  // Posts the one submission of the run; its reply and the count of numbers go to the outcome.
+  // Posts the one submission of the run; its reply and the count of numbers go to the outcome. When
+  // the resend check has a question and the user says No, nothing is posted and the run is
+  // cancelled with the "not sent again" reply.
   std::string post(std::string_view page, const std::string& body, std::int64_t accepted);
   // The run ends on the user's word (a No, Cancel, the preview closed) or with nobody to send to.
   void markCancelled() { outcome_.kind = SendOutcome::Kind::Cancelled; }

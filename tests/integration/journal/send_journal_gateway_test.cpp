@@ -61,9 +61,10 @@ struct SendStation {
     auto uiPort = std::make_unique<ui::HeadlessUi>();
     ui = uiPort.get();
     ctx.setUi(std::move(uiPort));
-    ctx.setHttp(std::make_unique<JournalingHttpClient>(transport(ctx, *ui), ctx, [journalFile] {
-      return std::make_unique<SqliteSendJournal>(journalFile);
-    }));
+    auto journaling = std::make_unique<JournalingHttpClient>(
+        transport(ctx, *ui), ctx, [journalFile] { return std::make_unique<SqliteSendJournal>(journalFile); });
+    ctx.setResendCheck(journaling.get());
+    ctx.setHttp(std::move(journaling));
     ctx.setSettings(std::make_unique<MemorySettingsStore>());
     auto clockPort = std::make_unique<FixedClock>(kNow);
     clock = clockPort.get();

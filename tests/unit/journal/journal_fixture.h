@@ -103,7 +103,12 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
     std::filesystem::create_directories(journalFile.parent_path());
     auto inner = std::make_unique<ScriptedGateway>();
     gateway = inner.get();
-    ctx.setHttp(std::make_unique<JournalingHttpClient>(std::move(inner), ctx, opener()));
+    useClient(std::make_unique<JournalingHttpClient>(std::move(inner), ctx, opener()));
+  }
+
+  void useClient(std::unique_ptr<JournalingHttpClient> client) {
+    ctx.setResendCheck(client.get());
+    ctx.setHttp(std::move(client));
   }
 
   JournalingHttpClient::JournalOpener opener() {
@@ -136,8 +141,16 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
     return r.release();
   }
 
+  // A submission as the engines post it: the resend check's question first, nothing sent on a No.
   std::string send(std::string_view numbers, std::string_view page = kPageSendBulk) {
-    return ctx.http().HttpPost(page, Body(numbers, kPassword, false, clock->now()));
+    const std::string body = Body(numbers, kPassword, false, clock->now());
+    if (const auto question = ctx.resendCheck()->resendQuestion(page, body)) {
+      if (ui->messageBox(*question, ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle) !=
+          ui::Answer::Yes) {
+        return std::string(kNotSentAgainReply);
+      }
+    }
+    return ctx.http().HttpPost(page, body);
   }
 
   std::vector<ui::HeadlessUi::Box> questions() const {
