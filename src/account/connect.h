@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "account/addin_forms.h"
-#include "shell/command_bars.h"
+#include "host/command_bars.h"
 #include "shell/menu_state.h"
 
 namespace vlrs {

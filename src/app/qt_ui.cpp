@@ -18,7 +18,7 @@
 #include "app/qt_file_filter.h"
 #include "app/qt_image.h"
 #include "app/qt_text.h"
-#include "shell/http_client.h"
+#include "ports/http_client.h"
 #include "ui/form.h"
 
 namespace vlrs::qt {

@@ -11,7 +11,7 @@
 
 #include "app/qt_text.h"
 #include "app/sheet_model.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::qt {
 

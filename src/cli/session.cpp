@@ -6,13 +6,13 @@
 #include "addin/addin.h"
 #include "fill/application_factory.h"
 #include "gateway/pages.h"
+#include "host/memory_command_bars.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_command_bars.h"
 
 namespace vlrs::cli {
 

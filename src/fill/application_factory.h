@@ -2,9 +2,9 @@
 #include <functional>
 #include <memory>
 
-#include "shell/host.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
+#include "host/host.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 
 namespace vlrs {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/host.h"
+#include "host/host.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 

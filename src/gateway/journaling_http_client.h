@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gateway/send_journal.h"
-#include "shell/http_client.h"
-#include "shell/resend_check.h"
+#include "ports/http_client.h"
+#include "ports/resend_check.h"
 
 namespace vlrs {
 

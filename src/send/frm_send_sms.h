@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/date_time.h"
-#include "send/schedule_picker.h"
+#include "formkit/schedule_picker.h"
+#include "host/host.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
-#include "shell/host.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 

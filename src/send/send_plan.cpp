@@ -4,7 +4,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
-#include "send/schedule_picker.h"
+#include "formkit/schedule_picker.h"
 #include "send/send_texts.h"
 
 namespace vlrs {

@@ -9,15 +9,15 @@
 #include <typeindex>
 #include <vector>
 
+#include "host/host.h"
+#include "ports/clock.h"
+#include "ports/http_client.h"
+#include "ports/random.h"
+#include "ports/resend_check.h"
+#include "ports/secret_protector.h"
+#include "ports/settings_store.h"
 #include "shell/build_constants.h"
-#include "shell/clock.h"
 #include "shell/global_state.h"
-#include "shell/host.h"
-#include "shell/http_client.h"
-#include "shell/random.h"
-#include "shell/resend_check.h"
-#include "shell/secret_protector.h"
-#include "shell/settings_store.h"
 #include "ui/form.h"
 #include "ui/ui_port.h"
 

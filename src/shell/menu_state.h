@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/command_bars.h"
+#include "host/command_bars.h"
 
 namespace vlrs {
 

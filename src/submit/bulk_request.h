@@ -6,7 +6,7 @@
 
 #include "base/date_time.h"
 #include "gateway/request_body.h"
-#include "shell/random.h"
+#include "ports/random.h"
 
 namespace vlrs {
 

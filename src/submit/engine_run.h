@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/runtime_error.h"
+#include "formkit/progress_window.h"
 #include "send/send_outcome.h"
-#include "submit/progress_window.h"
 #include "ui/ui_port.h"
 
 namespace vlrs {

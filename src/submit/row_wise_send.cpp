@@ -9,6 +9,7 @@
 
 #include "base/cp1252.h"
 #include "base/text.h"
+#include "formkit/send_titles.h"
 #include "gateway/url_encode.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
@@ -23,7 +24,6 @@
 #include "submit/placeholders.h"
 #include "submit/row_selection.h"
 #include "submit/schedule_moment.h"
-#include "submit/send_titles.h"
 #include "submit/text_replace.h"
 
 namespace vlrs {

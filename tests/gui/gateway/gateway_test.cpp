@@ -10,9 +10,9 @@
 
 #include "account/frm_login.h"
 #include "gui/support/desktop_fixture.h"
+#include "host/memory_host.h"
 #include "platform/workbook_files_disk.h"
 #include "send/frm_send_sms.h"
-#include "shell/memory_host.h"
 
 namespace vlrs::guitest {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "fill/application_factory.h"
 #include "fill/frm_client_mno_map.h"
+#include "formkit/frm_display.h"
+#include "host/memory_host.h"
 #include "platform/workbook_files_disk.h"
 #include "platform/xlsx_writer.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
-#include "shell/memory_host.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "base/runtime_error.h"
+#include "host/memory_command_bars.h"
 #include "shell/context.h"
 #include "shell/frm_add_in.h"
-#include "shell/memory_command_bars.h"
 #include "shell/menu_state.h"
 #include "ui/headless_ui.h"
 

@@ -10,8 +10,8 @@
 #include "account/frm_proxy_settings.h"
 #include "account_fixture.h"
 #include "base/runtime_error.h"
+#include "host/memory_command_bars.h"
 #include "shell/frm_add_in.h"
-#include "shell/memory_command_bars.h"
 #include "shell/settings_keys.h"
 
 namespace vlrs {
