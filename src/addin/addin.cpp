@@ -72,6 +72,7 @@ std::unique_ptr<Addin> BuildAddin(AddinAdapters a) {
   ctx->setHttp(std::move(http));
 
   InstallSendEngines(*ctx);
+  if (a.doNotSend) ctx->setDoNotSendSource(std::move(a.doNotSend));
   // The fill form opens its source workbook in an application of its own, never shown.
   UseApplicationFactory(*ctx, std::move(a.applicationFactory));
 

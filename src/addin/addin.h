@@ -13,6 +13,7 @@
 #include "ports/secret_protector.h"
 #include "ports/settings_store.h"
 #include "shell/build_constants.h"
+#include "submit/do_not_send_check.h"
 #include "ui/ui_port.h"
 
 namespace vlrs {
@@ -41,6 +42,8 @@ struct AddinAdapters {
   CommandBarsMaker commandBars;  // required
   // The send journal in front of the transport; empty: no journal.
   JournalOpener journal;
+  // The do-not-send list the send engines read; empty: nothing is listed.
+  std::shared_ptr<DoNotSendSource> doNotSend;
   // Put around the journaled transport (a recorder that also sees the journal's own replies).
   HttpDecorator outerHttp;
   std::unique_ptr<Random> random;              // default: StdRandom

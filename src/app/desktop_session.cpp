@@ -13,6 +13,7 @@
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/user_dirs.h"
@@ -21,6 +22,7 @@
 #include "shell/gateway_address.h"
 
 #include "fill/application_factory.h"
+#include "submit/do_not_send_check.h"
 
 namespace vlrs::qt {
 
@@ -84,6 +86,8 @@ DesktopSession::DesktopSession(DesktopOptions options) : options_(std::move(opti
   adapters.ui = std::move(ui);
   adapters.http = [](Context& ctx) { return std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()); };
   adapters.journal = OpenUserSendJournal;
+  adapters.doNotSend = std::make_shared<DoNotSendSource>();
+  adapters.doNotSend->open = OpenUserDoNotSendList;
   adapters.settings = std::make_unique<IniSettingsStore>(configDir);
   adapters.secrets = std::make_unique<SodiumSecretProtector>(configDir);
   adapters.clock = std::make_unique<SystemClock>();

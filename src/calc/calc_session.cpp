@@ -1,6 +1,5 @@
 #include "calc/calc_session.h"
 
-#include "account/connect.h"
 #include "addin/addin.h"
 #include "calc/addon_commands.h"
 #include "calc/awt_ui.h"
@@ -11,9 +10,11 @@
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/user_dirs.h"
+#include "shell/context.h"
 #include "shell/gateway_address.h"
 #include "ui/headless_ui.h"
 
@@ -57,14 +58,12 @@ std::string_view CaptionOf(std::string_view key, const auto& table) {
 CalcSession::CalcSession(uno::Reference<uno::XComponentContext> ctx) : uno_(std::move(ctx)) {
   auto ui = std::make_unique<AwtUi>(uno_);
   ui_ = ui.get();
-  auto app = std::make_unique<CalcApplication>(uno_, false);
-  app_ = app.get();
   bars_ = std::make_unique<MemoryCommandBars>(*ui_);
   const std::filesystem::path configDir = UserConfigDir();
 
   AddinAdapters adapters;
   adapters.ui = std::move(ui);
-  adapters.http = [this](Context& c) {
+  adapters.http = [this](Context& c) -> std::unique_ptr<HttpClient> {
     AwtUi& awt = *ui_;
     auto worker = std::make_unique<WorkerHttpClient>(std::make_unique<WorkerSideHttp>(c.state),
                                                      [&awt] { awt.pumpEvents(); });
@@ -72,10 +71,12 @@ CalcSession::CalcSession(uno::Reference<uno::XComponentContext> ctx) : uno_(std:
     return worker;
   };
   adapters.journal = OpenUserSendJournal;
+  adapters.doNotSend = std::make_shared<DoNotSendSource>();
+  adapters.doNotSend->open = OpenUserDoNotSendList;
   adapters.settings = std::make_unique<IniSettingsStore>(configDir);
   adapters.secrets = std::make_unique<SodiumSecretProtector>(configDir);
   adapters.clock = std::make_unique<SystemClock>();
-  adapters.application = std::move(app);
+  adapters.application = std::make_unique<CalcApplication>(uno_, false);
   adapters.applicationFactory = std::make_shared<HiddenCalcFactory>(uno_);
   adapters.commandBars = [this](Context&) -> CommandBars& { return *bars_; };
   adapters.gatewayOverride = GatewayOverrideFromEnvironment();
@@ -83,12 +84,9 @@ CalcSession::CalcSession(uno::Reference<uno::XComponentContext> ctx) : uno_(std:
 }
 
 CalcSession::~CalcSession() {
+  if (addin_) addin_->disconnect();
   addin_.reset();
   bars_.reset();
-}
-
-Context& CalcSession::ctx() const {
-  return addin_->context();
 }
 
 bool CalcSession::connect() {
@@ -110,7 +108,7 @@ MemoryCommandBarButton* CalcSession::button(std::string_view command) {
   }
   if (command.starts_with(kToolbarPrefix)) {
     const std::string_view caption = CaptionOf(command.substr(kToolbarPrefix.size()), kToolbarCommands);
-    MemoryCommandBar* bar = bars_->bar(ctx().state.ResellerDomain);
+    MemoryCommandBar* bar = bars_->bar(addin_->context().state.ResellerDomain);
     if (caption.empty() || bar == nullptr) return nullptr;
     for (int i = 1; i <= bar->controlCount(); ++i) {
       auto* b = dynamic_cast<MemoryCommandBarButton*>(&bar->controlAt(i));
@@ -139,7 +137,7 @@ void CalcSession::run(std::string_view command) {
     CalcSession& s;
     ~Done() {
       s.ui_->collectFinished();
-      s.ctx().collectUnloadedForms();
+      s.addin_->context().collectUnloadedForms();
       s.busy_ = false;
     }
   } done{*this};
@@ -147,7 +145,7 @@ void CalcSession::run(std::string_view command) {
 }
 
 void CalcSession::shutdown() {
-  ctx().state.CancelRequested = true;
+  addin_->context().state.CancelRequested = true;
   ui_->closeAll();
 }
 

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/context.h"
-
 namespace vlrs {
 class Addin;
 class MemoryCommandBars;
@@ -44,12 +42,10 @@ class CalcSession {
 
  private:
   bool connect();
-  Context& ctx() const;
   MemoryCommandBarButton* button(std::string_view command);
 
   uno::Reference<uno::XComponentContext> uno_;
   AwtUi* ui_ = nullptr;
-  CalcApplication* app_ = nullptr;
   WorkerHttpClient* worker_ = nullptr;
   std::unique_ptr<MemoryCommandBars> bars_;
   std::unique_ptr<Addin> addin_;

@@ -6,6 +6,7 @@
 #include "cli/cli_error.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/do_not_send_command.h"
 #include "cli/history_command.h"
 #include "platform/user_dirs.h"
 #include "shell/gateway_address.h"
@@ -61,6 +62,8 @@ int Run(const Invocation& inv) {
       return RunFill(inv, setup);
     case Command::History:
       return RunHistory(inv.historySince, std::cout);
+    case Command::DoNotSend:
+      return RunDoNotSend(inv.doNotSend, std::cout, std::cerr);
     case Command::Demo:
       return RunDemo(inv, setup);
     case Command::None:

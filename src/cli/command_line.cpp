@@ -82,6 +82,7 @@ class Definition {
     defineTemplates();
     defineFill();
     defineHistory();
+    defineDoNotSend();
     defineDemo();
   }
 
@@ -307,6 +308,32 @@ class Definition {
     addText(s, "--since DATE", inv_.historySince, "Only submissions from DATE on (M/D/YYYY or YYYY-MM-DD)");
   }
 
+  void defineDoNotSend() {
+    CLI::App* s = command(Command::DoNotSend, "do-not-send",
+                          "Keep the numbers that must never be sent to; every send leaves them out");
+    DoNotSendOptions& o = inv_.doNotSend;
+    CLI::App* add = s->add_subcommand("add", "Put numbers on the list");
+    add->add_option("NUMBER", o.numbers,
+                    "Mobile number (+447700900101, 00447700900101 and 447700900101 are one)")
+        ->required();
+    addText(add, "--note TEXT", o.note, "Why the numbers are listed (a reply STOP, a complaint ...)");
+    add->callback([&o] { o.action = DoNotSendAction::Add; });
+    CLI::App* remove = s->add_subcommand("remove", "Take numbers off the list");
+    remove->add_option("NUMBER", o.numbers, "Mobile number, in any of its spellings")->required();
+    remove->callback([&o] { o.action = DoNotSendAction::Remove; });
+    CLI::App* list = s->add_subcommand("list", "Print the list: number, added and note, tab-separated");
+    list->callback([&o] { o.action = DoNotSendAction::List; });
+    CLI::App* reading = s->add_subcommand(
+        "import", "Add the numbers of a file: one per line, or the first column of a .csv or .xlsx");
+    addRequiredPath(reading, "FILE PATH", o.file, "File to read");
+    reading->callback([&o] { o.action = DoNotSendAction::Import; });
+    CLI::App* writing = s->add_subcommand("export", "Write the listed numbers to a text file, one per line");
+    addRequiredPath(writing, "FILE PATH", o.file, "File to write");
+    writing->callback([&o] { o.action = DoNotSendAction::Export; });
+    for (CLI::App* a : {add, remove, list, reading, writing}) a->fallthrough();
+    s->require_subcommand(1);
+  }
+
   void defineDemo() {
     command(Command::Demo, "demo",
             "Start a local gateway, send the sample workbook's messages through it and show what arrived");
@@ -389,6 +416,12 @@ std::string UsageText(Command command) {
   Invocation inv;
   Definition def(inv);
   return def.help(command);
+}
+
+void DescribeCommandLine(const std::function<void(const CLI::App&)>& visit) {
+  Invocation inv;
+  Definition def(inv);
+  visit(def.app());
 }
 
 }  // namespace vlrs::cli

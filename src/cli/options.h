@@ -2,10 +2,25 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vlrs::cli {
 
-enum class Command { None, Login, Balance, Modes, Proxy, Send, Report, Jobs, Templates, Fill, History, Demo };
+enum class Command {
+  None,
+  Login,
+  Balance,
+  Modes,
+  Proxy,
+  Send,
+  Report,
+  Jobs,
+  Templates,
+  Fill,
+  History,
+  Demo,
+  DoNotSend
+};
 
 // How questions are answered: --yes, --no, or (nothing) a prompt on a terminal.
 enum class AnswerPolicy { Ask, Yes, No };
@@ -93,6 +108,14 @@ struct FillOptions {
   std::optional<std::filesystem::path> output;
 };
 
+enum class DoNotSendAction { List, Add, Remove, Import, Export };
+struct DoNotSendOptions {
+  DoNotSendAction action = DoNotSendAction::List;
+  std::vector<std::string> numbers;  // add, remove
+  std::optional<std::string> note;   // add
+  std::filesystem::path file;        // import, export
+};
+
 // Everything one run of `vlrs` was asked to do.
 struct Invocation {
   Command command = Command::None;
@@ -105,6 +128,7 @@ struct Invocation {
   TemplatesOptions templates;
   FillOptions fill;
   std::optional<std::string> historySince;  // history --since DATE
+  DoNotSendOptions doNotSend;
   // The usage text of the command, for usage errors found after parsing.
   std::string usage;
 };

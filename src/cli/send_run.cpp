@@ -11,11 +11,14 @@
 #include "cli/column_option.h"
 #include "cli/form_driver.h"
 #include "cli/session.h"
+#include "cli/skipped_rows.h"
 #include "cli/terminal.h"
+#include "gateway/journaling_http_client.h"
 #include "gateway/status_texts.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
 #include "send/row_ranges.h"
+#include "submit/row_selection.h"
 
 namespace vlrs::cli {
 
@@ -132,6 +135,21 @@ void AnswerPreviews(ConsoleUi& ui) {
   });
 }
 
+// What a row-wise send will pass over, judged as the send judges it (grouped and filtered sends choose
+// their rows otherwise). Nothing when the form's rows cannot be read: the send then says why.
+std::vector<std::string> RowWiseSkips(Session& session, frmSendSMS& form, const SendOptions& o) {
+  if (o.groupBy || o.filter) return {};
+  const MemorySheet* sheet = session.app().activeSheet();
+  if (sheet == nullptr) return {};
+  try {
+    const auto rows = ReadRowSelection(form);
+    if (!rows) return {};
+    return SkippedRowLines(*sheet, o.mobileColumn, *rows, o.ignoreDuplicates);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 SendRequest ReadSendRequest(const SendOptions& options) {
@@ -185,18 +203,25 @@ int RunSendForm(Session& session, const SendRequest& plan) {
 
   ui.progress().expectRows(RowsOf(plan.options));
   if (plan.options.preview) AnswerPreviews(ui);
+  const std::vector<std::string> skipped = RowWiseSkips(session, form, plan.options);
   form.cmdSend.click();
   const SendOutcome outcome = form.LastOutcome;
   ctx.collectUnloadedForms();
-
-  if (!outcome.posted()) {
-    ui.warn("nothing was sent");
-    return kExitRefused;
+  if (!skipped.empty()) {
+    ui.warn("these selected rows were not sent:");
+    for (const std::string& line : skipped) ui.warn("  " + line);
   }
+
   if (outcome.gatewayReply == kStatusSuccess) return kExitSuccess;
-  ui.warn(outcome.gatewayReply.empty()
-              ? "no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent"
-              : std::string("the gateway refused the send"));
+  if (outcome.gatewayReply == kNotSentAgainReply) {
+    ui.warn("nothing was sent: the question whether to send again was answered No");
+  } else if (!outcome.posted()) {
+    ui.warn("nothing was sent");
+  } else if (outcome.gatewayReply.empty()) {
+    ui.warn("no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent");
+  } else {
+    ui.warn("the gateway refused the send");
+  }
   return kExitRefused;
 }
 

@@ -10,9 +10,12 @@
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/workbook_files_disk.h"
+#include "host/memory_command_bars.h"
+#include "submit/do_not_send_check.h"
 
 namespace vlrs::cli {
 
@@ -22,6 +25,25 @@ AddinAdapters::JournalOpener JournalOpenerFor(const std::optional<std::filesyste
   if (!file) return OpenUserSendJournal;
   return
       [path = *file]() -> std::unique_ptr<SendJournal> { return std::make_unique<SqliteSendJournal>(path); };
+}
+
+// The list beside the journal; the rows a send leaves out are named on standard error.
+std::shared_ptr<DoNotSendSource> DoNotSendSourceFor(const std::optional<std::filesystem::path>& file,
+                                                    ConsoleUi& ui) {
+  auto source = std::make_shared<DoNotSendSource>();
+  if (file) {
+    source->open = [path = *file]() -> std::unique_ptr<DoNotSendList> {
+      return std::make_unique<SqliteDoNotSendList>(path);
+    };
+  } else {
+    source->open = OpenUserDoNotSendList;
+  }
+  source->onLeftOut = [&ui](const std::vector<LeftOutRow>& rows) {
+    for (const LeftOutRow& r : rows) {
+      ui.warn("row " + std::to_string(r.row) + ": " + r.number + " left out: on the do-not-send list");
+    }
+  };
+  return source;
 }
 
 }  // namespace
@@ -39,6 +61,7 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
   adapters.ui = std::move(ui);
   adapters.http = [](Context& ctx) { return std::make_unique<CurlHttpClient>(ctx.state, ctx.ui()); };
   adapters.journal = JournalOpenerFor(setup.journalFile);
+  adapters.doNotSend = DoNotSendSourceFor(setup.journalFile, *ui_);
   // The recorder stays outside the journal so it also sees the journal's "nothing sent" reply.
   adapters.outerHttp = [this](std::unique_ptr<HttpClient> inner) {
     auto recorder = std::make_unique<RecordingHttpClient>(std::move(inner));

@@ -57,6 +57,7 @@ class JournalingHttpClient : public HttpClient, public ResendCheck {
   std::string HttpPost(std::string_view pagePath, std::string_view body) override;
   std::string HttpGet(std::string_view address) override { return inner_->HttpGet(address); }
   std::optional<std::string> resendQuestion(std::string_view pagePath, std::string_view body) override;
+  int lastFailedStatus() const override { return inner_->lastFailedStatus(); }
 
   HttpClient& inner() { return *inner_; }
 

@@ -1,17 +1,12 @@
 #include "platform/sqlite_send_journal.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "base/runtime_error.h"
+#include "platform/journal_database.h"
 #include "platform/user_dirs.h"
 
 namespace vlrs {
@@ -19,46 +14,6 @@ namespace vlrs {
 namespace {
 
 constexpr int kErrJournal = 75;
-constexpr int kSchemaVersion = 1;
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE submission (
-  id INTEGER PRIMARY KEY,
-  time TEXT NOT NULL,
-  workbook TEXT NOT NULL,
-  sheet TEXT NOT NULL,
-  page TEXT NOT NULL,
-  recipients INTEGER NOT NULL,
-  body_sha256 TEXT NOT NULL,
-  state TEXT NOT NULL CHECK (state IN ('posting', 'answered', 'no answer')),
-  reply TEXT NOT NULL DEFAULT ''
-);
-CREATE INDEX submission_by_time ON submission (time);
-CREATE TABLE submission_number (
-  number TEXT NOT NULL,
-  submission_id INTEGER NOT NULL REFERENCES submission (id),
-  PRIMARY KEY (number, submission_id)
-) WITHOUT ROWID;
-PRAGMA user_version = 1;
-)sql";
-
-[[noreturn]] void Fail(const std::filesystem::path& file, std::string_view reason) {
-  throw RuntimeError(kErrJournal, file.string() + ": " + std::string(reason));
-}
-
-// The file exists before SQLite sees it, with no rights for others; SQLite gives its write-ahead
-// log and shared-memory files the same mode.
-void CreatePrivateFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) Fail(file, std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    Fail(file, "not a regular file");
-  }
-  if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0600);
-  ::close(fd);
-}
 
 std::string Sha256Hex(const std::vector<std::string_view>& pieces) {
   crypto_hash_sha256_state state;
@@ -75,129 +30,31 @@ std::string Sha256Hex(const std::vector<std::string_view>& pieces) {
 
 }  // namespace
 
-struct SqliteSendJournal::Connection {
-  std::filesystem::path file;
-  sqlite3* db = nullptr;
-
-  ~Connection() {
-    if (db != nullptr) sqlite3_close_v2(db);
-  }
-
-  [[noreturn]] void fail() const { Fail(file, db != nullptr ? sqlite3_errmsg(db) : "out of memory"); }
-
-  void exec(const char* sql) const {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
-  }
-
-  // A prepared statement; values are always bound, never written into the text.
-  class Statement {
-   public:
-    Statement(const Connection& c, const char* sql) : c_(c) {
-      if (sqlite3_prepare_v2(c.db, sql, -1, &s_, nullptr) != SQLITE_OK) c.fail();
-    }
-    ~Statement() { sqlite3_finalize(s_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int i, std::string_view text) {
-      if (sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        c_.fail();
-      return *this;
-    }
-    Statement& bind(int i, std::int64_t v) {
-      if (sqlite3_bind_int64(s_, i, v) != SQLITE_OK) c_.fail();
-      return *this;
-    }
-    // True while a row is there.
-    bool step() {
-      const int rc = sqlite3_step(s_);
-      if (rc == SQLITE_ROW) return true;
-      if (rc == SQLITE_DONE) return false;
-      c_.fail();
-    }
-    void run() {
-      step();
-      reset();
-    }
-    void reset() {
-      sqlite3_reset(s_);
-      sqlite3_clear_bindings(s_);
-    }
-    std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
-    std::string text(int col) const {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
-      return p == nullptr ? std::string()
-                          : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col)));
-    }
-
-   private:
-    const Connection& c_;
-    sqlite3_stmt* s_ = nullptr;
-  };
-
-  // Runs fn inside a transaction; anything thrown rolls it back.
-  template <class F>
-  auto transaction(const char* begin, F&& fn) {
-    exec(begin);
-    try {
-      auto result = fn();
-      exec("COMMIT");
-      return result;
-    } catch (...) {
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
-    }
-  }
-};
-
-SqliteSendJournal::SqliteSendJournal(const std::filesystem::path& file)
-    : db_(std::make_unique<Connection>()) {
-  db_->file = file;
-  if (sodium_init() < 0) Fail(file, "the hash library cannot be started");
-  CreatePrivateFile(file);
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-  if (rc != SQLITE_OK) db_->fail();
-  sqlite3_extended_result_codes(db_->db, 1);
-  sqlite3_busy_timeout(db_->db, 5000);
-
-  {
-    Connection::Statement mode(*db_, "PRAGMA journal_mode = WAL");
-    if (!mode.step() || mode.text(0) != "wal") Fail(file, "the write-ahead log cannot be used");
-  }
-  // The "posting" row must be on disk before the request leaves.
-  db_->exec("PRAGMA synchronous = FULL");
-  db_->exec("PRAGMA foreign_keys = ON");
-
-  db_->transaction("BEGIN IMMEDIATE", [&] {
-    Connection::Statement version(*db_, "PRAGMA user_version");
-    const std::int64_t v = version.step() ? version.integer(0) : 0;
-    if (v > kSchemaVersion) Fail(file, "written by a newer version of the add-in");
-    if (v == 0) db_->exec(kSchema);
-    return true;
-  });
-  // Large submissions write a million keys at once; a bigger cache keeps that from spilling.
-  db_->exec("PRAGMA cache_size = -32768");
+SqliteSendJournal::SqliteSendJournal(const std::filesystem::path& file) {
+  if (sodium_init() < 0)
+    throw RuntimeError(kErrJournal, file.string() + ": the hash library cannot be started");
+  db_ = std::make_unique<JournalDatabase>(file);
 }
 
 SqliteSendJournal::~SqliteSendJournal() = default;
 
 const std::filesystem::path& SqliteSendJournal::file() const {
-  return db_->file;
+  return db_->file();
 }
 
 std::int64_t SqliteSendJournal::recordPosting(const SubmissionRecord& record) {
   const std::string time = JournalTimeText(record.time);
   const std::string hash = Sha256Hex(record.bodyWithoutPassword);
   return db_->transaction("BEGIN IMMEDIATE", [&] {
-    Connection::Statement row(*db_,
-                              "INSERT INTO submission (time, workbook, sheet, page, recipients, body_sha256, "
-                              "state) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'posting')");
+    JournalDatabase::Statement row(
+        *db_,
+        "INSERT INTO submission (time, workbook, sheet, page, recipients, body_sha256, "
+        "state) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'posting')");
     row.bind(1, time).bind(2, record.workbook).bind(3, record.sheet).bind(4, record.page);
     row.bind(5, static_cast<std::int64_t>(record.recipients)).bind(6, hash);
     row.run();
-    const std::int64_t id = sqlite3_last_insert_rowid(db_->db);
-    Connection::Statement number(
+    const std::int64_t id = sqlite3_last_insert_rowid(db_->handle());
+    JournalDatabase::Statement number(
         *db_, "INSERT OR IGNORE INTO submission_number (number, submission_id) VALUES (?1, ?2)");
     // In key order, so each page of the key is written once however the numbers came.
     std::vector<std::string_view> sorted(record.numbers.begin(), record.numbers.end());
@@ -211,12 +68,12 @@ std::int64_t SqliteSendJournal::recordPosting(const SubmissionRecord& record) {
 }
 
 void SqliteSendJournal::recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) {
-  Connection::Statement update(*db_, "UPDATE submission SET state = ?1, reply = ?2 WHERE id = ?3");
+  JournalDatabase::Statement update(*db_, "UPDATE submission SET state = ?1, reply = ?2 WHERE id = ?3");
   update.bind(1, SubmissionStateName(state));
   update.bind(2, state == SubmissionState::Answered ? JournalReplyText(reply) : std::string());
   update.bind(3, id);
   update.run();
-  if (sqlite3_changes(db_->db) != 1) Fail(db_->file, "submission " + std::to_string(id) + " is not there");
+  if (sqlite3_changes(db_->handle()) != 1) db_->fail("submission " + std::to_string(id) + " is not there");
 }
 
 UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::string>& numbers,
@@ -227,7 +84,7 @@ UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::strin
     // Submissions without an answer are few, usually none: then no number needs looking at.
     std::vector<std::pair<std::int64_t, std::string>> open;
     {
-      Connection::Statement rows(
+      JournalDatabase::Statement rows(
           *db_,
           "SELECT id, time FROM submission WHERE time >= ?1 AND state <> 'answered' ORDER BY "
           "time, id");
@@ -241,8 +98,8 @@ UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::strin
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::vector<bool> shared(sorted.size(), false);
-    Connection::Statement holds(*db_,
-                                "SELECT 1 FROM submission_number WHERE number = ?1 AND submission_id = ?2");
+    JournalDatabase::Statement holds(
+        *db_, "SELECT 1 FROM submission_number WHERE number = ?1 AND submission_id = ?2");
     for (const auto& [id, time] : open) {
       bool any = false;
       for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -264,7 +121,7 @@ UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::strin
 }
 
 std::vector<JournalEntry> SqliteSendJournal::history(const std::optional<LocalDateTime>& since) {
-  Connection::Statement rows(
+  JournalDatabase::Statement rows(
       *db_,
       "SELECT id, time, workbook, sheet, page, recipients, state, reply FROM submission"
       " WHERE time >= ?1 ORDER BY time DESC, id DESC");

@@ -6,6 +6,8 @@
 
 namespace vlrs {
 
+class JournalDatabase;
+
 inline constexpr const char* kSendJournalFileName = "journal.sqlite";
 
 // The send journal in one SQLite file (write-ahead log, mode 0600). Each submission is a row of
@@ -32,8 +34,7 @@ class SqliteSendJournal : public SendJournal {
   const std::filesystem::path& file() const;
 
  private:
-  struct Connection;
-  std::unique_ptr<Connection> db_;
+  std::unique_ptr<JournalDatabase> db_;
 };
 
 // $XDG_STATE_HOME/vlrs-excel/journal.sqlite (default ~/.local/state/vlrs-excel/journal.sqlite).

@@ -23,6 +23,8 @@
 
 namespace vlrs {
 
+struct DoNotSendSource;
+
 // The one process-wide object: the global state, the ports and the default instance of each form.
 // Tests build a fresh one with fakes; the apps build one with the real adapters.
 class Context {
@@ -59,6 +61,10 @@ class Context {
   // The check the engines make before a submission (the send journal's); null: none. Not owned.
   ResendCheck* resendCheck() const { return resendCheck_; }
   void setResendCheck(ResendCheck* check) { resendCheck_ = check; }
+  // Where the engines read the do-not-send list at every send (see submit/do_not_send_check.h); null:
+  // nothing is listed.
+  const DoNotSendSource* doNotSendSource() const { return doNotSend_.get(); }
+  void setDoNotSendSource(std::shared_ptr<const DoNotSendSource> source) { doNotSend_ = std::move(source); }
 
   // How the default instance of a form that needs more than the Context (its collaborators, by
   // constructor) is made. Replaces the maker registered before; instances already made stay.
@@ -147,6 +153,7 @@ class Context {
   std::unique_ptr<Random> random_;
   std::unique_ptr<Application> app_;
   ResendCheck* resendCheck_ = nullptr;
+  std::shared_ptr<const DoNotSendSource> doNotSend_;
   std::map<std::type_index, std::unique_ptr<Slot>> forms_;
   std::vector<std::unique_ptr<Slot>> retired_;
   std::map<std::type_index, std::shared_ptr<void>> makers_;

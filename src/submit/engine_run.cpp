@@ -40,7 +40,8 @@ std::string EngineRun::post(std::string_view page, const std::string& body, std:
       ui_.setPointer(before);
       if (!again) {
         markCancelled();
-        return std::string(kNotSentAgainReply);
+        outcome_.gatewayReply = std::string(kNotSentAgainReply);
+        return outcome_.gatewayReply;
       }
     }
   }
@@ -116,11 +117,32 @@ bool EngineRun::allowLongMessages(std::string_view question) {
   return true;
 }
 
+bool EngineRun::calculated(const CellAddress& a, std::string_view title) {
+  if (sheet_ == nullptr || !sheet_->holdsUncalculatedFormula(a)) return true;
+  progress_.unload();
+  ui_.setPointer(ui::Pointer::Default);
+  box(UncalculatedFormulaText(a), ui::Buttons::OK, ui::Icon::Critical, title);
+  discardPreview();
+  return false;
+}
+
 bool EngineRun::refuse(std::string_view text) {
   progress_.unload();
   box(text, ui::Buttons::OK, ui::Icon::Information);
   discardPreview();
   return false;
+}
+
+void EngineRun::readDoNotSendList() {
+  doNotSend_ = DoNotSendCheck::Read(ctx_);
+}
+
+void EngineRun::reportLeftOut() {
+  const std::vector<LeftOutRow>& rows = doNotSend_.leftOut();
+  if (rows.empty()) return;
+  box(LeftOutText(rows.size()), ui::Buttons::OK, ui::Icon::Information);
+  const auto* source = ctx_.doNotSendSource();
+  if (source != nullptr && source->onLeftOut) source->onLeftOut(rows);
 }
 
 void EngineRun::addToPreview(const std::string& message, const std::string& number) {

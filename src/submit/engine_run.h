@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/column_letters.h"
 #include "base/runtime_error.h"
 #include "formkit/progress_window.h"
 #include "send/send_outcome.h"
+#include "submit/do_not_send_check.h"
 #include "ui/ui_port.h"
 
 namespace vlrs {
@@ -86,6 +88,19 @@ class EngineRun {
   // dropped. Always false, for returning.
   bool refuse(std::string_view text);
 
+  // The do-not-send list, read once before the walk; throws RuntimeError when it cannot be read.
+  void readDoNotSendList();
+  // True when row r's number is on the list: the row is left out like one without a usable number.
+  bool leftOut(std::int32_t r, std::string_view number) { return doNotSend_.leavesOut(r, number); }
+  // After the send's own box: when rows were left out, a box with their count, and the front end
+  // told which.
+  void reportLeftOut();
+
+  // A cell a placeholder, group or filter reads must not hold a formula the workbook never
+  // calculated: sending it empty would be a failure shown as success. False after the critical box
+  // naming the cell, with the preview lists dropped, before anything is posted.
+  bool calculated(const CellAddress& a, std::string_view title = ui::kMessageTitle);
+
   void addToPreview(const std::string& message, const std::string& number);
   void discardPreview();
 
@@ -97,6 +112,7 @@ class EngineRun {
   bool scheduled_ = false;
   bool longMessagesAllowed_ = false;
   SendOutcome outcome_;
+  DoNotSendCheck doNotSend_;
 };
 
 }  // namespace vlrs

@@ -81,6 +81,7 @@ class FilteredRun final : EngineRun {
     }
     scheduled_ = form_.chkSetScheduler.value() == 1;
     if (!readFormula() || !oneMomentSettingsAreUsable()) return false;
+    readDoNotSendList();
 
     ui_.setPointer(Pointer::Hourglass);
     mobile_.emplace(mobileLetters_);
@@ -172,6 +173,12 @@ class FilteredRun final : EngineRun {
       const CellValue mobileValue = read(*mobile_, r);
       if (rows_.isSpan() && !IsUsableMobile(mobileValue)) continue;
 
+      for (const Placeholder& p : placeholders_) {
+        if (!calculatedAt(p.column, r)) return false;
+      }
+      for (const FilterColumn& c : filterColumns_) {
+        if (!calculatedAt(c.column, r)) return false;
+      }
       records_.addNew();
       message_.assign(template_);
       std::optional<char32_t> bad;
@@ -199,6 +206,7 @@ class FilteredRun final : EngineRun {
         break;
       }
       records_.set(mobileField, mobileValue);
+      recordRows_.push_back(r);
 
       if (!bad) bad = FirstUnsendable(message_);
       if (bad) return refuse(UnsendableText(kWhatMessage, *bad, r));
@@ -210,6 +218,18 @@ class FilteredRun final : EngineRun {
       if (IsBlank(message_)) return refuse(EmptyMessageText(r));
     }
     return true;
+  }
+
+  // As read() does, a cell that cannot be addressed counts as empty once tolerated.
+  bool calculatedAt(const ColumnCells& column, std::int32_t r) {
+    std::optional<CellAddress> cell;
+    try {
+      cell = column.at(r);
+    } catch (const RuntimeError&) {
+      if (!tolerant_) throw;
+      return true;
+    }
+    return calculated(*cell);
   }
 
   // A cell's value; once the template has a placeholder, one that cannot be read is empty.
@@ -225,11 +245,12 @@ class FilteredRun final : EngineRun {
   // ---- After the walk.
   bool afterWalk() {
     if (records_.size() > 0) records_.setFilter(*filter_);
-    const std::size_t count = records_.recordCount();
+    const std::size_t count = records_.recordCount() - leaveOutListed();
     if (count == 0) {
       progress_.unload();
       markNothingToSend();
       box(" 0 Records Selected !!!", Buttons::OK, Icon::Information);
+      reportLeftOut();
       return true;
     }
     const std::string question =
@@ -259,6 +280,7 @@ class FilteredRun final : EngineRun {
     if (numbers_.empty()) {
       markNothingToSend();
       box("0 SMS Messages Sent", Buttons::OK, Icon::Information);
+      reportLeftOut();
     } else {
       showProgress("Please wait - Sending SMS...");
       if (cancelled()) return false;
@@ -266,13 +288,28 @@ class FilteredRun final : EngineRun {
       const std::string body = buildRequest(cellData);
       const std::string reply =
           post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body, sent);
-      const std::string shown = BulkAnswerText(reply, sent, false);
+      const std::string shown = BulkAnswerText(reply, sent, false, ctx_.http());
       progress_.unload();
       box(shown, Buttons::OK, Icon::Information);
+      reportLeftOut();
     }
     progress_.unload();
     ui_.setPointer(Pointer::Default);
     return true;
+  }
+
+  // Marks the selected records whose number is on the do-not-send list; gives how many.
+  std::size_t leaveOutListed() {
+    const std::size_t mobileField = *records_.fieldIndex(mobileLetters_);
+    listed_.assign(records_.size(), false);
+    std::size_t count = 0;
+    for (const std::size_t rec : records_.selected()) {
+      const std::string number = FieldText(records_.value(rec, mobileField));
+      if (number.empty() || !leftOut(recordRows_[rec], number)) continue;
+      listed_[rec] = true;
+      ++count;
+    }
+    return count;
   }
 
   // Messages, numbers and cell data of the selected records; the number of recipients. A record
@@ -283,7 +320,7 @@ class FilteredRun final : EngineRun {
     std::int64_t sent = 0;
     for (const std::size_t rec : records_.selected()) {
       const std::string number = FieldText(records_.value(rec, mobileField));
-      if (number.empty()) continue;
+      if (number.empty() || listed_[rec]) continue;
       message_.assign(template_);
       for (const Placeholder& p : placeholders_) {
         const std::string text = FieldText(records_.value(rec, p.field));
@@ -297,6 +334,8 @@ class FilteredRun final : EngineRun {
       ++sent;
     }
     records_ = RecordSet();
+    std::vector<std::int32_t>().swap(recordRows_);
+    std::vector<bool>().swap(listed_);
     return sent;
   }
 
@@ -333,6 +372,8 @@ class FilteredRun final : EngineRun {
   FilterNode criteria_;
   std::optional<RecordFilter> filter_;
   RecordSet records_;
+  std::vector<std::int32_t> recordRows_;  // the row of each record
+  std::vector<bool> listed_;              // by record: on the do-not-send list
 
   std::string message_;
   std::string scratch_;

@@ -73,6 +73,7 @@ class GroupedRun final : EngineRun {
     if (!oneMomentSettingsAreUsable()) return false;
     sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
+    readDoNotSendList();
 
     for (std::string& name :
          ScanNamedPlaceholders(form_.txtMsg.text() + form_.txt_header.text() + form_.txt_footer.text())) {
@@ -102,6 +103,10 @@ class GroupedRun final : EngineRun {
   //  - A row with a blank group value or a number that does not read as a number is passed over.
   //  - Every other row adds its line to the open group, or opens a group with its number.
   bool walkRow(std::int32_t k) {
+    if (!calculated(groupColumn_->at(k))) return false;
+    for (const ColumnCells& column : columns_) {
+      if (!calculated(column.at(k))) return false;
+    }
     const CellValue groupValue = sheet_->value(groupColumn_->at(k));
     const CellValue mobileValue = sheet_->value(mobileColumn_->at(k));
     if (groupValue.isEmpty() || mobileValue.isEmpty()) {
@@ -111,7 +116,7 @@ class GroupedRun final : EngineRun {
     std::string key = ValueToText(groupValue);
     if (group_ && key != group_->key && !closeGroup()) return false;
     std::string number = ValueToText(mobileValue);
-    if (IsBlank(key) || !IsNumeric(number)) {
+    if (IsBlank(key) || !IsNumeric(number) || leftOut(k, number)) {
       showRecordNo(k);
       return true;
     }
@@ -190,6 +195,7 @@ class GroupedRun final : EngineRun {
       if (groups_.empty()) {
         markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        reportLeftOut();
         discardPreview();
         progress_.unload();
         return true;
@@ -223,6 +229,7 @@ class GroupedRun final : EngineRun {
       markNothingToSend();
       box(" 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.", Buttons::OK,
           Icon::Information);
+      reportLeftOut();
       progress_.unload();
       ui_.setPointer(Pointer::Default);
       return true;
@@ -247,9 +254,11 @@ class GroupedRun final : EngineRun {
     const std::size_t numberCount = CountNumbers(numbers);
     const std::string reply = post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime),
                                    request.release(), static_cast<std::int64_t>(groupCount));
-    const std::string shown = BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false);
+    const std::string shown =
+        BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
+    reportLeftOut();
     return true;
   }
 

@@ -80,6 +80,7 @@ class RowWiseRun final : EngineRun {
     }
     mobile_.emplace(mobileColumn);
     if (!fieldsAreSendable()) return false;
+    readDoNotSendList();
 
     ui_.setPointer(Pointer::Hourglass);
     progress_.show("Please wait - Selecting Columns...");
@@ -163,8 +164,14 @@ class RowWiseRun final : EngineRun {
       std::string number = CleanedNumber(mobileValue);
       // A repeat is the same cleaned number accepted earlier in this run, nothing looser.
       if (dropRepeats && accepted_.contains(number)) continue;
-      if (!IsUsableNumber(mobileValue, number)) continue;
+      if (!IsUsableNumber(mobileValue, number) || leftOut(r, number)) continue;
 
+      for (const ColumnCells& column : columns_) {
+        if (!calculated(column.at(r), WebStyleTitle(ctx_))) {
+          leaveEarly();
+          return false;
+        }
+      }
       compose(r);
       if (const auto bad = unencodableInRow()) {
         progress_.unload();
@@ -276,6 +283,7 @@ class RowWiseRun final : EngineRun {
       } else {
         markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
+        reportLeftOut();
         discardLists();
         progress_.unload();
         showSendForm();
@@ -288,6 +296,7 @@ class RowWiseRun final : EngineRun {
       markNothingToSend();
       box("0 SMS Messages Sent\nThere are no Mobilenumbers available in specified colum.", Buttons::OK,
           Icon::Information);
+      reportLeftOut();
       finish();
       form_.cmbMobileNumbersCell.setFocus();
       return true;
@@ -299,9 +308,10 @@ class RowWiseRun final : EngineRun {
     if (cancelled()) return false;
     const std::string reply = post(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body, acceptedCount_);
-    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
+    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
+    reportLeftOut();
     finish();
     return true;
   }

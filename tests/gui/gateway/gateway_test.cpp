@@ -11,6 +11,8 @@
 #include "account/frm_login.h"
 #include "gui/support/desktop_fixture.h"
 #include "host/memory_host.h"
+#include "platform/sqlite_do_not_send_list.h"
+#include "platform/sqlite_send_journal.h"
 #include "platform/workbook_files_disk.h"
 #include "send/frm_send_sms.h"
 
@@ -113,6 +115,58 @@ TEST_F(GatewayTest, SendFromAnOpenedWorkbookReachesTheGateway) {
   EXPECT_EQ(boxes_.back().title, "DOZ_Izazureduru");
   // The send form comes back after the send.
   EXPECT_TRUE(WaitUntil([view] { return view->isVisible(); }, 2000));
+}
+
+TEST_F(GatewayTest, TheDesktopSendLeavesOutTheNumbersOnTheUsersList) {
+  // The user's journal file, here in a folder of the test's own.
+  struct RestoreState {
+    QByteArray saved = qgetenv("XDG_STATE_HOME");
+    bool had = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    ~RestoreState() {
+      if (had) {
+        qputenv("XDG_STATE_HOME", saved);
+      } else {
+        qunsetenv("XDG_STATE_HOME");
+      }
+    }
+  } restore;
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(tempPath("state").string()));
+  std::filesystem::create_directories(tempPath("state") / "vlrs-excel");
+  SqliteDoNotSendList(UserSendJournalFile()).add({"+919800000001"}, "STOP", LocalDateTime{2026, 12, 1});
+
+  const std::filesystem::path path = tempPath("Listed.xlsx");
+  {
+    MemoryWorkbook book("Listed.xlsx", 1);
+    MemorySheet& sheet = book.sheet(1);
+    sheet.setLiteralText({2, 1}, "Ann");
+    sheet.setLiteralText({2, 2}, "919800000001");
+    sheet.setLiteralText({3, 1}, "Ben");
+    sheet.setLiteralText({3, 2}, "919800000002");
+    DiskWorkbookFiles().save(book, path);
+  }
+  ASSERT_TRUE(window().openWorkbook(QString::fromStdString(path.string())));
+  typeLogin("demo", "secret");
+  item("Send SMS")->trigger();
+  ASSERT_TRUE(ctx().state.IsLoggedIn);
+  frmSendSMS& form = ctx().form<frmSendSMS>();
+  qt::FormView* view = ui().viewOf(form);
+  ASSERT_NE(view, nullptr);
+  boxes_.clear();
+  // A text of its own: the suite's gateway keeps the other tests' messages.
+  QTest::keyClicks(WidgetOf<QPlainTextEdit>(*view, "txtMsg"), "Unlisted? #A#");
+  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtStartRow"), "2");
+  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtEndRow"), "3");
+  QTest::keyClick(WidgetOf<QComboBox>(*view, "cmbMobileNumbersCell"), Qt::Key_Down);
+  QTest::mouseClick(WidgetOf<QPushButton>(*view, "cmdSend"), Qt::LeftButton);
+
+  const std::string outbox = ctx().http().HttpGet(gatewayUrl() + "/_sim/outbox?format=lines");
+  EXPECT_EQ(outbox.find("Unlisted%3F Ann"), std::string::npos) << outbox;
+  EXPECT_EQ(outbox.find("Unlisted? Ann"), std::string::npos) << outbox;
+  EXPECT_NE(outbox.find("Ben"), std::string::npos) << outbox;
+  ASSERT_GE(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[boxes_.size() - 2].text, "1 SMS Messages Sent");
+  EXPECT_EQ(boxes_.back().text, "1 numbers were left out because they are on the do-not-send list.");
+  EXPECT_EQ(boxes_.back().title, "DOZ_Izazureduru");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(SqliteJournalTest, TheFileAndItsLogAreTheUsersAloneInWriteAheadMode) {
     EXPECT_EQ(ModeOf(p), 0600u) << p;
   }
   EXPECT_EQ(QueryText(file(), "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(QueryText(file(), "PRAGMA user_version"), "1");
+  EXPECT_EQ(QueryText(file(), "PRAGMA user_version"), "2");
 }
 
 TEST_F(SqliteJournalTest, AFileOthersCouldReadIsClosedToThem) {
