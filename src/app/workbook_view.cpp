@@ -16,7 +16,7 @@
 #include "app/sheet_cell_delegate.h"
 #include "app/sheet_model.h"
 #include "base/column_letters.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::qt {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "send/schedule_picker.h"
+#include "formkit/schedule_picker.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
