@@ -11,6 +11,7 @@
 #include "platform/workbook_files_disk.h"
 #include "platform/workbook_save_plan.h"
 #include "unit/files/files_test_support.h"
+#include "unit/files/xls_test_writer.h"
 
 namespace vlrs {
 namespace {
@@ -94,6 +95,38 @@ INSTANTIATE_TEST_SUITE_P(PeerFiles, RoundTrip,
                            }
                            return name;
                          });
+
+// Workbooks that count days from 1904: read, saved (the writer counts from 1900), read again, every
+// date is the same moment, and a new sheet added before the save changes nothing.
+TEST(RoundTrip, DatesOf1904WorkbooksKeepTheirMoments) {
+  TempDir dir;
+  xlstest::XlsBook mac;
+  mac.globals = xlstest::Rec(0x0022, xlstest::Le16(1));
+  mac.xfs = {{0, 14}, {0, 22}};
+  mac.sheets[0].records = xlstest::Rec(0x0203, xlstest::CellAt(0, 0, 1) + xlstest::F64(0)) +
+                          xlstest::Rec(0x0203, xlstest::CellAt(1, 0, 2) + xlstest::F64(41274 + 0.5));
+  const auto xls = dir.write("mac.xls", xlstest::XlsFile(mac));
+  for (const std::filesystem::path& source :
+       {FilesData("openpyxl-1904.xlsx"), FilesData("libreoffice-1904.xlsx"), xls}) {
+    DiskWorkbookFiles files;
+    auto original = files.load(source, true);
+    original->addSheetAfter(original->sheet(1)).rename("Delivery Report");
+    const auto saved = dir / "saved.xlsx";
+    files.save(*original, saved);
+    auto again = files.load(saved, false);
+    std::size_t dates = 0;
+    original->sheet(1).forEachCell([&](const CellAddress& a, const CellView& c) {
+      if (c.value.kind() != CellValue::Kind::DateTime) return;
+      ++dates;
+      EXPECT_EQ(again->sheet(1).value(a), c.value) << source.filename() << " " << CellAddressText(a);
+    });
+    EXPECT_GE(dates, 2u) << source.filename();
+  }
+  DiskWorkbookFiles files;
+  auto book = files.load(xls, true);
+  EXPECT_EQ(book->sheet(1).value({1, 1}), CellValue::Date(At(1904, 1, 1)));
+  EXPECT_EQ(book->sheet(1).value({2, 1}), CellValue::Date(At(2017, 1, 1, 12)));
+}
 
 TEST(RoundTrip, NewSheetsAndEveryKindOfCellAreSaveable) {
   TempDir dir;
