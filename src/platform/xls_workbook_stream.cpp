@@ -106,7 +106,7 @@ class XlsStreamReader {
       sink_.beginSheet(entry.name);
       ++position;
       if (i == activeTab_) activePosition = position;
-      if (entry.hidden != 0) features_.add(UnkeptFeature::HiddenSheets);
+      if (entry.hidden != 0) sink_.hideSheet();
       if (entry.kind == 2) {
         features_.add(UnkeptFeature::ChartSheets);
         continue;

@@ -166,7 +166,11 @@ void WriteXlsx(const MemoryWorkbook& constBook, const std::filesystem::path& tar
     if (ws == nullptr) throw FileSaveError(target, "the sheet name \"" + name + "\" cannot be written");
     WriteColumns(ws, sheet, target);
     session.writeSheet(ws, sheet);
-    if (&sheet == active) worksheet_activate(ws);
+    if (&sheet == active) {
+      worksheet_activate(ws);
+    } else if (sheet.hidden()) {
+      worksheet_hide(ws);  // the shown sheet cannot be a hidden one
+    }
   }
   const lxw_error closed = workbook_close(workbook.release());
   quiet.reset();

@@ -313,6 +313,16 @@ int MemorySheet::selectedColumn() const {
   return selectedColumn_;
 }
 
+bool MemorySheet::hidden() const {
+  checkConnected();
+  return hidden_;
+}
+
+void MemorySheet::setHidden(bool hidden) {
+  checkConnected();
+  hidden_ = hidden;
+}
+
 std::optional<double> MemorySheet::columnWidth(int column) const {
   checkConnected();
   const auto it = columns_.find(column);

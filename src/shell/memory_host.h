@@ -80,6 +80,9 @@ class MemorySheet : public Sheet {
   std::size_t cellCount() const;
   // The column last selected with selectColumn, 0 when none.
   int selectedColumn() const;
+  // Hidden sheets stay in the workbook and its files but are not shown.
+  bool hidden() const;
+  void setHidden(bool hidden);
   // The width a file gave a column, in its units (characters of the default font); nothing when
   // the column has the default width.
   std::optional<double> columnWidth(int column) const;
@@ -115,6 +118,7 @@ class MemorySheet : public Sheet {
   std::size_t cellCount_ = 0;
   int selectedColumn_ = 0;
   std::map<int, ColumnLook> columns_;
+  bool hidden_ = false;
 };
 
 // A workbook kept in memory: its name ("Book1.xlsx"), full path (empty when never saved), sheets in

@@ -59,6 +59,9 @@ TEST_P(RoundTrip, KeepsSheetsValuesTextsBoldAndFormulas) {
   auto again = files.load(saved, false);
 
   ASSERT_EQ(SheetNames(*again), SheetNames(*original));
+  for (int i = 1; i <= original->sheetCount(); ++i) {
+    EXPECT_EQ(again->sheet(i).hidden(), original->sheet(i).hidden()) << original->sheet(i).name();
+  }
   EXPECT_EQ(again->activeSheet()->name(), original->activeSheet()->name());
   for (int i = 1; i <= original->sheetCount(); ++i) {
     auto before = Cells(original->sheet(i));

@@ -201,7 +201,8 @@ TEST(XlsWorkbook, SheetsInOrderWithColumnWidthsAndTheActiveSheet) {
   EXPECT_NE(sink.find(1, 65536, 256), nullptr);
   EXPECT_EQ(sink.active, 2);
   EXPECT_EQ(sink.widths, (std::vector<ColumnSink::Width>{{2, 20, true}, {3, 20, true}}));
-  EXPECT_TRUE(features.has(UnkeptFeature::HiddenSheets));
+  EXPECT_TRUE(sink.sheets[1].hidden);
+  EXPECT_FALSE(sink.sheets[0].hidden);
   EXPECT_TRUE(features.has(UnkeptFeature::ChartSheets));
   EXPECT_FALSE(features.has(UnkeptFeature::Formulas));
 }
