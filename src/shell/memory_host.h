@@ -24,6 +24,7 @@ struct CellData {
   std::string numberFormat = "General";
   bool bold = false;
   std::string formula;  // "=SUM(A1:A3)", empty when none; `value` is then its cached result
+  bool italic = false;
   bool operator==(const CellData&) const = default;
 };
 
@@ -33,6 +34,7 @@ struct CellView {
   std::string_view numberFormat;
   bool bold;
   std::string_view formula;
+  bool italic = false;
 };
 
 // The rectangle from the first to the last filled row and column; nothing for an empty sheet.
@@ -67,6 +69,7 @@ class MemorySheet : public Sheet {
   void selectColumn(int column) override;
 
   // For readers, writers and tests.
+  bool italic(const CellAddress& a) const;
   std::string formula(const CellAddress& a) const;  // empty when none
   // Stores a formula text with its cached value (an empty value when the file held none).
   void setFormula(const CellAddress& a, std::string_view formula, CellValue cached = {});

@@ -21,18 +21,20 @@ struct Shown {
   std::string text;
   bool bold;
   std::string formula;
+  bool italic = false;
   bool operator==(const Shown&) const = default;
 };
 
 void PrintTo(const Shown& s, std::ostream* os) {
   PrintTo(s.value, os);
-  *os << " \"" << s.text << "\"" << (s.bold ? " bold" : "") << (s.formula.empty() ? "" : " " + s.formula);
+  *os << " \"" << s.text << "\"" << (s.bold ? " bold" : "") << (s.italic ? " italic" : "")
+      << (s.formula.empty() ? "" : " " + s.formula);
 }
 
 std::map<std::pair<int, int>, Shown> Cells(MemorySheet& sheet) {
   std::map<std::pair<int, int>, Shown> out;
   sheet.forEachCell([&](const CellAddress& a, const CellView& c) {
-    out[{a.row, a.column}] = Shown{c.value, sheet.text(a), c.bold, std::string(c.formula)};
+    out[{a.row, a.column}] = Shown{c.value, sheet.text(a), c.bold, std::string(c.formula), c.italic};
   });
   return out;
 }
@@ -151,6 +153,13 @@ TEST(RoundTrip, NewSheetsAndEveryKindOfCellAreSaveable) {
   report.setFormula({3, 3}, "=C2*2", CellValue::Number(2469));
   report.setFormula({3, 4}, "=\"a\"&\"b\"", CellValue::Text("ab"));
   report.setValue({3, 300}, CellValue::Number(300));  // beyond "IV"
+  CellData slanted;
+  slanted.value = CellValue::Text("slanted");
+  slanted.bold = true;
+  slanted.italic = true;
+  report.putCell({4, 1}, slanted);
+  report.setColumnWidth(2, 25.5);
+  report.setColumnWidth(3, 9.140625, true);
   const auto path = dir / "Book1.xlsx";
   files.save(book, path);
 
@@ -161,6 +170,10 @@ TEST(RoundTrip, NewSheetsAndEveryKindOfCellAreSaveable) {
   EXPECT_EQ(again->sheet(2).text({2, 3}), "1,234.50");
   EXPECT_EQ(again->sheet(2).text({2, 4}), "12/18/2026 1:05:30 PM");
   EXPECT_EQ(again->sheet(2).text({2, 5}), "6:30:00 AM");
+  EXPECT_TRUE(again->sheet(2).italic({4, 1}));
+  EXPECT_NEAR(again->sheet(2).columnWidth(2).value_or(0), 25.5, 1.0 / 7);
+  EXPECT_TRUE(again->sheet(2).columnHidden(3));
+  EXPECT_FALSE(again->sheet(2).columnHidden(2));
 }
 
 TEST(Saving, ReadOnlyWorkbookRefusesItsOwnFile) {
