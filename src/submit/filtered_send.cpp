@@ -284,7 +284,7 @@ class FilteredRun final : EngineRun {
       const std::string body = buildRequest(cellData);
       const std::string reply =
           ctx_.http().HttpPost(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body);
-      const std::string shown = BulkAnswerText(reply, sent, false);
+      const std::string shown = BulkAnswerText(reply, sent, false, ctx_.http());
       progress_.unload();
       box(shown, Buttons::OK, Icon::Information);
       reportLeftOut();

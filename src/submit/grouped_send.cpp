@@ -249,7 +249,8 @@ class GroupedRun final : EngineRun {
     const std::size_t numberCount = CountNumbers(numbers);
     const std::string reply = ctx_.http().HttpPost(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), request.release());
-    const std::string shown = BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false);
+    const std::string shown =
+        BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();

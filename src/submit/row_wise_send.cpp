@@ -299,7 +299,7 @@ class RowWiseRun final : EngineRun {
     if (cancelled()) return false;
     const std::string reply = ctx_.http().HttpPost(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
-    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
+    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();
