@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/runtime_error.h"
-#include "submit/engine_texts.h"
+#include "formkit/uncalculated_formula.h"
 
 namespace vlrs {
 
