@@ -101,6 +101,10 @@ class GroupedRun final : EngineRun {
   //  - A row with a blank group value or a number that does not read as a number is passed over.
   //  - Every other row adds its line to the open group, or opens a group with its number.
   bool walkRow(std::int32_t k) {
+    if (!calculated(groupColumn_->at(k))) return false;
+    for (const ColumnCells& column : columns_) {
+      if (!calculated(column.at(k))) return false;
+    }
     const CellValue groupValue = sheet_->value(groupColumn_->at(k));
     const CellValue mobileValue = sheet_->value(mobileColumn_->at(k));
     if (groupValue.isEmpty() || mobileValue.isEmpty()) {

@@ -161,6 +161,12 @@ class RowWiseRun final : EngineRun {
       if (dropRepeats && accepted_.contains(number)) continue;
       if (!IsUsableNumber(mobileValue, number) || leftOut(r, number)) continue;
 
+      for (const ColumnCells& column : columns_) {
+        if (!calculated(column.at(r), WebStyleTitle(ctx_))) {
+          leaveEarly();
+          return false;
+        }
+      }
       compose(r);
       if (const auto bad = unencodableInRow()) {
         progress_.unload();
