@@ -1,7 +1,6 @@
 // What `vlrs report` and `fill` write: never over a .csv they add a sheet to, never over an existing
 // file without the question (and a backup), a report cut to the sheet's rows said and ended with 1,
 // and a workbook that cannot be saved refused before the gateway is asked.
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,14 +13,6 @@
 
 namespace vlrs::testing {
 namespace {
-
-std::string Today() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-         std::to_string(local.tm_year + 1900);
-}
 
 std::string Bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -55,9 +46,9 @@ class CliSaveTest : public CliTest {
                                               "--sheet-name",
                                               "DR",
                                               "--from",
-                                              Today(),
+                                              TodayDayText(),
                                               "--to",
-                                              Today()};
+                                              TodayDayText()};
     args.insert(args.end(), account.begin(), account.end());
     args.insert(args.end(), more.begin(), more.end());
     return vlrs(args);
