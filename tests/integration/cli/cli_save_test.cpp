@@ -1,6 +1,7 @@
 // What `vlrs report` and `fill` write: never over a .csv they add a sheet to, never over an existing
 // file without the question (and a backup), a report cut to the sheet's rows said and ended with 1,
 // and a workbook that cannot be saved refused before the gateway is asked.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -138,7 +139,8 @@ TEST_F(CliSaveTest, RecordsBeyondTheSheetsRowsAreCountedAndEndWithStatusOne) {
   ASSERT_EQ(
       control("POST", "/_sim/faults", "page=SMS_Excel%2FGet_DR.asp&kind=status&text=" + UrlEncode(reply)),
       "ok\n");
-  const std::filesystem::path out = dir() / "big.xlsx";
+  // Saved as .csv (the report sheet alone): the quickest check that what fit was written.
+  const std::filesystem::path out = dir() / "big.csv";
   const ProcessResult r = report({"--no"}, {"--output", out.string()});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   EXPECT_EQ(LinesWith(r.out,
@@ -148,9 +150,9 @@ TEST_F(CliSaveTest, RecordsBeyondTheSheetsRowsAreCountedAndEndWithStatusOne) {
             1u)
       << r.out;
   EXPECT_EQ(LinesWith(r.err, "vlrs: the delivery report was not written whole").size(), 1u) << r.err;
-  // What fit is saved.
-  auto saved = Load(out);
-  EXPECT_EQ(saved->sheet(2).text({static_cast<int>(kRows), 2}), "D");
+  const std::string saved = Bytes(out);
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<std::ptrdiff_t>(kRows));
+  EXPECT_TRUE(saved.ends_with("1,D\r\n"));
 }
 
 TEST_F(CliSaveTest, AWorkbookThatCannotBeSavedIsRefusedBeforeTheGatewayIsAsked) {
