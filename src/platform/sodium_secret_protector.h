@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/key_vault.h"
-#include "shell/secret_protector.h"
+#include "ports/secret_protector.h"
 
 namespace vlrs {
 
