@@ -9,8 +9,10 @@
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "base/runtime_error.h"
+#include "host/memory_host.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
+#include "platform/secret_service_key_vault.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
@@ -19,7 +21,6 @@
 #include "platform/workbook_files_disk.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
-#include "shell/memory_host.h"
 
 #include "fill/application_factory.h"
 #include "submit/do_not_send_check.h"
@@ -89,7 +90,8 @@ DesktopSession::DesktopSession(DesktopOptions options) : options_(std::move(opti
   adapters.doNotSend = std::make_shared<DoNotSendSource>();
   adapters.doNotSend->open = OpenUserDoNotSendList;
   adapters.settings = std::make_unique<IniSettingsStore>(configDir);
-  adapters.secrets = std::make_unique<SodiumSecretProtector>(configDir);
+  adapters.secrets =
+      std::make_unique<SodiumSecretProtector>(configDir, std::make_unique<SecretServiceKeyVault>(configDir));
   adapters.clock = std::make_unique<SystemClock>();
   adapters.application = std::move(app);
   // The fill form opens its source workbook in an application of its own, never shown.
