@@ -15,6 +15,7 @@
 #include "gateway/pages.h"
 #include "local_gateway_env.h"
 #include "send/frm_send_sms.h"
+#include "send/send_engine.h"
 #include "shell/context.h"
 #include "support/headless_context.h"
 #include "ui/headless_ui.h"
@@ -122,6 +123,12 @@ class NoGateway : public HttpClient {
   std::string HttpGet(std::string_view) override { return {}; }
 };
 
+// The model here only shows the order of its controls.
+struct NoEngine : SendEngine {
+  SendOutcome SendSMS(frmSendSMS&) override { return {}; }
+  SendOutcome SendFilterSMS(frmSendSMS&, const std::string&) override { return {}; }
+};
+
 // The scrambled password differs from request to request (it is salted at random): the rest of the
 // body must match byte for byte.
 std::string WithoutPasswd(std::string body) {
@@ -145,7 +152,7 @@ TEST(SendFromTheAddinTest, ASendSmsClickPostsWhatTheCommandLinePostsForTheSameRo
   testing::WireHeadless(models, std::make_unique<ui::HeadlessUi>(), std::make_unique<NoGateway>(),
                         {2026, 12, 18, 10, 2, 0}, 0.3);
   frmLogin login(models);
-  frmSendSMS send(models);
+  frmSendSMS send(models, std::make_shared<NoEngine>());
 
   std::vector<std::string> boxes;
   {

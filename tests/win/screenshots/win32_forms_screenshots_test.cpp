@@ -8,9 +8,9 @@
 #include <string>
 
 #include "excel/win32_ui.h"
+#include "ports/http_client.h"
 #include "screenshots/png_file.h"
 #include "shell/context.h"
-#include "shell/http_client.h"
 #include "support/add_in_forms.h"
 #include "support/headless_context.h"
 
