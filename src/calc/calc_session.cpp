@@ -1,26 +1,21 @@
 #include "calc/calc_session.h"
 
-#include "account/connect.h"
+#include "addin/addin.h"
 #include "calc/addon_commands.h"
 #include "calc/awt_ui.h"
 #include "calc/calc_host.h"
 #include "calc/worker_http_client.h"
 #include "fill/application_factory.h"
-#include "fill/register_fill_form.h"
-#include "gateway/journaling_http_client.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
+#include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/user_dirs.h"
-#include "reports/register_delivery_report_form.h"
-#include "scheduler/register_scheduler_form.h"
-#include "send/frm_send_sms.h"
+#include "shell/context.h"
 #include "shell/gateway_address.h"
 #include "shell/memory_command_bars.h"
-#include "shell/random.h"
-#include "submit/send_engines.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::calc {
@@ -63,40 +58,33 @@ std::string_view CaptionOf(std::string_view key, const auto& table) {
 CalcSession::CalcSession(uno::Reference<uno::XComponentContext> ctx) : uno_(std::move(ctx)) {
   auto ui = std::make_unique<AwtUi>(uno_);
   ui_ = ui.get();
-  ctx_.setUi(std::move(ui));
-  const std::filesystem::path configDir = UserConfigDir();
-  ctx_.setSettings(std::make_unique<IniSettingsStore>(configDir));
-  ctx_.setSecrets(std::make_unique<SodiumSecretProtector>(configDir));
-  AwtUi& awt = *ui_;
-  auto worker = std::make_unique<WorkerHttpClient>(std::make_unique<WorkerSideHttp>(ctx_.state),
-                                                   [&awt] { awt.pumpEvents(); });
-  worker_ = worker.get();
-  ctx_.setHttp(std::make_unique<JournalingHttpClient>(std::move(worker), ctx_, OpenUserSendJournal));
-  ctx_.setClock(std::make_unique<SystemClock>());
-  ctx_.setRandom(std::make_unique<StdRandom>());
-  auto app = std::make_unique<CalcApplication>(uno_, false);
-  app_ = app.get();
-  ctx_.setApp(std::move(app));
-  ctx_.setGatewayOverride(GatewayOverrideFromEnvironment());
-  InstallSendEngines(ctx_);
-  ctx_.provide<ApplicationFactory>(std::make_shared<HiddenCalcFactory>(uno_));
-
-  AddinForms forms;
-  Context& c = ctx_;
-  forms.showSendSMS = [&c](Application& application) {
-    frmSendSMS& form = c.form<frmSendSMS>();
-    c.ui().showModeless(form);
-    form.ExcelObj(application);
-  };
   bars_ = std::make_unique<MemoryCommandBars>(*ui_);
-  addin_ = std::make_unique<Connect>(ctx_, *bars_, std::move(forms));
-  RegisterDeliveryReportForm(*addin_, ctx_);
-  RegisterSchedulerForm(*addin_, ctx_);
-  RegisterFillForm(*addin_, ctx_);
+  const std::filesystem::path configDir = UserConfigDir();
+
+  AddinAdapters adapters;
+  adapters.ui = std::move(ui);
+  adapters.http = [this](Context& c) -> std::unique_ptr<HttpClient> {
+    AwtUi& awt = *ui_;
+    auto worker = std::make_unique<WorkerHttpClient>(std::make_unique<WorkerSideHttp>(c.state),
+                                                     [&awt] { awt.pumpEvents(); });
+    worker_ = worker.get();
+    return worker;
+  };
+  adapters.journal = OpenUserSendJournal;
+  adapters.doNotSend = std::make_shared<DoNotSendSource>();
+  adapters.doNotSend->open = OpenUserDoNotSendList;
+  adapters.settings = std::make_unique<IniSettingsStore>(configDir);
+  adapters.secrets = std::make_unique<SodiumSecretProtector>(configDir);
+  adapters.clock = std::make_unique<SystemClock>();
+  adapters.application = std::make_unique<CalcApplication>(uno_, false);
+  adapters.applicationFactory = std::make_shared<HiddenCalcFactory>(uno_);
+  adapters.commandBars = [this](Context&) -> CommandBars& { return *bars_; };
+  adapters.gatewayOverride = GatewayOverrideFromEnvironment();
+  addin_ = BuildAddin(std::move(adapters));
 }
 
 CalcSession::~CalcSession() {
-  if (connected_) addin_->AddinInstance_OnDisconnection();
+  if (addin_) addin_->disconnect();
   addin_.reset();
   bars_.reset();
 }
@@ -104,7 +92,7 @@ CalcSession::~CalcSession() {
 bool CalcSession::connect() {
   if (!connected_) {
     connected_ = true;
-    addin_->AddinInstance_OnConnection(*app_);
+    addin_->connectToHost();
   }
   return true;
 }
@@ -120,7 +108,7 @@ MemoryCommandBarButton* CalcSession::button(std::string_view command) {
   }
   if (command.starts_with(kToolbarPrefix)) {
     const std::string_view caption = CaptionOf(command.substr(kToolbarPrefix.size()), kToolbarCommands);
-    MemoryCommandBar* bar = bars_->bar(ctx_.state.ResellerDomain);
+    MemoryCommandBar* bar = bars_->bar(addin_->context().state.ResellerDomain);
     if (caption.empty() || bar == nullptr) return nullptr;
     for (int i = 1; i <= bar->controlCount(); ++i) {
       auto* b = dynamic_cast<MemoryCommandBarButton*>(&bar->controlAt(i));
@@ -149,7 +137,7 @@ void CalcSession::run(std::string_view command) {
     CalcSession& s;
     ~Done() {
       s.ui_->collectFinished();
-      s.ctx_.collectUnloadedForms();
+      s.addin_->context().collectUnloadedForms();
       s.busy_ = false;
     }
   } done{*this};
@@ -157,7 +145,7 @@ void CalcSession::run(std::string_view command) {
 }
 
 void CalcSession::shutdown() {
-  ctx_.state.CancelRequested = true;
+  addin_->context().state.CancelRequested = true;
   ui_->closeAll();
 }
 

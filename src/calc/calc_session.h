@@ -4,10 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/context.h"
-
 namespace vlrs {
-class Connect;
+class Addin;
 class MemoryCommandBars;
 class MemoryCommandBarButton;
 }  // namespace vlrs
@@ -47,12 +45,10 @@ class CalcSession {
   MemoryCommandBarButton* button(std::string_view command);
 
   uno::Reference<uno::XComponentContext> uno_;
-  Context ctx_;
   AwtUi* ui_ = nullptr;
-  CalcApplication* app_ = nullptr;
   WorkerHttpClient* worker_ = nullptr;
   std::unique_ptr<MemoryCommandBars> bars_;
-  std::unique_ptr<Connect> addin_;
+  std::unique_ptr<Addin> addin_;
   bool connected_ = false;
   bool busy_ = false;
 };
