@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "base/runtime_error.h"
 #include "base/text.h"
 #include "calc/awt_form_dialog.h"
 #include "calc/uno_text.h"
@@ -69,6 +70,16 @@ class InputForm : public ui::Form {
   ui::Button cmdCancel;
   std::optional<std::string> answer;
 };
+
+// A failure of the toolkit reaches the handlers as the add-in's own error, with the toolkit's words.
+template <typename F>
+auto Guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const css::uno::Exception& e) {
+    throw RuntimeError(kErrApplication, "The window could not be shown: " + Utf8(e.Message));
+  }
+}
 
 }  // namespace
 
@@ -185,6 +196,10 @@ bool AwtUi::shellOpen(std::string_view address) {
 }
 
 void AwtUi::showModal(ui::Form& form) {
+  Guarded([&] { showModalDialog(form); });
+}
+
+void AwtUi::showModalDialog(ui::Form& form) {
   FormDialog dialog(ctx_, form, parent());
   modal_.push_back(&dialog);
   struct Pop {
@@ -195,6 +210,10 @@ void AwtUi::showModal(ui::Form& form) {
 }
 
 void AwtUi::showModeless(ui::Form& form) {
+  Guarded([&] { showModelessDialog(form); });
+}
+
+void AwtUi::showModelessDialog(ui::Form& form) {
   for (auto& d : modeless_) {
     if (&d->form() == &form && !d->finished()) {
       d->show();

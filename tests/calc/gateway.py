@@ -40,6 +40,17 @@ class Gateway:
             out.append(fields)
         return out
 
+    def outbox(self):
+        """Every recipient's copy as a dict of its fields."""
+        out = []
+        for line in self._call("GET", "/_sim/outbox?format=lines").decode("utf-8").splitlines():
+            fields = {}
+            for part in line.split("\t"):
+                k, _, v = part.partition("=")
+                fields[k] = v
+            out.append(fields)
+        return out
+
     def pages(self):
         return [r["page"] for r in self.requests()]
 

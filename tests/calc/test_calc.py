@@ -2,6 +2,7 @@
 it starts with a fresh profile, gets the extension, restarts, and is stopped by its process id at the
 end, also when a test fails."""
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -9,7 +10,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import a11y  # noqa: E402
 from gateway import Gateway  # noqa: E402
-from office import Office  # noqa: E402
+from office import Office, prop  # noqa: E402
+import uno  # noqa: E402
 
 OXT = os.environ["VLRS_CALC_OXT"]
 SIM = os.environ["VLRS_GATEWAY_SIM"]
@@ -17,6 +19,8 @@ DOMAIN = os.environ["VLRS_RESELLER_DOMAIN"]
 PROTOCOL = "vnd.vlrs.addin:"
 BOX_TITLE = "DOZ_Izazureduru"
 LOGIN_PAGE = "SMS_Excel/LoginCheck.asp"
+SEND_PAGE = "SMS_Excel/SaveExcelData_V2.asp"
+CLI = os.environ["VLRS_CLI"]
 
 MENU = ["Login", None, "Send SMS", "Delivery Report", "Get Credits Balance", None, "Get Mode Submissions",
         "Scheduler", "Fill Mobile Numbers", "Proxy Settings", None, "Interactive Demo", None, "Logout"]
@@ -106,7 +110,9 @@ class CalcTest(unittest.TestCase):
 
     def login(self, doc, user="bob", password="abc"):
         self.command(doc, "menu.Login")
-        dialog = self.screen.wait_dialog("Login")
+        return self.fill_login(self.screen.wait_dialog("Login"), user, password)
+
+    def fill_login(self, dialog, user="bob", password="abc"):
         user_field, password_field = a11y.text_fields(dialog)[:2]
         a11y.set_text(user_field, user)
         a11y.set_text(password_field, password)
@@ -140,6 +146,79 @@ class LoginTest(CalcTest):
         self.assertEqual(gateway.pages().count(LOGIN_PAGE), 1)
         self.assertTrue(b"user=bob" in gateway.bodies(LOGIN_PAGE)[0])
         del dialog
+
+
+def body_fields(body):
+    """A form-encoded body as its fields in order, the scrambled password (made from the clock and a
+    random number) left out."""
+    return [f for f in body.split(b"&") if not f.startswith(b"passwd=")]
+
+
+class SendTest(CalcTest):
+    # What the form's column list and its Add Column button write into the message (the multi-line
+    # message field shows no editable text to accessibility).
+    TEMPLATE = "#C#"
+
+    def customers(self, doc):
+        """Mobile, name and due of three customers; the first due shows "#,##0.00"."""
+        sheet = doc.Sheets.getByIndex(0)
+        rows = [("Mobile", "Name", "Due"), (447700900001, "Asha", 1250.5), (447700900002, "Ben", 80),
+                (447700900003, "Chen", 15)]
+        for r, row in enumerate(rows):
+            for c, v in enumerate(row):
+                cell = sheet.getCellByPosition(c, r)
+                if isinstance(v, str):
+                    cell.setString(v)
+                else:
+                    cell.setValue(float(v))
+        formats = doc.NumberFormats
+        locale = uno.createUnoStruct("com.sun.star.lang.Locale", "en", "US", "")
+        key = formats.queryKey("#,##0.00", locale, False)
+        sheet.getCellByPosition(2, 1).NumberFormat = key if key >= 0 else formats.addNew("#,##0.00", locale)
+        return sheet
+
+    def send_from_calc(self, doc):
+        self.command(doc, "menu.SendSMS")
+        form = self.screen.wait_dialog()
+        if form.getAccessibleName() == "Login":  # nobody logged in yet: Send SMS asks first
+            self.fill_login(form)
+            self.answer_box("Logged in successfully")
+        form = self.screen.wait_dialog("Send English SMS ")
+        # Where the form draws them (twips, inside their frames): the message, start and end rows, Send.
+        columns = a11y.at_twips(form, 60 + 4800 + 300, 240 + 300)
+        columns.selectAccessibleChild(2)  # column C
+        a11y.press(form, "Add Column To Text")
+        a11y.set_text(a11y.at_twips(form, 60 + 1200 + 300, 2160 + 150), "2")
+        a11y.set_text(a11y.at_twips(form, 60 + 2220 + 840 + 300, 2130 + 45 + 150), "4")
+        send = a11y.at_twips(form, 9060 + 60 + 500, 3120 + 180)
+        self.assertEqual(send.getAccessibleName(), "Send")
+        send.doAccessibleAction(0)
+        self.answer_box("3 SMS Messages Sent")
+
+    def test_send_posts_what_the_command_line_posts_with_calc_displayed_texts(self):
+        doc = self.new_doc()
+        self.customers(doc)
+        book = os.path.join(office.dir, "customers.xlsx")
+        doc.storeAsURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        self.send_from_calc(doc)
+        outbox = gateway.outbox()
+        self.assertEqual([m["text"] for m in outbox][:1], ["1,250.50"])
+        calc_bodies = gateway.bodies(SEND_PAGE)
+
+        gateway.reset()
+        password = os.path.join(office.dir, "password")
+        with open(password, "w") as f:
+            f.write("abc\n")
+        run = subprocess.run(
+            [CLI, "--gateway", gateway.url, "--config-dir", os.path.join(office.dir, "cli-config"), "--yes", "send",
+             book, "--user", "bob", "--password-file", password, "--start", "2", "--end", "4",
+             "--mobile-column", "A", "--message", self.TEMPLATE],
+            env=dict(os.environ, XDG_STATE_HOME=os.path.join(office.dir, "cli-state")), capture_output=True,
+            timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        cli_bodies = gateway.bodies(SEND_PAGE)
+        self.assertEqual(len(calc_bodies), 1)
+        self.assertEqual([body_fields(b) for b in calc_bodies], [body_fields(b) for b in cli_bodies])
 
 
 if __name__ == "__main__":
