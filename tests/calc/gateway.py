@@ -2,6 +2,7 @@
 import os
 import signal
 import subprocess
+import urllib.parse
 import urllib.request
 
 
@@ -28,6 +29,11 @@ class Gateway:
 
     def reset(self):
         self._call("POST", "/_sim/reset", b"")
+
+    def delay(self, page, ms):
+        """The next request of `page` is answered only after `ms` milliseconds."""
+        data = urllib.parse.urlencode({"page": page, "kind": "delay", "delay_ms": str(ms)}).encode()
+        self._call("POST", "/_sim/faults", data)
 
     def requests(self):
         """Every recorded request as a dict of its fields (the lines format)."""

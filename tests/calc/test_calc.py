@@ -177,7 +177,7 @@ class SendTest(CalcTest):
         sheet.getCellByPosition(2, 1).NumberFormat = key if key >= 0 else formats.addNew("#,##0.00", locale)
         return sheet
 
-    def send_from_calc(self, doc):
+    def send_from_calc(self, doc, wait_answer=True):
         self.command(doc, "menu.SendSMS")
         form = self.screen.wait_dialog()
         if form.getAccessibleName() == "Login":  # nobody logged in yet: Send SMS asks first
@@ -193,7 +193,8 @@ class SendTest(CalcTest):
         send = a11y.at_twips(form, 9060 + 60 + 500, 3120 + 180)
         self.assertEqual(send.getAccessibleName(), "Send")
         send.doAccessibleAction(0)
-        self.answer_box("3 SMS Messages Sent")
+        if wait_answer:
+            self.answer_box("3 SMS Messages Sent")
 
     def test_send_posts_what_the_command_line_posts_with_calc_displayed_texts(self):
         doc = self.new_doc()
@@ -219,6 +220,28 @@ class SendTest(CalcTest):
         cli_bodies = gateway.bodies(SEND_PAGE)
         self.assertEqual(len(calc_bodies), 1)
         self.assertEqual([body_fields(b) for b in calc_bodies], [body_fields(b) for b in cli_bodies])
+
+    def test_closing_the_document_during_a_send_is_refused_and_nothing_is_lost(self):
+        doc = self.new_doc()
+        self.customers(doc)
+        gateway.delay(SEND_PAGE, 4000)
+        self.send_from_calc(doc, wait_answer=False)
+        deadline = time.time() + 20
+        while SEND_PAGE not in gateway.pages() and time.time() < deadline:
+            time.sleep(0.05)
+        with self.assertRaises(Exception) as refused:
+            doc.close(True)
+        self.assertIn("CloseVetoException", type(refused.exception).__name__)
+        # The office answers while the exchange waits, and the rows are all there.
+        self.assertEqual(doc.Sheets.getByIndex(0).getCellByPosition(1, 2).getString(), "Ben")
+        box = self.screen.wait_dialog(BOX_TITLE, timeout=30)
+        a11y.press(box, "OK")
+        for d in self.screen.dialogs():
+            if d.getAccessibleName() == "Send English SMS ":
+                a11y.press(d, "Cancel")
+        doc.setModified(False)
+        doc.close(True)  # once the send is over the document closes
+        self.docs.remove(doc)
 
 
 if __name__ == "__main__":
