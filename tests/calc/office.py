@@ -17,7 +17,7 @@ from com.sun.star.ucb import XCommandEnvironment, XProgressHandler
 from com.sun.star.task import XInteractionApprove
 
 SOFFICE = os.environ.get("VLRS_SOFFICE", "/usr/lib/libreoffice/program/soffice")
-RESTART_EXIT = 81  # a first start on a fresh profile asks to be started again
+RESTART_EXIT = (0, 81)  # a first start on a fresh profile may end and ask to be started again
 
 
 def free_port():
@@ -100,7 +100,7 @@ class Office:
             if self._connect():
                 return self
             code = self.proc.wait(timeout=30)
-            if code != RESTART_EXIT:
+            if code not in RESTART_EXIT:
                 raise RuntimeError("soffice ended with %s before it took a connection" % code)
         raise RuntimeError("soffice did not start")
 
