@@ -87,6 +87,23 @@ const char* ModelService(const ui::Control& c) {
   return "com.sun.star.awt.UnoControlFixedTextModel";
 }
 
+// A caption's access key: "&Ok" underlines the O; the toolkit marks it with "~", and "&&" is a plain "&".
+rtl::OUString Caption(const std::string& caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '~') {
+      out += "~~";
+    } else if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] == '&') {
+      out += '&';
+      ++i;
+    } else {
+      out += caption[i] == '&' ? '~' : caption[i];
+    }
+  }
+  return Uno(out);
+}
+
 Sequence<rtl::OUString> Strings(const std::vector<std::string>& items) {
   Sequence<rtl::OUString> out(static_cast<sal_Int32>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) out.getArray()[i] = Uno(items[i]);
@@ -314,15 +331,15 @@ void FormDialog::push(Bound& b) {
     case K::Label:
     case K::Button:
     case K::Frame:
-      Set(m, "Label", Uno(c.caption()));
+      Set(m, "Label", c.kind() == K::Label ? Uno(c.caption()) : Caption(c.caption()));
       if (c.kind() == K::Button) Set(m, "DefaultButton", static_cast<ui::Button&>(c).isDefault());
       break;
     case K::CheckBox:
-      Set(m, "Label", Uno(c.caption()));
+      Set(m, "Label", Caption(c.caption()));
       Set(m, "State", static_cast<sal_Int16>(static_cast<ui::CheckBox&>(c).value()));
       break;
     case K::OptionButton:
-      Set(m, "Label", Uno(c.caption()));
+      Set(m, "Label", Caption(c.caption()));
       Set(m, "State", static_cast<sal_Int16>(static_cast<ui::OptionButton&>(c).value() ? 1 : 0));
       break;
     case K::ComboBox: {

@@ -1,6 +1,7 @@
 """Screenshots of the add-in in LibreOffice Calc under Xvfb (VCL's X11 plugin): Calc with the add-in's
 menu and toolbar, and each form as a user opens it. Written as PNG into VLRS_SCREENSHOT_DIR."""
 import os
+import socket
 import struct
 import subprocess
 import sys
@@ -16,14 +17,33 @@ OUT = os.environ["VLRS_SCREENSHOT_DIR"]
 PROTOCOL = "vnd.vlrs.addin:"
 
 
+def _accepts(number):
+    with socket.socket(socket.AF_UNIX) as s:
+        try:
+            s.connect("/tmp/.X11-unix/X%s" % number)
+            return True
+        except OSError:
+            return False
+
+
 def start_xvfb():
-    read, write = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x860x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = os.read(read, 16).decode().strip()
-    os.close(read)
-    return proc, ":" + number
+    """An X server on a display it picks itself, once it takes connections."""
+    for _ in range(5):
+        read, write = os.pipe()
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x860x24", "-nolisten", "tcp"],
+                                pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = os.read(read, 16).decode().strip()
+        os.close(read)
+        deadline = time.time() + 5
+        while number and proc.poll() is None and time.time() < deadline:
+            if _accepts(number):
+                return proc, ":" + number
+            time.sleep(0.05)
+        if proc.poll() is None:
+            proc.terminate()
+            proc.wait(timeout=10)
+    raise RuntimeError("Xvfb did not start")
 
 
 def png(width, height, rows):
