@@ -9,92 +9,14 @@
 
 #include <cstdint>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "base/cell_value.h"
-#include "send/frm_send_sms.h"
-#include "shell/clock.h"
-#include "shell/context.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
-#include "submit/send_engines.h"
-#include "ui/headless_ui.h"
+#include "send_setup.h"
 
 namespace {
 
 using namespace vlrs;
-
-constexpr int kNumberColumn = 1;  // A
-constexpr int kNameColumn = 2;    // B
-constexpr int kAmountColumn = 3;  // C
-
-class MeasuringHttp : public HttpClient {
- public:
-  std::string HttpPost(std::string_view, std::string_view body) override {
-    lastBodyBytes = body.size();
-    return "000";
-  }
-  std::string HttpGet(std::string_view) override { return {}; }
-  std::size_t lastBodyBytes = 0;
-};
-
-// One context with a filled sheet per row count, kept for every run of that count.
-struct Setup {
-  explicit Setup(int rows) {
-    auto uiPort = std::make_unique<ui::HeadlessUi>();
-    ui = uiPort.get();
-    ctx.setUi(std::move(uiPort));
-    auto httpPort = std::make_unique<MeasuringHttp>();
-    http = httpPort.get();
-    ctx.setHttp(std::move(httpPort));
-    ctx.setSettings(std::make_unique<MemorySettingsStore>());
-    ctx.setClock(std::make_unique<FixedClock>(LocalDateTime{2026, 12, 18, 10, 2, 0}));
-    ctx.setRandom(std::make_unique<ScriptedRandom>());
-    auto appPort = std::make_unique<MemoryApplication>();
-    MemoryApplication& app = *appPort;
-    ctx.setApp(std::move(appPort));
-    sheet = app.addWorkbook(std::make_unique<MemoryWorkbook>("Big.xlsx", 1)).activeSheet();
-    for (int r = 1; r <= rows; ++r) {
-      sheet->setValue({r, kNumberColumn}, CellValue::Number(9800000000.0 + r));
-      sheet->setValue({r, kNameColumn}, CellValue::Text("Customer " + std::to_string(r)));
-      sheet->setValue({r, kAmountColumn}, CellValue::Number(100 + r % 900));
-    }
-    ctx.state.ResellerDomain = "reseller.example.net";
-    ctx.state.UserName = "alice";
-    ctx.state.Password = "secret";
-    ctx.state.IsLoggedIn = true;
-    InstallSendEngines(ctx);
-
-    form = &ctx.form<frmSendSMS>();
-    form->ExcelObj(app);
-    ui->showModeless(*form);
-    form->cmbMobileNumbersCell.setText("A");
-    form->txtStartRow.setText("1");
-    form->txtEndRow.setText(std::to_string(rows));
-    form->txtMsg.setText("Dear #B# your due is #C#");
-  }
-
-  Context ctx;
-  ui::HeadlessUi* ui = nullptr;
-  MeasuringHttp* http = nullptr;
-  MemorySheet* sheet = nullptr;
-  frmSendSMS* form = nullptr;
-};
-
-// Only the sheet of the row count being measured stays in memory.
-Setup& SetupFor(int rows) {
-  static std::unique_ptr<Setup> setup;
-  static int setupRows = -1;
-  if (setupRows != rows) {
-    setup.reset();
-    setup = std::make_unique<Setup>(rows);
-    setupRows = rows;
-  }
-  return *setup;
-}
+using namespace vlrs::bench;
 
 double PeakRssMiB() {
   rusage usage{};

@@ -1,7 +1,4 @@
-// An Excel 97-2003 (.xls) file read as a workbook. Built but not run by scripts/fuzz: the library
-// that reads these files (libfreexl 1.0.6) over-reads a stack buffer on a string whose length runs
-// past its record, at once; the input is kept in fuzz/known/fuzz_xls/. Run it by hand once the
-// library is mended: build/fuzz/fuzz/fuzz_xls fuzz/known/fuzz_xls
+// An Excel 97-2003 (.xls) file read as a workbook, from the file on disk as the add-in opens it.
 #include <cstddef>
 #include <cstdint>
 

@@ -29,6 +29,12 @@ void CheckingSink::cell(const CellAddress& a, CellData&& data) {
   memory_.cell(a, std::move(data));
 }
 
+void CheckingSink::columnWidth(int column, double width, bool hidden) {
+  if (!inSheet_) ContractBroken("a column width before any sheet");
+  if (column < 1 || column > kMaxFileColumns) ContractBroken("a column outside the sheet");
+  memory_.columnWidth(column, width, hidden);
+}
+
 void CheckingSink::activateSheet(int position) {
   memory_.activateSheet(position);
 }

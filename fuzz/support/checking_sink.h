@@ -15,6 +15,7 @@ class CheckingSink : public WorkbookSink {
   void beginSheet(std::string_view name) override;
   void cell(const CellAddress& a, CellData&& data) override;
   void activateSheet(int position) override;
+  void columnWidth(int column, double width, bool hidden) override;
 
   const MemoryWorkbook& book() const { return book_; }
 

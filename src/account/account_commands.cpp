@@ -56,7 +56,7 @@ void GetCreditsBalance(Context& ctx) {
     body.addCredentials(ctx).addResellerDomain(ctx.state.ResellerDomain);
     const std::string reply = ctx.http().HttpPost(kPageGetBalance, body.text());
     if (!isMarked(reply, kBalanceOpen, kBalanceClose)) {
-      ctx.ui().critical("Error occured while retrieving SMS balance credits");
+      ctx.ui().critical(NoReplyText("Error occured while retrieving SMS balance credits", ctx.http()));
       return;
     }
     ctx.ui().info("Your credit balance is " + withoutMarkers(reply, kBalanceOpen, kBalanceClose));
@@ -69,7 +69,7 @@ void GetModeSubmissions(Context& ctx) {
   try {
     const std::string reply = ctx.http().HttpGet(ctx.state.BaseURL + std::string(kPathGetModes));
     if (!isMarked(reply, kModesOpen, kModesClose)) {
-      ctx.ui().critical("Error occured while retrieving mode of submissions");
+      ctx.ui().critical(NoReplyText("Error occured while retrieving mode of submissions", ctx.http()));
       return;
     }
     ctx.settings().save(kSettingsApp, kSectionStartup, kKeyModes,

@@ -18,11 +18,10 @@ namespace vlrs {
 namespace {
 
 constexpr std::string_view kLoggedInText = "Logged in successfully";
-constexpr std::string_view kNoResponseQuestion =
+constexpr std::string_view kNoResponseText =
     "No Response!!!\n"
-    "Please Check Your Proxy Settings & Internet Connection!!!\n"
-    "\n"
-    "Do You Want To Edit Proxy Settings?";
+    "Please Check Your Proxy Settings & Internet Connection!!!";
+constexpr std::string_view kEditProxyQuestion = "\n\nDo You Want To Edit Proxy Settings?";
 
 }  // namespace
 
@@ -132,7 +131,7 @@ frmLogin::Outcome frmLogin::attemptLogin() {
       if (auto text = StatusText(reply, RequestKind::Login)) {
         message = *text;
       } else {
-        message = reply;
+        message = ReplyExcerpt(reply);
       }
       if (reply == kStatusInvalidUser) {
         txtUserName.setFocus();
@@ -152,7 +151,8 @@ frmLogin::Outcome frmLogin::attemptLogin() {
 
   if (message.empty()) {
     const ui::Answer a =
-        ui.messageBox(kNoResponseQuestion, ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle);
+        ui.messageBox(NoReplyText(kNoResponseText, ctx_.http()) + std::string(kEditProxyQuestion),
+                      ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle);
     return a == ui::Answer::Yes ? Outcome::RetryAfterProxyForm : Outcome::Done;
   }
   ui.info(message);

@@ -95,9 +95,15 @@ class OptionButtonBinding : public ControlBinding {
 class FrameWidget : public QGroupBox {
  public:
   explicit FrameWidget(QWidget* parent) : QGroupBox(parent) {}
+  void setBorder(bool border) {
+    if (border_ == border) return;
+    border_ = border;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (!border_) return;
     QPainter painter(this);
     const QFontMetrics metrics(font());
     const QString caption = title();
@@ -113,21 +119,28 @@ class FrameWidget : public QGroupBox {
     style()->drawItemText(&painter, text, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
                           caption, QPalette::WindowText);
   }
+
+ private:
+  bool border_ = true;
 };
 
 class FrameBinding : public ControlBinding {
  public:
   FrameBinding(ui::Frame& frame, FormView& view)
-      : ControlBinding(frame, new FrameWidget(&view), view), box_(static_cast<QGroupBox*>(widget())) {}
+      : ControlBinding(frame, new FrameWidget(&view), view),
+        model_(frame),
+        box_(static_cast<FrameWidget*>(widget())) {}
 
  protected:
   void syncKind() override {
+    box_->setBorder(model_.hasBorder());
     const QString title = ShownText(control().caption());
     if (box_->title() != title) box_->setTitle(title);
   }
 
  private:
-  QGroupBox* box_;
+  ui::Frame& model_;
+  FrameWidget* box_;
 };
 
 // A picture at its own size in the control's top left corner.

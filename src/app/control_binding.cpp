@@ -10,6 +10,13 @@
 
 namespace vlrs::qt {
 
+namespace {
+
+// The designer's grey text: dark enough to read on the window and box colours.
+constexpr QRgb kDisabledText = 0xFF6D6D6D;
+
+}  // namespace
+
 ControlBinding::ControlBinding(ui::Control& control, QWidget* widget, FormView& view)
     : control_(control), widget_(widget), view_(view) {
   observerId_ = control_.observe([this](ui::Control&) {
@@ -81,6 +88,10 @@ void ControlBinding::syncLook() {
   QPalette p;
   if (auto fore = ToQColor(colors.first, base)) {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, *fore);
+  }
+  // Disabled text stays readable (the values a disabled box shows are meant to be read).
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    p.setColor(QPalette::Disabled, role, QColor::fromRgb(kDisabledText));
   }
   const auto back = ToQColor(colors.second, base);
   if (back) p.setColor(backRole(), *back);

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -160,6 +161,7 @@ class QtButton : public CommandBarButton, public QtItem {
     caption_ = std::string(caption);
     action()->setText(ToQString(caption));
     action()->setToolTip(WithoutAccessKeys(ToQString(caption)));
+    applyStyle();
   }
   void setVisible(bool visible) override { setShown(visible); }
   void setEnabled(bool enabled) override { action()->setEnabled(enabled); }
@@ -180,12 +182,16 @@ class QtButton : public CommandBarButton, public QtItem {
     auto picture = bars_.ui().clipboardPicture();
     if (!picture) throw RuntimeError{kErrApplication, "The clipboard holds no picture to paste as a face"};
     action()->setIcon(ToQIcon(*picture));
+    ownFace_ = true;
   }
   void setOnClick(CommandBarClickHandler handler) override { onClick_ = std::move(handler); }
 
  private:
   void applyStyle() {
     action()->setIconVisibleInMenu(style_ != ButtonStyle::Caption);
+    if (qobject_cast<QMenu*>(surface()) != nullptr && style_ == ButtonStyle::IconAndCaption && !ownFace_) {
+      action()->setIcon(bars_.menuFaceFor(action()->text()));
+    }
     auto* bar = qobject_cast<QToolBar*>(surface());
     if (bar == nullptr) return;
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action()))) {
@@ -220,6 +226,7 @@ class QtButton : public CommandBarButton, public QtItem {
   std::string caption_;
   ButtonStyle style_ = ButtonStyle::Caption;
   int faceId_ = 0;
+  bool ownFace_ = false;
   CommandBarClickHandler onClick_;
   QMetaObject::Connection connection_;
 };
@@ -356,6 +363,29 @@ CommandBar& QtCommandBars::add(std::string_view name, BarPosition position, bool
 
 CommandBar& QtCommandBars::worksheetMenuBar() {
   return *bars_.front();
+}
+
+QIcon QtCommandBars::menuFaceFor(const QString& caption) const {
+  const QString plain = WithoutAccessKeys(caption);
+  for (QToolBar* bar : window_.findChildren<QToolBar*>()) {
+    for (QAction* a : bar->actions()) {
+      if (!a->icon().isNull() && WithoutAccessKeys(a->text()) == plain) return a->icon();
+    }
+  }
+  struct Face {
+    const char* caption;
+    QStyle::StandardPixmap pixmap;
+  };
+  static constexpr Face kStyleFaces[] = {
+      {"Login", QStyle::SP_DialogYesButton},
+      {"Logout", QStyle::SP_DialogCloseButton},
+      {"Get Mode Submissions", QStyle::SP_FileDialogDetailedView},
+      {"Scheduler", QStyle::SP_FileDialogInfoView},
+  };
+  for (const Face& f : kStyleFaces) {
+    if (plain == QLatin1String(f.caption)) return window_.style()->standardIcon(f.pixmap);
+  }
+  return window_.style()->standardIcon(QStyle::SP_FileIcon);
 }
 
 QToolBar* QtCommandBars::toolBar(std::string_view name) const {

@@ -12,6 +12,8 @@ class QMainWindow;
 class QMenu;
 class QToolBar;
 class QAction;
+class QIcon;
+class QString;
 
 namespace vlrs::qt {
 
@@ -45,6 +47,10 @@ class QtCommandBars : public CommandBars {
   QMenu* menu(std::string_view caption) const;
   QAction* menuItem(std::string_view menuCaption, std::string_view itemCaption) const;
   QAction* toolBarButton(std::string_view barName, std::string_view caption) const;
+
+  // The face a menu item shows when it has none of its own: its command's toolbar face, else a face
+  // of the desktop's style for the commands the toolbar does not carry.
+  QIcon menuFaceFor(const QString& caption) const;
 
  private:
   QMainWindow& window_;

@@ -18,6 +18,7 @@
 #include "app/qt_file_filter.h"
 #include "app/qt_image.h"
 #include "app/qt_text.h"
+#include "shell/frm_display.h"
 #include "shell/http_client.h"
 #include "ui/form.h"
 
@@ -295,10 +296,23 @@ void QtUi::showModal(ui::Form& form) {
   FormView& view = viewFor(form);
   QPointer<FormView> guard(&view);
   form.setShown(true, true);
+  // A progress window on screen waits out of view while the user works in the modal form (the
+  // preview opens in the middle of a send); it comes back when the form closes, if it is still shown.
+  std::vector<QPointer<FormView>> progress;
+  for (auto& [shownForm, v] : views_) {
+    if (v != nullptr && v != guard && v->isVisible() &&
+        dynamic_cast<const frmDisplay*>(shownForm) != nullptr) {
+      progress.emplace_back(v);
+      v->hide();
+    }
+  }
   {
     BusyCount busy(*this);
     if (modalHook_ && guard != nullptr) modalHook_(*guard);
     if (guard != nullptr && guard->attached()) guard->runModal();
+  }
+  for (auto& v : progress) {
+    if (v != nullptr && v->attached() && v->form().isLoaded() && v->form().isShown()) v->showModeless();
   }
   // A view that still holds the form ended its session without the model: the window is gone.
   if (guard != nullptr && guard->attached() && form.isLoaded() && form.isShown()) form.setShown(false);

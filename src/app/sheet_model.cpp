@@ -1,6 +1,7 @@
 #include "app/sheet_model.h"
 
 #include <QFont>
+#include <algorithm>
 
 #include "app/qt_text.h"
 #include "base/column_letters.h"
@@ -16,8 +17,35 @@ CellAddress AddressOf(const QModelIndex& index) {
 
 }  // namespace
 
-SheetModel::SheetModel(MemorySheet& sheet, QObject* parent)
-    : QAbstractTableModel(parent), sheet_(sheet), rows_(sheet.rowCount()) {}
+SheetModel::SheetModel(MemorySheet& sheet, QObject* parent) : QAbstractTableModel(parent), sheet_(sheet) {
+  rows_ = wantedRows();
+}
+
+int SheetModel::sheetRows() const {
+  try {
+    return sheet_.rowCount();
+  } catch (...) {
+    return 0;
+  }
+}
+
+int SheetModel::wantedRows() const {
+  int last = 0;
+  try {
+    if (const auto used = sheet_.usedRange()) last = used->last.row;
+  } catch (...) {
+    return 0;
+  }
+  return std::min(sheetRows(), std::max(rows_, last + kRowsBeyondData));
+}
+
+void SheetModel::growTo(int rows) {
+  rows = std::min(rows, sheetRows());
+  if (rows <= rows_) return;
+  beginInsertRows({}, rows_, rows - 1);
+  rows_ = rows;
+  endInsertRows();
+}
 
 int SheetModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -42,6 +70,13 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
         if (!cell) return QString();
         if (!cell->formula.empty()) return ToQString(cell->formula);
         return ToQString(ValueToText(cell->value));
+      }
+      case kNumberRole:
+      case kGeneralRole: {
+        const auto cell = sheet_.cell(a);
+        if (!cell || cell->value.kind() != CellValue::Kind::Number) return {};
+        if (role == kNumberRole) return cell->value.number();
+        return cell->numberFormat == "General";
       }
       case Qt::FontRole: {
         if (!sheet_.bold(a)) return {};
@@ -99,16 +134,15 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
 }
 
 void SheetModel::refresh() {
-  int rows = rows_;
-  try {
-    rows = sheet_.rowCount();
-  } catch (...) {
-    rows = 0;
+  const int sheetRows = this->sheetRows();
+  if (rows_ > sheetRows) {
+    // A closed workbook, or a sheet that holds fewer rows now.
+    beginResetModel();
+    rows_ = sheetRows;
+    endResetModel();
+    return;
   }
-  if (rows == rows_) return;
-  beginResetModel();
-  rows_ = rows;
-  endResetModel();
+  growTo(wantedRows());
 }
 
 }  // namespace vlrs::qt

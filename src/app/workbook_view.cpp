@@ -3,13 +3,16 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "app/qt_text.h"
+#include "app/sheet_cell_delegate.h"
 #include "app/sheet_model.h"
 #include "shell/memory_host.h"
 
@@ -40,6 +43,21 @@ WorkbookView::WorkbookView(MemoryWorkbook& book, QWidget* parent)
                           QAbstractItemView::AnyKeyPressed);
   table_->setWordWrap(false);
   table_->setCornerButtonEnabled(true);
+  table_->setItemDelegate(new SheetCellDelegate(table_));
+  table_->installEventFilter(this);
+  // Widths are the shown sheet's own.
+  QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this,
+                   [this](int column, int, int width) {
+                     if (syncing_) return;
+                     if (MemorySheet* sheet = shownSheet()) widths_[sheet][column] = width;
+                   });
+  // The scroll bar spans the rows in use and a screen more; near its end it grows by another screen.
+  QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    auto* model = dynamic_cast<SheetModel*>(table_->model());
+    if (model == nullptr || value < table_->verticalScrollBar()->maximum()) return;
+    model->growTo(model->rowCount() +
+                  std::max(SheetModel::kRowsBeyondData, table_->viewport()->height() / kRowHeightPx));
+  });
 
   tabs_->setShape(QTabBar::TriangularSouth);
   tabs_->setDrawBase(false);
@@ -102,6 +120,7 @@ void WorkbookView::syncTabs() {
 }
 
 void WorkbookView::showSheet(MemorySheet* sheet) {
+  MemorySheet* before = shownSheet();
   if (sheet == nullptr) {
     table_->setModel(nullptr);
     return;
@@ -116,10 +135,152 @@ void WorkbookView::showSheet(MemorySheet* sheet) {
                      });
   }
   table_->setModel(model);
+  applyColumnWidths(before, sheet);
   QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                    [this] { changed(); });
   // The column a form selected before this sheet was shown is selected now.
   seenColumn_.erase(sheet);
+}
+
+void WorkbookView::applyColumnWidths(MemorySheet* from, MemorySheet* to) {
+  syncing_ = true;
+  QHeaderView* header = table_->horizontalHeader();
+  if (from != nullptr) {
+    for (const auto& [column, width] : widths_[from]) header->resizeSection(column, kColumnWidthPx);
+  }
+  if (widths_.count(to) == 0) widths_[to] = FileColumnWidths(*to);
+  for (const auto& [column, width] : widths_[to]) header->resizeSection(column, width);
+  syncing_ = false;
+}
+
+std::map<int, int> WorkbookView::FileColumnWidths(const MemorySheet&) {
+  // The host model carries no column widths yet: every column starts at the standard width.
+  return {};
+}
+
+QModelIndex WorkbookView::lastUsedCell() const {
+  MemorySheet* sheet = shownSheet();
+  auto* model = dynamic_cast<SheetModel*>(table_->model());
+  if (sheet == nullptr || model == nullptr) return {};
+  std::optional<UsedRange> used;
+  try {
+    used = sheet->usedRange();
+  } catch (...) {
+    return {};
+  }
+  if (!used) return model->index(0, 0);
+  model->growTo(used->last.row);
+  return model->index(used->last.row - 1, used->last.column - 1);
+}
+
+QModelIndex WorkbookView::dataEdge(const QModelIndex& from, int key) const {
+  MemorySheet* sheet = shownSheet();
+  auto* model = dynamic_cast<SheetModel*>(table_->model());
+  if (sheet == nullptr || model == nullptr || !from.isValid()) return from;
+  int dr = 0;
+  int dc = 0;
+  switch (key) {
+    case Qt::Key_Down:
+      dr = 1;
+      break;
+    case Qt::Key_Up:
+      dr = -1;
+      break;
+    case Qt::Key_Right:
+      dc = 1;
+      break;
+    case Qt::Key_Left:
+      dc = -1;
+      break;
+    default:
+      return from;
+  }
+  const int lastRow = model->sheetRows();
+  const int lastColumn = model->columnCount();
+  std::optional<UsedRange> used;
+  try {
+    used = sheet->usedRange();
+  } catch (...) {
+    return from;
+  }
+  const auto filled = [&](int row, int column) {
+    try {
+      return sheet->cell(CellAddress{row, column}).has_value();
+    } catch (...) {
+      return false;
+    }
+  };
+  const auto inside = [&](int row, int column) {
+    return row >= 1 && row <= lastRow && column >= 1 && column <= lastColumn;
+  };
+  int row = from.row() + 1;
+  int column = from.column() + 1;
+  if (!inside(row + dr, column + dc)) return from;
+  // Beyond the used range nothing is filled: straight to the sheet's edge.
+  const auto pastData = [&](int r, int c) {
+    return !used || (dr > 0 && r > used->last.row) || (dc > 0 && c > used->last.column) ||
+           (dr < 0 && r < used->first.row) || (dc < 0 && c < used->first.column);
+  };
+  const auto edge = [&] {
+    const int r = dr > 0 ? lastRow : dr < 0 ? 1 : row;
+    const int c = dc > 0 ? lastColumn : dc < 0 ? 1 : column;
+    return std::pair{r, c};
+  };
+  std::pair<int, int> target;
+  if (filled(row, column) && filled(row + dr, column + dc)) {
+    // Along the run of filled cells to its last one.
+    while (inside(row + dr, column + dc) && filled(row + dr, column + dc)) {
+      row += dr;
+      column += dc;
+    }
+    target = {row, column};
+  } else {
+    // Over the empty cells to the next filled one, or to the edge.
+    row += dr;
+    column += dc;
+    while (inside(row, column) && !filled(row, column) && !pastData(row, column)) {
+      row += dr;
+      column += dc;
+    }
+    target = inside(row, column) && filled(row, column) ? std::pair{row, column} : edge();
+  }
+  model->growTo(target.first);
+  return model->index(target.first - 1, target.second - 1);
+}
+
+void WorkbookView::goTo(const QModelIndex& target) {
+  if (!target.isValid()) return;
+  table_->setCurrentIndex(target);
+  table_->scrollTo(target);
+}
+
+bool WorkbookView::eventFilter(QObject* watched, QEvent* event) {
+  // An open cell editor has the keys itself; these reach the grid only.
+  if (watched == table_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+      if (key->key() == Qt::Key_End) {
+        goTo(lastUsedCell());
+        return true;
+      }
+      if (key->key() == Qt::Key_Home) {
+        goTo(table_->model() != nullptr ? table_->model()->index(0, 0) : QModelIndex());
+        return true;
+      }
+      switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+          goTo(dataEdge(table_->currentIndex(), key->key()));
+          return true;
+        default:
+          break;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void WorkbookView::followSelectedColumn(MemorySheet& sheet) {

@@ -5,6 +5,7 @@
 
 class QTabBar;
 class QTableView;
+class QModelIndex;
 
 namespace vlrs {
 class MemorySheet;
@@ -30,13 +31,22 @@ class WorkbookView : public QWidget {
   MemorySheet* shownSheet() const;
 
   void refresh();
+  // The cell a Ctrl+arrow key goes to from `from` (0-based row and column), as a spreadsheet finds
+  // the edge of the data; Ctrl+End goes to the last used cell.
+  QModelIndex dataEdge(const QModelIndex& from, int key) const;
+  QModelIndex lastUsedCell() const;
+  // The widths a sheet's file gives its columns (0-based column -> pixels).
+  static std::map<int, int> FileColumnWidths(const MemorySheet& sheet);
   // Empties the selected cells (the Delete key).
   void clearSelection();
   // Runs when the user changed a cell or picked a sheet.
   void setOnChange(std::function<void()> f) { onChange_ = std::move(f); }
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void syncTabs();
+  void applyColumnWidths(MemorySheet* from, MemorySheet* to);
+  void goTo(const QModelIndex& target);
   void showSheet(MemorySheet* sheet);
   void followSelectedColumn(MemorySheet& sheet);
   void changed() {
@@ -48,6 +58,8 @@ class WorkbookView : public QWidget {
   QTabBar* tabs_;
   std::map<const MemorySheet*, SheetModel*> models_;
   std::map<const MemorySheet*, int> seenColumn_;
+  // Each sheet's column widths (0-based column -> pixels), as the user or the file left them.
+  std::map<const MemorySheet*, std::map<int, int>> widths_;
   std::function<void()> onChange_;
   bool syncing_ = false;
 };

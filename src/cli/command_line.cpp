@@ -418,4 +418,10 @@ std::string UsageText(Command command) {
   return def.help(command);
 }
 
+void DescribeCommandLine(const std::function<void(const CLI::App&)>& visit) {
+  Invocation inv;
+  Definition def(inv);
+  visit(def.app());
+}
+
 }  // namespace vlrs::cli

@@ -1,9 +1,14 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+
+namespace CLI {
+class App;
+}
 
 namespace vlrs::cli {
 
@@ -20,5 +25,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text of one command ("" for the whole program), as --help prints it.
 std::string UsageText(Command command);
+
+// Hands the whole definition (commands, options, their help texts) to visit, for the tools that write
+// the man page and the shell completion from it.
+void DescribeCommandLine(const std::function<void(const CLI::App&)>& visit);
 
 }  // namespace vlrs::cli

@@ -17,6 +17,7 @@ class RecordingHttpClient : public HttpClient {
 
   std::string HttpPost(std::string_view pagePath, std::string_view body) override;
   std::string HttpGet(std::string_view address) override;
+  int lastFailedStatus() const override { return inner_->lastFailedStatus(); }
 
   // The last reply of a POST to that page; nothing when none was posted.
   std::optional<std::string> lastReply(std::string_view pagePath) const;

@@ -12,12 +12,15 @@
 #include "cli/column_option.h"
 #include "cli/form_driver.h"
 #include "cli/session.h"
+#include "cli/skipped_rows.h"
 #include "cli/terminal.h"
+#include "gateway/journaling_http_client.h"
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
 #include "send/row_ranges.h"
+#include "submit/row_selection.h"
 
 namespace vlrs::cli {
 
@@ -145,6 +148,21 @@ std::map<std::string_view, int> SubmissionCounts(const RecordingHttpClient& http
   return counts;
 }
 
+// What a row-wise send will pass over, judged as the send judges it (grouped and filtered sends choose
+// their rows otherwise). Nothing when the form's rows cannot be read: the send then says why.
+std::vector<std::string> RowWiseSkips(Session& session, frmSendSMS& form, const SendOptions& o) {
+  if (o.groupBy || o.filter) return {};
+  const MemorySheet* sheet = session.app().activeSheet();
+  if (sheet == nullptr) return {};
+  try {
+    const auto rows = ReadRowSelection(form);
+    if (!rows) return {};
+    return SkippedRowLines(*sheet, o.mobileColumn, *rows, o.ignoreDuplicates);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 SendPlan PlanSend(const SendOptions& options) {
@@ -198,17 +216,26 @@ int RunSendForm(Session& session, const SendPlan& plan) {
 
   ui.progress().expectRows(RowsOf(plan.options));
   if (plan.options.preview) AnswerPreviews(ui);
+  const std::vector<std::string> skipped = RowWiseSkips(session, form, plan.options);
   const auto before = SubmissionCounts(session.http());
   form.cmdSend.click();
   ctx.collectUnloadedForms();
+  if (!skipped.empty()) {
+    ui.warn("these selected rows were not sent:");
+    for (const std::string& line : skipped) ui.warn("  " + line);
+  }
 
   for (std::string_view page : kSubmissionPages) {
     if (session.http().postCount(page) == before.at(page)) continue;
     const std::string reply = session.http().lastReply(page).value_or("");
     if (reply == kStatusSuccess) return kExitSuccess;
-    ui.warn(reply.empty()
-                ? "no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent"
-                : std::string("the gateway refused the send"));
+    if (reply == kNotSentAgainReply) {
+      ui.warn("nothing was sent: the question whether to send again was answered No");
+    } else if (reply.empty()) {
+      ui.warn("no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent");
+    } else {
+      ui.warn("the gateway refused the send");
+    }
     return kExitRefused;
   }
   ui.warn("nothing was sent");

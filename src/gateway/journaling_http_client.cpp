@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "gateway/pages.h"
+#include "gateway/status_texts.h"
 #include "shell/context.h"
 
 namespace vlrs {
@@ -188,7 +189,7 @@ std::string JournalingHttpClient::HttpPost(std::string_view pagePath, std::strin
   if (log != nullptr && id) {
     const SubmissionState state = reply.empty() ? SubmissionState::NoAnswer : SubmissionState::Answered;
     guarded("written", [&] {
-      log->recordOutcome(*id, state, reply);
+      log->recordOutcome(*id, state, ReplyExcerpt(reply));
       return true;
     });
   }

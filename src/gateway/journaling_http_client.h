@@ -55,6 +55,7 @@ class JournalingHttpClient : public HttpClient {
 
   std::string HttpPost(std::string_view pagePath, std::string_view body) override;
   std::string HttpGet(std::string_view address) override { return inner_->HttpGet(address); }
+  int lastFailedStatus() const override { return inner_->lastFailedStatus(); }
 
   HttpClient& inner() { return *inner_; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +54,13 @@ enum class RequestKind {
 // for anything else (those texts are the requesting command's own).
 std::optional<std::string_view> StatusText(std::string_view reply, RequestKind kind);
 
-// StatusText, or the reply itself when it is no status of that request.
+// StatusText, or the reply itself (its ReplyExcerpt) when it is no status of that request.
 std::string StatusTextOrReply(std::string_view reply, RequestKind kind);
+
+// The most characters of a reply a box shows (and the journal keeps).
+inline constexpr std::size_t kMaxReplyExcerptChars = 2000;
+// The reply as a box shows it: a longer one is cut after kMaxReplyExcerptChars characters and ends
+// in "…".
+std::string ReplyExcerpt(std::string_view reply);
 
 }  // namespace vlrs

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kUserAgent = "i20x57040";
 constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallSeconds = 60;
 constexpr int kPumpIntervalMs = 50;
 constexpr long kMaxRedirects = 10;
 
@@ -81,15 +80,15 @@ std::string HostForUrl(const std::string& host) {
 }
 
 // Options every request shares.
-void SetCommonOptions(CURL* easy, std::string& reply) {
+void SetCommonOptions(CURL* easy, std::string& reply, const LowSpeedRule& lowSpeed) {
   curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendReply);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, lowSpeed.bytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, lowSpeed.seconds);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -123,8 +122,8 @@ void SetConnectionMode(CURL* easy, ConnectionMode mode, const GlobalState& state
 }
 
 // Runs the transfer through a multi handle so the user interface keeps running its events. True only
-// when the whole reply arrived: a transfer cut short (the connection lost mid-body, 60 s without a
-// byte) is no reply at all, because callers would otherwise read half a balance or half a report as
+// when the whole reply arrived: a transfer cut short (the connection lost mid-body, a minute under the
+// low-speed rule) is no reply at all, because callers would otherwise read half a balance or half a report as
 // if it were whole, and a send whose answer was lost would not warn that it may have gone.
 bool RunTransfer(CURL* easy, ui::Ui& ui) {
   MultiHandle multi(curl_multi_init());
@@ -152,8 +151,21 @@ bool RunTransfer(CURL* easy, ui::Ui& ui) {
 
 }  // namespace
 
+// A whole answer: its body is the reply when its status is 2xx; any other status (an error page) is
+// kept for the callers' no-reply text.
+std::string CurlHttpClient::finish(void* easy, const std::string& reply) {
+  long status = 0;
+  curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299) {
+    failedStatus_ = static_cast<int>(status);
+    return {};
+  }
+  return Cp1252ToUtf8(reply);
+}
+
 std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
   std::string reply;
+  failedStatus_ = 0;
   try {
     const auto mode = ModeOf(state_.ProxyType);
     if (!mode || !GlobalInitDone()) return {};
@@ -174,7 +186,7 @@ std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view
       return {};
     }
 
-    SetCommonOptions(easy.get(), reply);
+    SetCommonOptions(easy.get(), reply, lowSpeed_);
     std::string proxyAddress;
     SetConnectionMode(easy.get(), *mode, state_, proxyAddress);
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
@@ -184,7 +196,7 @@ std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
     if (!RunTransfer(easy.get(), ui_)) return {};
-    return Cp1252ToUtf8(reply);
+    return finish(easy.get(), reply);
   } catch (...) {
     return {};
   }
@@ -192,6 +204,7 @@ std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view
 
 std::string CurlHttpClient::HttpGet(std::string_view address) {
   std::string reply;
+  failedStatus_ = 0;
   try {
     if (!GlobalInitDone()) return {};
     EasyHandle easy(curl_easy_init());
@@ -201,7 +214,7 @@ std::string CurlHttpClient::HttpGet(std::string_view address) {
     HeaderList headers;
     if (!AddHeader(headers, "Cache-Control: no-cache")) return {};
 
-    SetCommonOptions(easy.get(), reply);
+    SetCommonOptions(easy.get(), reply, lowSpeed_);
     std::string proxyAddress;
     SetConnectionMode(easy.get(), ConnectionMode::SystemConfiguration, state_, proxyAddress);
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
@@ -209,7 +222,7 @@ std::string CurlHttpClient::HttpGet(std::string_view address) {
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
     if (!RunTransfer(easy.get(), ui_)) return {};
-    return Cp1252ToUtf8(reply);
+    return finish(easy.get(), reply);
   } catch (...) {
     return {};
   }

@@ -8,14 +8,23 @@
 
 namespace vlrs {
 
+// Below `bytesPerSecond` for `seconds`: the transfer ends as no reply.
+struct LowSpeedRule {
+  long bytesPerSecond = 64;
+  long seconds = 60;
+};
+
 // The gateway transport over libcurl. Reads the connection mode, the proxy and the gateway address
 // from the state at every call, so a change takes effect with the next request. Each call opens and
 // closes its own handles and lets the user interface run its events (at least every 50 ms) while it
-// waits. Connect time-out 30 s; a transfer that moves no byte for 60 s is cut. Certificates are always
-// checked. Neither call throws.
+// waits. Connect time-out 30 s; a transfer slower than 64 bytes a second (both ways together) for
+// 60 s is cut, so a server that trickles keeps nobody waiting while a large upload that moves stays
+// alive. An answer with an HTTP status other than 2xx is no reply: the call gives an empty text and
+// lastFailedStatus() the status. Certificates are always checked. Neither call throws.
 class CurlHttpClient : public HttpClient {
  public:
-  CurlHttpClient(const GlobalState& state, ui::Ui& ui) : state_(state), ui_(ui) {}
+  CurlHttpClient(const GlobalState& state, ui::Ui& ui, LowSpeedRule lowSpeed = {})
+      : state_(state), ui_(ui), lowSpeed_(lowSpeed) {}
 
   // POST to scheme://GatewayHost[:GatewayPort]/pagePath with the body as Windows-1252 bytes.
   // Modes: 0 = the system's proxy configuration (http_proxy, https_proxy, no_proxy), 1 = direct,
@@ -24,10 +33,15 @@ class CurlHttpClient : public HttpClient {
   std::string HttpPost(std::string_view pagePath, std::string_view body) override;
   // GET of the full address, always through the system's proxy configuration, never from a cache.
   std::string HttpGet(std::string_view address) override;
+  int lastFailedStatus() const override { return failedStatus_; }
 
  private:
+  std::string finish(void* easy, const std::string& reply);
+
   const GlobalState& state_;
   ui::Ui& ui_;
+  LowSpeedRule lowSpeed_;
+  int failedStatus_ = 0;
 };
 
 }  // namespace vlrs

@@ -38,13 +38,15 @@ std::string FeatureDescription(UnkeptFeature f) {
       return "every sheet but the active one";
     case UnkeptFeature::NumberFormats:
       return "number formats, bold and formulas (only the values are written)";
+    case UnkeptFeature::Formulas:
+      return "formulas (their last results are written as values)";
   }
   return {};
 }
 
 std::vector<std::string> WorkbookFeatures::descriptions() const {
   std::vector<std::string> out;
-  for (unsigned i = 0; i <= static_cast<unsigned>(UnkeptFeature::NumberFormats); ++i) {
+  for (unsigned i = 0; i <= static_cast<unsigned>(UnkeptFeature::Formulas); ++i) {
     const auto f = static_cast<UnkeptFeature>(i);
     if (has(f)) out.push_back(FeatureDescription(f));
   }

@@ -25,6 +25,7 @@ enum class UnkeptFeature : std::uint8_t {
   Macros,
   OtherSheets,    // a .csv file holds one sheet only
   NumberFormats,  // a .csv file holds no formats, bold or formulas
+  Formulas,       // an .xls file's formulas are read as their last results
 };
 
 class WorkbookFeatures {

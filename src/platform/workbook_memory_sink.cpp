@@ -43,6 +43,11 @@ void MemoryWorkbookSink::cell(const CellAddress& a, CellData&& data) {
   sheet_->putCell(a, std::move(data));
 }
 
+void MemoryWorkbookSink::columnWidth(int column, double width, bool hidden) {
+  if (sheet_ == nullptr) beginSheet("Sheet1");
+  sheet_->setColumnWidth(column, width, hidden);
+}
+
 void MemoryWorkbookSink::activateSheet(int position) {
   if (position >= 1 && position <= book_.sheetCount()) book_.activate(book_.sheet(position));
 }

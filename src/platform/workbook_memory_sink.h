@@ -15,6 +15,7 @@ class MemoryWorkbookSink : public WorkbookSink {
   void beginSheet(std::string_view name) override;
   void cell(const CellAddress& a, CellData&& data) override;
   void activateSheet(int position) override;
+  void columnWidth(int column, double width, bool hidden) override;
 
  private:
   MemoryWorkbook& book_;

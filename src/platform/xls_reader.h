@@ -11,11 +11,10 @@ struct XlsReadOptions {
   std::uint64_t maxCells = kDefaultMaxCells;
 };
 
-// Reads an Excel 97-2003 workbook (.xls) into the sink with libfreexl: values of every sheet in
-// order, date cells as dates (shown in the short date, date-time or time form, since the file's own
-// formats are not read), numbers under General. A password-protected file is refused.
-// The formats, bold, formulas and everything else of the file are not kept, which is what the
-// returned features say.
+// Reads an Excel 97-2003 (or Excel 95) workbook (.xls) into the sink: every sheet in order with its
+// values, formulas' last results, number formats, bold and column widths, dates as dates in the
+// file's date system. A password-protected or damaged file is refused with the reason. What the
+// model does not keep (the formulas themselves, merged cells ...) is what the returned features say.
 WorkbookFeatures ReadXls(const std::filesystem::path& file, WorkbookSink& sink,
                          const XlsReadOptions& options = {});
 

@@ -91,7 +91,7 @@ void XlsxSheetHandler::startElement(std::string_view name, const XmlAttributes& 
   } else if (name == "mergeCell") {
     features_.add(UnkeptFeature::MergedCells);
   } else if (name == "col") {
-    features_.add(UnkeptFeature::ColumnWidths);
+    startColumns(atts);
   } else if (name == "hyperlink") {
     features_.add(UnkeptFeature::Hyperlinks);
   } else if (name == "conditionalFormatting") {
@@ -103,6 +103,17 @@ void XlsxSheetHandler::startElement(std::string_view name, const XmlAttributes& 
     if (state && (*state == "frozen" || *state == "frozenSplit")) features_.add(UnkeptFeature::FrozenPanes);
   } else if (name == "legacyDrawing") {
     features_.add(UnkeptFeature::Comments);
+  }
+}
+
+void XlsxSheetHandler::startColumns(const XmlAttributes& atts) {
+  const long long first = DigitsValue(atts.get("min").value_or(""));
+  const long long last = DigitsValue(atts.get("max").value_or(""));
+  const auto width = ParseDouble(atts.get("width").value_or(""));
+  const bool hidden = XmlTrue(atts.get("hidden").value_or(""));
+  if (first < 1 || last < first || (!width && !hidden)) return;
+  for (long long c = first; c <= last && c <= kMaxFileColumns; ++c) {
+    sink_.columnWidth(static_cast<int>(c), width.value_or(0), hidden);
   }
 }
 

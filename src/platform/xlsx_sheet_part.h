@@ -50,6 +50,7 @@ class XlsxSheetHandler : public XmlContentHandler {
   };
 
   static CellType TypeOf(std::string_view t);
+  void startColumns(const XmlAttributes& atts);
   void startRow(const XmlAttributes& atts);
   void startCell(const XmlAttributes& atts);
   void startFormula(const XmlAttributes& atts);

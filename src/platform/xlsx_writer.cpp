@@ -116,6 +116,27 @@ class XlsxWriteSession {
   std::map<std::pair<std::string, bool>, lxw_format*> formats_;
 };
 
+// The writer takes widths in characters and adds the cell padding itself (5 pixels at 7 pixels a
+// character, as the file format counts); a width the file gave already holds that padding.
+double WriterColumnWidth(double fileWidth) {
+  constexpr double kDigit = 7, kPadding = 5;
+  if (fileWidth * kDigit < kDigit + kPadding) return fileWidth * kDigit / (kDigit + kPadding);
+  return fileWidth - kPadding / kDigit + 1e-9;
+}
+
+// Column widths and hidden columns go before the first row: the rows are written as they come.
+void WriteColumns(lxw_worksheet* ws, const MemorySheet& sheet, const std::filesystem::path& target) {
+  for (const auto& [column, look] : sheet.columnLooks()) {
+    lxw_row_col_options options{};
+    options.hidden = look.hidden ? 1 : 0;
+    const auto c = static_cast<lxw_col_t>(column - 1);
+    const double width = look.width > 0 ? WriterColumnWidth(look.width) : LXW_DEF_COL_WIDTH;
+    if (worksheet_set_column_opt(ws, c, c, width, nullptr, &options) != LXW_NO_ERROR) {
+      throw FileSaveError(target, "the width of column " + std::to_string(column) + " cannot be written");
+    }
+  }
+}
+
 struct WorkbookFreer {
   // Only reached on an error path: the half-made workbook is dropped without being written.
   void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
@@ -143,6 +164,7 @@ void WriteXlsx(const MemoryWorkbook& constBook, const std::filesystem::path& tar
     const std::string name = sheet.name();
     lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), name.c_str());
     if (ws == nullptr) throw FileSaveError(target, "the sheet name \"" + name + "\" cannot be written");
+    WriteColumns(ws, sheet, target);
     session.writeSheet(ws, sheet);
     if (&sheet == active) worksheet_activate(ws);
   }

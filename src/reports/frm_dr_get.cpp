@@ -120,7 +120,7 @@ void frmDR::cmdGet_Click() {
     const ReportReply answer = ReadReportReply(reply, ReportRecordCapacity(*book));
     switch (answer.kind) {
       case ReportReply::Kind::NoResponse:
-        ui.info(kNoResponseText);
+        ui.info(NoReplyText(kNoResponseText, ctx_.http()));
         progress->unload();
         return;
       case ReportReply::Kind::NoRecords:
@@ -134,6 +134,10 @@ void frmDR::cmdGet_Click() {
       case ReportReply::Kind::Status:
         progress->unload();
         ui.info(answer.statusText);
+        return;
+      case ReportReply::Kind::Unmarked:
+        progress->unload();
+        ui.critical(answer.statusText);
         return;
       case ReportReply::Kind::Report:
         break;

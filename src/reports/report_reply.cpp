@@ -83,6 +83,13 @@ ReportReply ReadReportReply(std::string_view reply, std::size_t maxDataRecords) 
     return result;
   }
 
+  if (trimmed.find(kReportOpenMarker) == std::string::npos &&
+      trimmed.find(kReportCloseMarker) == std::string::npos) {
+    result.kind = ReportReply::Kind::Unmarked;
+    result.statusText = std::string(kUnmarkedReportText) + ReplyExcerpt(trimmed);
+    return result;
+  }
+
   result.kind = ReportReply::Kind::Report;
   const std::vector<std::string> records = Split(rest, ",");
   result.report.headings = Fields(records.front(), 0);

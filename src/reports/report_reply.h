@@ -27,6 +27,7 @@ struct ReportReply {
     NoRecords,   // "0" once the markers are gone
     NoReport,    // nothing once the markers are gone
     Status,      // a status code of the request; `statusText` says what it means
+    Unmarked,    // records without the report's markers: no report (an error page); `statusText` says so
     Report,
   };
   Kind kind = Kind::NoResponse;
@@ -38,9 +39,13 @@ struct ReportReply {
 // character each stand for ",", "~" for "-", CR LF for one space.
 std::string UnescapeReportField(std::string_view field);
 
-// Reads a reply (UTF-8 text, blanks at both ends not yet trimmed). Records are separated by "," and
-// fields by "-"; the first record holds the headings. At most `maxDataRecords` data records are kept;
-// further ones are only counted (recordsLeftOut). Throws RuntimeError when a kept record has more than
+// The text shown for a reply that carries records without the report's markers, ending in the reply.
+inline constexpr std::string_view kUnmarkedReportText = "The gateway's reply is no delivery report:\n\n";
+
+// Reads a reply (UTF-8 text, blanks at both ends not yet trimmed). Records count as a report only
+// inside the markers; without them the reply is Unmarked and nothing of it is written. Records are separated
+// by "," and fields by "-"; the first record holds the headings. At most `maxDataRecords` data records are
+// kept; further ones are only counted (recordsLeftOut). Throws RuntimeError when a kept record has more than
 // kMaxReportFields fields, so nothing is written of a report that cannot be written whole.
 ReportReply ReadReportReply(std::string_view reply, std::size_t maxDataRecords);
 

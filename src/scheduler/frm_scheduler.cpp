@@ -147,7 +147,13 @@ void frmScheduler::GetScheduledSMSDetails() {
     // No request could be made (the password cannot be scrambled): as no reply.
     reply.clear();
   }
-  if (const auto status = StatusText(reply, RequestKind::Send)) ctx_.ui().info(*status);
+  if (const auto status = StatusText(reply, RequestKind::Send)) {
+    ctx_.ui().info(*status);
+  } else if (reply.empty() && ctx_.http().lastFailedStatus() != 0) {
+    ctx_.ui().info(NoReplyText(kNoResponseText, ctx_.http()));
+  } else if (IsMalformedJobList(reply)) {
+    ctx_.ui().critical(std::string(kMalformedJobListText) + ReplyExcerpt(reply));
+  }
   listScheduledData.clearRows();
 
   std::vector<ScheduledJob> jobs;
@@ -180,7 +186,7 @@ int frmScheduler::RowOfJob(std::string_view title, std::string_view ids) const {
 }
 
 std::string frmScheduler::ReplyText(const std::string& reply) const {
-  if (reply.empty()) return std::string(kNoResponseText);
+  if (reply.empty()) return NoReplyText(kNoResponseText, ctx_.http());
   return StatusTextOrReply(reply, RequestKind::Send);
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/number_text.h"
 #include "base/text.h"
+#include "gateway/status_texts.h"
 
 namespace vlrs {
 
@@ -26,9 +27,15 @@ std::optional<LocalDateTime> ParseDeliveryText(std::string_view text) {
   return ParseDateTime(text);
 }
 
+bool IsMalformedJobList(std::string_view reply) {
+  const std::size_t first = reply.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && reply[first] == '<' && reply != kStatusGatewayError;
+}
+
 std::vector<ScheduledJob> ReadScheduledJobs(std::string_view reply, const LocalDateTime& now) {
   std::vector<ScheduledJob> jobs;
   if (reply.find(',') == std::string_view::npos || reply.find('-') == std::string_view::npos) return jobs;
+  if (IsMalformedJobList(reply)) return jobs;
 
   std::optional<ScheduledJob> current;
   for (const std::string& record : Split(reply.substr(0, reply.size() - 1), ",")) {

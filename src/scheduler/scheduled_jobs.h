@@ -34,4 +34,10 @@ std::optional<LocalDateTime> ParseDeliveryText(std::string_view text);
 // joins the job before it (its identifier counts there); as the first record it starts a job.
 std::vector<ScheduledJob> ReadScheduledJobs(std::string_view reply, const LocalDateTime& now);
 
+// A job list has no markers of its own; a reply that begins with markup ("<", after blanks) is an
+// error page, not a list: it has no jobs and is shown as an error.
+bool IsMalformedJobList(std::string_view reply);
+inline constexpr std::string_view kMalformedJobListText =
+    "The gateway's reply is no list of scheduled jobs:\n\n";
+
 }  // namespace vlrs

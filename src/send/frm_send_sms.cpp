@@ -110,6 +110,9 @@ void frmSendSMS::SetDesignState() {
   btn_DeleteMsg.setVisible(false);
   Caption(Frame3, "");
   Caption(senderID_Frame, "");
+  // Containers only: the end-row box and the sender ID sit in the row without a box around them.
+  Frame3.setBorder(false);
+  senderID_Frame.setBorder(false);
   senderID_Frame.setVisible(false);
   Caption(Label10, "Select Sender ID :");
   Combo_SenderID.setText(std::string(kDefaultSenderId));
@@ -134,6 +137,8 @@ void frmSendSMS::SetDesignState() {
   Caption(Label14, "How To Use This Software?");
   Label14.setForeColor(kDarkBlue);
   Label14.setVisible(false);
+  // Its bullet goes with it: a bullet without a hint beside it shows nothing.
+  Image3.setVisible(false);
   Caption(CompanyName, "");
 
   // Grouping area.

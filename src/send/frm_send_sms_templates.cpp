@@ -16,8 +16,8 @@ namespace {
 constexpr std::string_view kDeletedReply = "Successfully Deleted!!!";
 
 // Save and delete show the gateway's reply as it stands; no reply at all gets the connection hint.
-std::string ReplyText(const std::string& reply) {
-  return reply.empty() ? std::string(kCheckConnectionText) : reply;
+std::string ReplyText(const std::string& reply, const HttpClient& http) {
+  return reply.empty() ? NoReplyText(kCheckConnectionText, http) : ReplyExcerpt(reply);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void frmSendSMS::SaveMsgText_Click() {
     const std::string message = txtMsg.text();
     const std::string name = txt_MsgName.text();
     const std::string reply = ctx_.http().HttpPost(kPageUserMessages, TemplateSaveBody(ctx_, message, name));
-    ctx_.ui().info(ReplyText(reply));
+    ctx_.ui().info(ReplyText(reply, ctx_.http()));
 
     // Kept in this form's lists whatever the gateway said.
     txt_MsgName.setVisible(false);
@@ -149,7 +149,7 @@ void frmSendSMS::btn_DeleteMsg_Click() {
         }
       }
     }
-    ctx_.ui().info(ReplyText(reply));
+    ctx_.ui().info(ReplyText(reply, ctx_.http()));
   } catch (const std::exception& e) {
     ReportError(e);
   }

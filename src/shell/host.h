@@ -29,6 +29,12 @@ class Sheet {
   virtual std::string text(const CellAddress& a) const = 0;
   virtual bool bold(const CellAddress& a) const = 0;
   virtual std::string numberFormat(const CellAddress& a) const = 0;
+  // True for a formula whose result the file never held (a workbook a script wrote and no
+  // spreadsheet program calculated): its value is unknown, not empty.
+  virtual bool holdsUncalculatedFormula(const CellAddress& a) const {
+    (void)a;
+    return false;
+  }
 
   virtual void setValue(const CellAddress& a, CellValue v) = 0;
   // Stores a text as typing it would: numbers, dates, booleans become values; "=..." a formula text.

@@ -179,6 +179,12 @@ std::string MemorySheet::numberFormat(const CellAddress& a) const {
   return c ? formats_[c->format].code() : formats_[0].code();
 }
 
+bool MemorySheet::holdsUncalculatedFormula(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c && c->formula && !c->formula->empty() && c->value.isEmpty();
+}
+
 std::string MemorySheet::formula(const CellAddress& a) const {
   checkAddress(a);
   const Cell* c = find(a);
@@ -305,6 +311,29 @@ void MemorySheet::selectColumn(int column) {
 int MemorySheet::selectedColumn() const {
   checkConnected();
   return selectedColumn_;
+}
+
+std::optional<double> MemorySheet::columnWidth(int column) const {
+  checkConnected();
+  const auto it = columns_.find(column);
+  if (it == columns_.end()) return std::nullopt;
+  return it->second.width;
+}
+
+bool MemorySheet::columnHidden(int column) const {
+  checkConnected();
+  const auto it = columns_.find(column);
+  return it != columns_.end() && it->second.hidden;
+}
+
+void MemorySheet::setColumnWidth(int column, double width, bool hidden) {
+  checkAddress(CellAddress{1, column});
+  columns_[column] = ColumnLook{width, hidden};
+}
+
+const std::map<int, MemorySheet::ColumnLook>& MemorySheet::columnLooks() const {
+  checkConnected();
+  return columns_;
 }
 
 // ---------------------------------------------------------------------------------------------

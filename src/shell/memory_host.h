@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@ class MemorySheet : public Sheet {
   std::string text(const CellAddress& a) const override;
   bool bold(const CellAddress& a) const override;
   std::string numberFormat(const CellAddress& a) const override;
+  bool holdsUncalculatedFormula(const CellAddress& a) const override;
   void setValue(const CellAddress& a, CellValue v) override;
   void setValueAsTyped(const CellAddress& a, std::string_view text) override;
   void setLiteralText(const CellAddress& a, std::string_view text) override;
@@ -78,6 +80,18 @@ class MemorySheet : public Sheet {
   std::size_t cellCount() const;
   // The column last selected with selectColumn, 0 when none.
   int selectedColumn() const;
+  // The width a file gave a column, in its units (characters of the default font); nothing when
+  // the column has the default width.
+  std::optional<double> columnWidth(int column) const;
+  bool columnHidden(int column) const;
+  void setColumnWidth(int column, double width, bool hidden = false);
+  // Every column with a width of its own, left to right.
+  struct ColumnLook {
+    double width = 0;
+    bool hidden = false;
+    bool operator==(const ColumnLook&) const = default;
+  };
+  const std::map<int, ColumnLook>& columnLooks() const;
 
  private:
   friend class MemoryWorkbook;
@@ -100,6 +114,7 @@ class MemorySheet : public Sheet {
   std::unordered_map<std::string, std::uint32_t> formatIds_;
   std::size_t cellCount_ = 0;
   int selectedColumn_ = 0;
+  std::map<int, ColumnLook> columns_;
 };
 
 // A workbook kept in memory: its name ("Book1.xlsx"), full path (empty when never saved), sheets in

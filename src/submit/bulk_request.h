@@ -6,6 +6,7 @@
 
 #include "base/date_time.h"
 #include "gateway/request_body.h"
+#include "shell/http_client.h"
 #include "shell/random.h"
 
 namespace vlrs {
@@ -76,6 +77,8 @@ class BulkRequest {
 // The text shown for a bulk send's answer: "000" gives the count and " SMS Messages Sent" (or " SMS
 // Messages Scheduled Successfully" with scheduledWording), the status codes their texts, an empty
 // answer the failure notice, anything else the answer itself.
-std::string BulkAnswerText(std::string_view reply, std::int64_t sentCount, bool scheduledWording);
+// `http` gave the reply: an error page it refused adds its status to the notice.
+std::string BulkAnswerText(std::string_view reply, std::int64_t sentCount, bool scheduledWording,
+                           const HttpClient& http);
 
 }  // namespace vlrs

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,8 +31,12 @@ struct DoNotSendSource {
 inline constexpr std::string_view kLeftOutText =
     " numbers were left out because they are on the do-not-send list.";
 
-// One send's check against the list: the keys in a hash set, so each row costs one look-up however
-// long the list is, and nothing at all when the list is empty.
+// One send's check against the list. A million rows are checked against a hundred thousand numbers
+// at a small part of the send's cost: a key of digits only (every real number) is packed into one
+// 64-bit word, digits and length, and kept in an open-addressed table of such words; any other key
+// goes to a set of strings. In front of the table a filter of 8 bits per number, small enough to stay
+// in the processor's cache, answers most numbers that are not listed without touching the table.
+// An empty list costs nothing per row.
 class DoNotSendCheck {
  public:
   DoNotSendCheck() = default;
@@ -42,15 +47,20 @@ class DoNotSendCheck {
 
   // True when the number is listed; the row is then counted as left out.
   bool leavesOut(std::int32_t row, std::string_view number);
+  bool listed(std::string_view number) const;
 
   const std::vector<LeftOutRow>& leftOut() const { return leftOut_; }
 
  private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_set<std::string, KeyHash, std::equal_to<>> keys_;
+  // The packed word of a key of 1 to 17 digits (never 0); nothing for any other key.
+  static std::optional<std::uint64_t> Packed(std::string_view key);
+  void insertPacked(std::uint64_t word);
+  bool containsPacked(std::uint64_t word) const;
+
+  std::vector<std::uint64_t> slots_;   // 0: free; the size is a power of two, at least twice the keys
+  std::vector<std::uint64_t> filter_;  // two bits of each packed key in one word; a power of two
+  std::unordered_set<std::string> others_;
+  bool empty_ = true;
   std::vector<LeftOutRow> leftOut_;
 };
 

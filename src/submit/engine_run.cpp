@@ -86,6 +86,15 @@ bool EngineRun::allowLongMessages(std::string_view question) {
   return true;
 }
 
+bool EngineRun::calculated(const CellAddress& a, std::string_view title) {
+  if (sheet_ == nullptr || !sheet_->holdsUncalculatedFormula(a)) return true;
+  progress_.unload();
+  ui_.setPointer(ui::Pointer::Default);
+  box(UncalculatedFormulaText(a), ui::Buttons::OK, ui::Icon::Critical, title);
+  discardPreview();
+  return false;
+}
+
 bool EngineRun::refuse(std::string_view text) {
   progress_.unload();
   box(text, ui::Buttons::OK, ui::Icon::Information);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/column_letters.h"
 #include "base/runtime_error.h"
 #include "submit/do_not_send_check.h"
 #include "submit/progress_window.h"
@@ -77,6 +78,11 @@ class EngineRun {
   // After the send's own box: when rows were left out, a box with their count, and the front end
   // told which.
   void reportLeftOut();
+
+  // A cell a placeholder, group or filter reads must not hold a formula the workbook never
+  // calculated: sending it empty would be a failure shown as success. False after the critical box
+  // naming the cell, with the preview lists dropped, before anything is posted.
+  bool calculated(const CellAddress& a, std::string_view title = ui::kMessageTitle);
 
   void addToPreview(const std::string& message, const std::string& number);
   void discardPreview();

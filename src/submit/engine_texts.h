@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/column_letters.h"
+
 namespace vlrs {
 
 // Texts and checks the row-wise, grouped and filtered sends share.
@@ -38,6 +40,10 @@ inline constexpr std::string_view kGroupLongMessageQuestion =
     "SMS message contains more than 160 characters.\r\nWould you like to send more than 160 characters.";
 
 std::string EmptyMessageText(std::int32_t row);
+
+// "Cell G2 holds a formula that was never calculated. Open and save the workbook in a spreadsheet
+// program, then try again."
+std::string UncalculatedFormulaText(const CellAddress& cell);
 
 // The grouped and filtered sends schedule all their messages for one moment; a schedule per row
 // (the "Dynamic Scheduler" tab) has no minutes for them.

@@ -173,6 +173,12 @@ class FilteredRun final : EngineRun {
       const CellValue mobileValue = read(*mobile_, r);
       if (rows_.isSpan() && !IsUsableMobile(mobileValue)) continue;
 
+      for (const Placeholder& p : placeholders_) {
+        if (!calculatedAt(p.column, r)) return false;
+      }
+      for (const FilterColumn& c : filterColumns_) {
+        if (!calculatedAt(c.column, r)) return false;
+      }
       records_.addNew();
       message_.assign(template_);
       std::optional<char32_t> bad;
@@ -212,6 +218,18 @@ class FilteredRun final : EngineRun {
       if (IsBlank(message_)) return refuse(EmptyMessageText(r));
     }
     return true;
+  }
+
+  // As read() does, a cell that cannot be addressed counts as empty once tolerated.
+  bool calculatedAt(const ColumnCells& column, std::int32_t r) {
+    std::optional<CellAddress> cell;
+    try {
+      cell = column.at(r);
+    } catch (const RuntimeError&) {
+      if (!tolerant_) throw;
+      return true;
+    }
+    return calculated(*cell);
   }
 
   // A cell's value; once the template has a placeholder, one that cannot be read is empty.
@@ -266,7 +284,7 @@ class FilteredRun final : EngineRun {
       const std::string body = buildRequest(cellData);
       const std::string reply =
           ctx_.http().HttpPost(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body);
-      const std::string shown = BulkAnswerText(reply, sent, false);
+      const std::string shown = BulkAnswerText(reply, sent, false, ctx_.http());
       progress_.unload();
       box(shown, Buttons::OK, Icon::Information);
       reportLeftOut();

@@ -101,6 +101,10 @@ class GroupedRun final : EngineRun {
   //  - A row with a blank group value or a number that does not read as a number is passed over.
   //  - Every other row adds its line to the open group, or opens a group with its number.
   bool walkRow(std::int32_t k) {
+    if (!calculated(groupColumn_->at(k))) return false;
+    for (const ColumnCells& column : columns_) {
+      if (!calculated(column.at(k))) return false;
+    }
     const CellValue groupValue = sheet_->value(groupColumn_->at(k));
     const CellValue mobileValue = sheet_->value(mobileColumn_->at(k));
     if (groupValue.isEmpty() || mobileValue.isEmpty()) {
@@ -245,7 +249,8 @@ class GroupedRun final : EngineRun {
     const std::size_t numberCount = CountNumbers(numbers);
     const std::string reply = ctx_.http().HttpPost(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), request.release());
-    const std::string shown = BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false);
+    const std::string shown =
+        BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();

@@ -161,6 +161,12 @@ class RowWiseRun final : EngineRun {
       if (dropRepeats && accepted_.contains(number)) continue;
       if (!IsUsableNumber(mobileValue, number) || leftOut(r, number)) continue;
 
+      for (const ColumnCells& column : columns_) {
+        if (!calculated(column.at(r), WebStyleTitle(ctx_))) {
+          leaveEarly();
+          return false;
+        }
+      }
       compose(r);
       if (const auto bad = unencodableInRow()) {
         progress_.unload();
@@ -293,7 +299,7 @@ class RowWiseRun final : EngineRun {
     if (cancelled()) return false;
     const std::string reply = ctx_.http().HttpPost(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
-    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
+    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();

@@ -161,6 +161,16 @@ class ListBox : public Control {
 class Frame : public Control {
  public:
   Frame(Form& f, std::string name) : Control(f, ControlKind::Frame, std::move(name)) {}
+  // A frame without a border only holds controls together; nothing of it is drawn.
+  bool hasBorder() const { return border_; }
+  void setBorder(bool border) {
+    if (border_ == border) return;
+    border_ = border;
+    changed();
+  }
+
+ private:
+  bool border_ = true;
 };
 
 // Tab strip: tabs by caption; selecting one (in code too) runs Click, also when it is already selected.

@@ -55,12 +55,18 @@ PageReply GatewayPages::resellerInfo(const PageRequest& request) const {
   const FormFields query = FormFields::Parse(request.query);
   const std::string user = QueryText(query, "UserName");
   const std::string domain = QueryText(query, "ResellerDomain");
-  std::string body = "<h1>Reseller Information</h1>\n";
-  body += "<p>User name: <b id=\"user\">" + HtmlEscape(user) + "</b></p>\n";
-  body += "<p>Reseller domain: <b id=\"domain\">" + HtmlEscape(domain) + "</b></p>\n";
+  // Made for the small panel of the send form that shows it (about 230 by 70 pixels): a heading no
+  // larger than the text, short lines, no margins to speak of.
+  constexpr const char* kLine = "<p style=\"margin:0\">";
+  std::string body =
+      "<div style=\"font-family:Tahoma,'MS Sans Serif',sans-serif;font-size:8pt;margin:2px\">\n"
+      "<p style=\"margin:0 0 2px 0;font-size:9pt;font-weight:bold;color:#1f3f7f\">Reseller Information</p>\n";
+  body += std::string(kLine) + "User name: <b id=\"user\">" + HtmlEscape(user) + "</b></p>\n";
+  body += std::string(kLine) + "Reseller domain: <b id=\"domain\">" + HtmlEscape(domain) + "</b></p>\n";
   if (!EqualsIgnoreCaseAscii(Trim(domain), resellerDomain_)) {
-    body += "<p>This reseller domain is not served by this gateway.</p>";
+    body += std::string(kLine) + "This reseller domain is not served by this gateway.</p>\n";
   }
+  body += "</div>";
   return HtmlPage(200, "Reseller Information", body);
 }
 

@@ -1,7 +1,9 @@
 // No text of a form or box is cut: every caption, label, button, check box, option, title, column
 // and list entry fits its widget in the widget's font, in every state a user meets the forms in.
 #include <QFileDialog>
+#include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 #include "gui/support/form_states.h"
 #include "gui/support/text_fit.h"
@@ -39,19 +41,47 @@ TEST_F(TextFitTest, TheTextsSeenCutFitNow) {
     const char* where;  // the start of the cut's description
   };
   const Case cases[] = {
-      {"frmSendSMS-compact", "frmSendSMS-compact.combo_display_MsgNames"},
-      {"frmSendSMS-compact", "frmSendSMS-compact.Label1"},
-      {"frmSendSMS-compact", "frmSendSMS-compact.Optrows"},
-      {"frmScheduler", "frmScheduler title"},
-      {"frmScheduler", "frmScheduler.listScheduledData column \"IDs\""},
-      {"frmPreviewSMS", "frmPreviewSMS.Label6"},
-      {"frmLogin", "frmLogin.lblPasswd"},
+      {"frmSendSMS-compact", "frmSendSMS-compact.combo_display_MsgNames"},  // "Select a messag"
+      {"frmScheduler", "frmScheduler title"},                               // the padded title
+      {"frmScheduler", "frmScheduler.listScheduledData column \"IDs\""},    // the IDs column
   };
   const auto all = cutsByState();
   for (const Case& c : cases) {
     const auto it = all.find(c.state);
     ASSERT_NE(it, all.end()) << c.state;
     for (const std::string& cut : it->second) EXPECT_NE(cut.rfind(c.where, 0), 0u) << cut;
+  }
+}
+
+// Labels padded with blanks so that their colons stand one under the other ("User Name :",
+// "Password   :") do so in the face they are drawn in.
+TEST_F(TextFitTest, PaddedLabelsLineUpTheirColons) {
+  struct Case {
+    const char* state;
+    std::vector<const char*> labels;
+  };
+  const Case cases[] = {
+      {"frmLogin", {"lblUserName", "lblPasswd"}},
+      {"frmDR", {"lblSheetName", "Label1", "Label2"}},
+  };
+  std::map<std::string, std::vector<int>> colons;
+  visitEveryFormState([&](ui::Form&, qt::FormView& view, const char* state) {
+    for (const Case& c : cases) {
+      if (std::string(c.state) != state) continue;
+      for (const char* name : c.labels) {
+        auto* label = WidgetOf<QLabel>(view, name);
+        ASSERT_NE(label, nullptr) << name;
+        const QString text = label->text();
+        colons[state].push_back(
+            label->x() + QFontMetrics(label->font()).horizontalAdvance(text.left(text.lastIndexOf(':'))));
+      }
+    }
+  });
+  for (const Case& c : cases) {
+    const auto& at = colons[c.state];
+    ASSERT_EQ(at.size(), c.labels.size()) << c.state;
+    const auto [low, high] = std::minmax_element(at.begin(), at.end());
+    EXPECT_LE(*high - *low, 2) << c.state << ": the colons stand " << *low << " to " << *high;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/sheet_model.h"
 #include "app/workbook_view.h"
 #include "gui/support/desktop_fixture.h"
 #include "shell/memory_host.h"
@@ -138,7 +139,13 @@ TEST_F(HostTest, OpensCsvXlsxAndXlsIntoTabsOverAGrid) {
     EXPECT_EQ(app().activeWorkbook(), &view.workbook());
     QAbstractItemModel* model = view.table()->model();
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->rowCount(), c.rows) << c.file;
+    // The grid spans the rows in use and a screen more; the sheet's own rows stay reachable.
+    auto* sheetModel = dynamic_cast<qt::SheetModel*>(model);
+    ASSERT_NE(sheetModel, nullptr);
+    EXPECT_EQ(sheetModel->sheetRows(), c.rows) << c.file;
+    EXPECT_EQ(model->rowCount(),
+              view.workbook().activeSheet()->usedRange()->last.row + qt::SheetModel::kRowsBeyondData)
+        << c.file;
     EXPECT_EQ(model->columnCount(), 256);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "A");
     EXPECT_EQ(model->headerData(255, Qt::Horizontal).toString(), "IV");

@@ -37,6 +37,7 @@ TEST_F(Screenshots, HostWindowWithTheAddinMenuOpen) {
   window().resize(1000, 640);
   window().show();
   QCoreApplication::processEvents();
+  save(window().grab(), "host-window");
   QMenu* menu = bars().menu(ctx().state.ResellerDomain);
   ASSERT_NE(menu, nullptr);
   const QRect item = window().menuBar()->actionGeometry(menu->menuAction());

@@ -25,6 +25,7 @@
 #include "app/qt_command_bars.h"
 #include "app/qt_ui.h"
 #include "gui/support/qt_app.h"
+#include "gui/support/text_fit.h"
 #include "shell/context.h"
 #include "support/gateway_process.h"
 
@@ -97,7 +98,8 @@ class DesktopTest : public ::testing::Test {
     return std::filesystem::path(configDir_.path().toStdString()) / name;
   }
 
-  // Every message box is recorded and answered with `answer` (its default button when NoButton);
+  // Every message box is recorded, checked for cut texts and answered with `answer` (its default
+  // button when NoButton);
   // every input box is answered with `inputs` in turn (cancelled when none is left).
   void answerBoxes(QMessageBox::StandardButton answer) {
     ui().setDialogHook([this, answer](QDialog& dialog) {
@@ -106,6 +108,10 @@ class DesktopTest : public ::testing::Test {
         QPointer<QMessageBox> p(box);
         QTimer::singleShot(0, box, [p, answer] {
           if (p == nullptr) return;
+          // Every box any test meets shows its title and text whole.
+          TextFit fit;
+          fit.checkMessageBox(*p, p->text());
+          for (const std::string& cut : fit.cuts()) ADD_FAILURE() << "message box: " << cut;
           QAbstractButton* b = answer != QMessageBox::NoButton ? p->button(answer) : nullptr;
           if (b == nullptr) b = p->defaultButton();
           if (b == nullptr && !p->buttons().isEmpty()) b = p->buttons().front();

@@ -24,7 +24,8 @@ class FormStatesTest : public DesktopTest {
   void openSampleWorkbook() {
     const std::filesystem::path csv = tempPath("Customers.csv");
     std::ofstream out(csv);
-    out << "Name,Mobile,Amount\r\nAnn,919800000001,12.5\r\nBen,919800000002,7\r\nCid,919800000003,100\r\n";
+    out << "Name,Mobile,Amount,Note\r\nAnn,919800000001,12.5,Paid in full by bank transfer\r\n"
+           "Ben,919800000002,7\r\nCid,919800000003,100,Asked for a call back\r\n";
     out.close();
     ASSERT_TRUE(window().openWorkbook(QString::fromStdString(csv.string())));
   }

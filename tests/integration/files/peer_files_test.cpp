@@ -107,10 +107,11 @@ TEST(LibreOfficeXls, ValuesAndDatesOfEverySheet) {
                      {"A1", CellValue::Text("Client"), "Client"},
                      {"A2", CellValue::Text("Plain bold end"), "Plain bold end"},
                      {"B2", CellValue::Text("00919876543210"), "00919876543210"},
-                     {"C2", CellValue::Number(1234.5), "1234.5"},  // the file's formats are not read
+                     {"C2", CellValue::Number(1234.5), "1234.50"},
                      {"D2", CellValue::Date(At(2024, 3, 5)), "3/5/2024"},
-                     // libfreexl does not read the cached results of formulas.
-                     {"E2", CellValue{}, ""},
+                     {"E2", CellValue::Number(2469), "2469"},  // a formula's last result
+                     {"G2", CellValue::Number(0.25), "25%"},
+                     {"F3", CellValue::Error("#DIV/0!"), "#DIV/0!"},
                      {"D3", CellValue::Date(At(2023, 12, 31, 13, 45)), "12/31/2023 13:45"},
                      {"A5", CellValue::Text("Ünïcödé €"), "Ünïcödé €"},
                      {"B5", CellValue::Number(919876543210.0), "9.19877E+11"},
@@ -205,14 +206,16 @@ TEST(OpenpyxlFeatures, WhatTheModelCannotKeepIsNoted) {
   EXPECT_EQ(book->sheet(3).value({1, 1}), CellValue::Text("secret"));
 
   const WorkbookFeatures f = files.unkeptFeaturesOf(FilesData("openpyxl-features.xlsx"));
-  for (UnkeptFeature expected :
-       {UnkeptFeature::Charts, UnkeptFeature::Comments, UnkeptFeature::MergedCells,
-        UnkeptFeature::ColumnWidths, UnkeptFeature::ChartSheets, UnkeptFeature::HiddenSheets,
-        UnkeptFeature::Hyperlinks, UnkeptFeature::FrozenPanes}) {
+  for (UnkeptFeature expected : {UnkeptFeature::Charts, UnkeptFeature::Comments, UnkeptFeature::MergedCells,
+                                 UnkeptFeature::ChartSheets, UnkeptFeature::HiddenSheets,
+                                 UnkeptFeature::Hyperlinks, UnkeptFeature::FrozenPanes}) {
     EXPECT_TRUE(f.has(expected)) << FeatureDescription(expected);
   }
   EXPECT_FALSE(f.has(UnkeptFeature::DefinedNames)) << "an empty <definedNames/> names nothing";
   EXPECT_FALSE(f.has(UnkeptFeature::Macros));
+  EXPECT_FALSE(f.has(UnkeptFeature::ColumnWidths)) << "the model keeps them";
+  EXPECT_EQ(book->sheet(1).columnWidth(1), 30.0);
+  EXPECT_EQ(book->sheet(1).columnWidth(2), std::nullopt);
   EXPECT_FALSE(files.unkeptFeaturesOf(FilesData("libreoffice-book.xlsx")).any())
       << "not loaded by this adapter";
 }

@@ -63,13 +63,22 @@ TEST_P(RoundTrip, KeepsSheetsValuesTextsBoldAndFormulas) {
     auto before = Cells(original->sheet(i));
     const auto after = Cells(again->sheet(i));
     for (auto& [at, cell] : before) {
-      // A formula's cached error is written as its text (the writer has no cached-error form); the file
-      // recalculates when opened.
-      if (cell.value.kind() == CellValue::Kind::Error && !cell.formula.empty()) {
+      // An error is written as its text (the writer has no error form); a formula's cached error
+      // comes back when the file recalculates. An .xls file's formulas come as their results.
+      if (cell.value.kind() == CellValue::Kind::Error) {
         cell.value = CellValue::Text(cell.value.error().text);
       }
     }
     EXPECT_EQ(after, before) << "sheet " << original->sheet(i).name();
+    // Widths come back to the pixel: the file format counts them in sevenths of a character.
+    const auto& widthsBefore = original->sheet(i).columnLooks();
+    const auto& widthsAfter = again->sheet(i).columnLooks();
+    ASSERT_EQ(widthsAfter.size(), widthsBefore.size()) << "sheet " << original->sheet(i).name();
+    for (const auto& [column, look] : widthsBefore) {
+      const auto& back = widthsAfter.at(column);
+      EXPECT_NEAR(back.width, look.width, 1.0 / 7) << "column " << column;
+      EXPECT_EQ(back.hidden, look.hidden) << "column " << column;
+    }
   }
   EXPECT_EQ(dir.names(), std::vector<std::string>{"saved.xlsx"}) << "no temporary file is left";
 }
@@ -193,7 +202,7 @@ TEST(Saving, ThePlanKeepsThePreviousVersionAndForgetsWhatWasLost) {
   const FileExists exists = [](const std::filesystem::path& p) { return std::filesystem::exists(p); };
   SavePlan plan = PlanSave(request, exists);
   ASSERT_EQ(plan.decision, SaveDecision::AskFirst);
-  EXPECT_NE(plan.message.find("charts, comments, merged cells, column widths"), std::string::npos)
+  EXPECT_NE(plan.message.find("charts, comments, merged cells, chart sheets"), std::string::npos)
       << plan.message;
   EXPECT_EQ(plan.suggested, dir / "report (2).xlsx");
 

@@ -63,22 +63,30 @@ std::string FaultName(const FaultCase& f) {
 }
 
 // What reaches the add-in for a fault, given the reply the page meant to send: the transport gives
-// nothing for no connection or a cut transfer, and the body whatever the HTTP status.
+// nothing for no connection, a cut transfer or an error page (a status other than 2xx).
 std::string ReplySeen(const FaultCase& f, const std::string& pageReply) {
   switch (f.fault) {
     case Fault::NoServer:
     case Fault::Empty:
     case Fault::Cut:
+    case Fault::Html500:
       return "";
     case Fault::Error:
       return "<ERROR>";
     case Fault::Status:
       return f.text;
-    case Fault::Html500:
     case Fault::Slow:
       return pageReply;
   }
   return "";
+}
+
+// An error page's status, added to the no-reply text of a command (before the login's question).
+std::string WithErrorPageStatus(std::string text) {
+  const std::string line = "\n\nThe gateway answered with HTTP status 500 instead of a reply.";
+  const auto question = text.find("\n\nDo You Want To Edit Proxy Settings?");
+  text.insert(question == std::string::npos ? text.size() : question, line);
+  return text;
 }
 
 // Whether the page did its work (a send was taken) although the reply failed.
@@ -160,9 +168,11 @@ std::optional<std::string> ReportMessage(const std::string& reply) {
   if (rest.empty()) return "No Report Found For The Specified Date!!!";
   if (rest == "005") return "Invalid Parameters";
   if (rest == "<ERROR>") return "Error occured while retrieving delivery report";
-  // This request knows no "001": that reply is read as a report.
-  if (rest == "001") return std::nullopt;
-  return AccountStatusText(rest);
+  if (auto text = AccountStatusText(rest); text && rest != "001") return text;
+  // Records count as a report only between the markers; this request knows no "001".
+  if (trimmed.find("VELORANTIS>") == std::string::npos)
+    return "The gateway's reply is no delivery report:\n\n" + trimmed;
+  return std::nullopt;
 }
 
 std::optional<std::string> JobListMessage(const std::string& reply) {
@@ -380,7 +390,7 @@ std::vector<Operation> Operations() {
                    const frmScheduler& form = h.host.ctx.form<frmScheduler>();
                    if (f.fault == Fault::Slow) {
                      EXPECT_EQ(form.listScheduledData.rowCount(), 1);
-                   } else if (f.fault != Fault::Html500) {
+                   } else {
                      EXPECT_EQ(form.listScheduledData.rowCount(), 0);
                      EXPECT_FALSE(form.btn_DeleteScheduler.enabled());
                    }
@@ -428,7 +438,12 @@ TEST_F(FaultMatrixTest, EveryPageUnderEveryFaultGivesItsMessageAndLeavesNothingB
         ASSERT_FALSE(gateway().lastReply().empty()) << "the page sent nothing to cut";
       }
 
-      const std::optional<std::string> expected = op.message(reply);
+      std::optional<std::string> expected = op.message(reply);
+      if (fault.fault == Fault::Html500) {
+        // The job list shows nothing for no reply, but says when an error page came instead.
+        if (!expected && op.page == kPageScheduledJobs) expected = std::string(kReportNoResponse);
+        if (expected) expected = WithErrorPageStatus(*expected);
+      }
       if (expected) {
         ASSERT_FALSE(h.host.ui->boxes().empty());
         EXPECT_EQ(h.host.lastBox(), *expected);

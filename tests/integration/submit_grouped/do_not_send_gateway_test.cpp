@@ -207,6 +207,35 @@ TEST_F(DoNotSendGatewayTest, AScheduledSendLeavesThemOutToo) {
   }
 }
 
+TEST_F(DoNotSendGatewayTest, APerRowScheduleKeepsEachSentRowsOwnTimeAndTitle) {
+  putSheet();
+  // A listed row's date is never read: left out first, it cannot stop the send.
+  for (int r = 2; r <= 4; ++r) sheet->setLiteralText({r, 4}, "not a date");
+  sheet->setLiteralText({5, 4}, "18/12/2026 10:32");
+  sheet->setLiteralText({6, 4}, "18/12/2026 11:02");
+  sheet->setLiteralText({5, 5}, "Dan's reminder");
+  sheet->setLiteralText({6, 5}, "Eve's reminder");
+  rows(2, 6);
+  choose(Engine::RowWise);
+  form->chkSetScheduler.setValue(1);
+  form->TabStrip_Scheduler.select(1);  // "Dynamic Scheduler"
+  ASSERT_TRUE(form->IsDynamicSchedule);
+  form->cmbSchedulerDateTime.setText("D");
+  form->cmbSchedulerTitle.setText("E");
+  form->cmbDateTimeFormat.setListIndex(0);
+  pressSend();
+
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"2 SMS Messages Scheduled Successfully", kThreeLeftOut}));
+  const auto outbox = gateway().outbox();
+  ASSERT_EQ(outbox.size(), 2u);
+  EXPECT_EQ(outbox[0].at("number"), "447700900104");
+  EXPECT_EQ(outbox[0].at("scheduled_after_minutes"), "30");
+  EXPECT_EQ(outbox[0].at("scheduler_name"), "Dan's reminder");
+  EXPECT_EQ(outbox[1].at("number"), "4477009001013");
+  EXPECT_EQ(outbox[1].at("scheduled_after_minutes"), "60");
+  EXPECT_EQ(outbox[1].at("scheduler_name"), "Eve's reminder");
+}
+
 TEST_F(DoNotSendGatewayTest, AListThatCannotBeReadSendsNothing) {
   auto source = std::make_shared<DoNotSendSource>();
   source->open = [this] {

@@ -64,11 +64,15 @@ TEST_F(TransportTest, LongReplyArrivesWholeAndInOrder) {
   EXPECT_EQ(client_.HttpGet(localAddress(server.port(), kPathGetModes)), Cp1252ToUtf8(body));
 }
 
-TEST_F(TransportTest, ErrorPageBodyIsTheReply) {
+TEST_F(TransportTest, AnErrorStatusIsNoReplyAndKeepsItsStatusForTheCallers) {
   LoopbackServer<> server([](httplib::Server& s) {
     s.Post("/SMS_Excel/LoginCheck.asp", [](const httplib::Request&, httplib::Response& res) {
       res.status = 500;
       res.set_content("<html>Internal Server Error</html>", "text/html");
+    });
+    s.Post("/SMS_Excel/Get_DR.asp", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 204;
+      res.set_content("", "text/plain");
     });
     s.Get("/SMS_Excel/Get_Modes.asp", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
@@ -77,8 +81,61 @@ TEST_F(TransportTest, ErrorPageBodyIsTheReply) {
   });
   ASSERT_TRUE(server.valid());
   pointAt(server.port());
-  EXPECT_EQ(client_.HttpPost(kPageLoginCheck, "user=a"), "<html>Internal Server Error</html>");
-  EXPECT_EQ(client_.HttpGet(localAddress(server.port(), kPathGetModes)), "Not here");
+  EXPECT_EQ(client_.HttpPost(kPageLoginCheck, "user=a"), "");
+  EXPECT_EQ(client_.lastFailedStatus(), 500);
+  EXPECT_EQ(client_.HttpGet(localAddress(server.port(), kPathGetModes)), "");
+  EXPECT_EQ(client_.lastFailedStatus(), 404);
+  // Any 2xx answer gives its body, and clears the status of the call before.
+  EXPECT_EQ(client_.HttpPost(kPageDeliveryReport, "a=1"), "");
+  EXPECT_EQ(client_.lastFailedStatus(), 0);
+  // No answer at all has no status either.
+  pointAt(testing::ClosedLoopbackPort());
+  EXPECT_EQ(client_.HttpPost(kPageLoginCheck, "user=a"), "");
+  EXPECT_EQ(client_.lastFailedStatus(), 0);
+}
+
+// A server that sends its reply a few bytes a second, for as long as the client listens.
+void Trickle(int fd, std::string_view reply, int bytesPerStep, std::chrono::milliseconds step) {
+  for (std::size_t at = 0; at < reply.size(); at += static_cast<std::size_t>(bytesPerStep)) {
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLERR | POLLHUP)) != 0) return;
+    const std::string_view piece = reply.substr(at, static_cast<std::size_t>(bytesPerStep));
+    if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) <= 0) return;
+    std::this_thread::sleep_for(step);
+  }
+}
+
+TEST(TransportLowSpeedTest, ATricklingServerEndsAsNoReplyWhileAMovingReplyArrivesWhole) {
+  testing::ScopedProxyEnvironment env;
+  GlobalState state;
+  state.GatewayHost = "127.0.0.1";
+  ui::HeadlessUi ui;
+  // The rule as it stands (64 bytes a second), over 2 s instead of 60 s.
+  CurlHttpClient client(state, ui, LowSpeedRule{64, 2});
+  struct Case {
+    const char* name;
+    int bytesPerStep;  // every 100 ms
+    std::size_t bodyBytes;
+    bool arrives;
+  };
+  const std::vector<Case> cases = {
+      {"10 bytes a second, for ever", 1, 1 << 20, false},
+      {"a slow reply that moves: 400 bytes a second for 3 s", 40, 1200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body(c.bodyBytes, 'x');
+    RawHttpServer server([&](int fd, const std::string&) {
+      Trickle(fd, OkResponse(body), c.bytesPerStep, std::chrono::milliseconds(100));
+    });
+    state.GatewayPort = server.port();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.HttpPost(kPageLoginCheck, "user=a") == body, c.arrives);
+    if (!c.arrives) {
+      // Cut by the rule, not after the whole reply: that would take hours.
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    }
+  }
 }
 
 TEST_F(TransportTest, NoServerGivesAnEmptyReply) {

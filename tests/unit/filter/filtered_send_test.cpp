@@ -405,5 +405,15 @@ TEST_F(FilteredSendTest, SendRunsTheFilteredSendWhileAFormulaIsSet) {
                                                   "2 SMS Messages Sent"}));
 }
 
+// A placeholder or filter column cell that holds a formula never calculated stops the run before
+// the count question and any post.
+TEST_F(FilteredSendTest, AnUncalculatedFormulaStopsTheRunBeforeAnythingIsPosted) {
+  sheet->setFormula(At("C4"), "=C3*2");
+  EXPECT_FALSE(form->SendFilterSMS("#C# > 1"));
+  ASSERT_EQ(boxTexts(), std::vector<std::string>{UncalculatedFormulaText(At("C4"))});
+  EXPECT_EQ(ui->lastBox().icon, ui::Icon::Critical);
+  EXPECT_TRUE(http->sends().empty());
+}
+
 }  // namespace
 }  // namespace vlrs::testing

@@ -224,7 +224,7 @@ TEST_F(DrGet, TheProgressWindowShowsItsTexts) {
   });
   bool cancelShown = true;
   http->setOnRequest([&] { cancelShown = ctx.form<frmDisplay>().Cancel_Process.visible(); });
-  get("H,1,2,3");
+  get("<VELORANTIS>H,1,2,3</VELORANTIS>");
   ASSERT_GE(seen.size(), 4u);
   EXPECT_EQ(seen.front(), "Please wait - retrieving Delivery Report");
   const Texts last(seen.end() - 3, seen.end());
@@ -248,7 +248,7 @@ TEST_F(DrGet, AnInvalidSheetNameAddsNoSheet) {
 }
 
 TEST_F(DrGet, TooManyFieldsAddNoSheet) {
-  get("H,ok,bad-" + std::string(300, '-'));
+  get("<VELORANTIS>H,ok,bad-" + std::string(300, '-') + "</VELORANTIS>");
   ASSERT_EQ(ui->boxes().size(), 1u);
   EXPECT_NE(lastBox().find("columns A to IV"), std::string::npos) << lastBox();
   EXPECT_EQ(book->sheetCount(), 3);

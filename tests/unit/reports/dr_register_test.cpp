@@ -39,7 +39,7 @@ TEST_F(DrRegister, TheToolbarButtonOpensTheFormOnTheAddinsWorkbook) {
 
   // The form works on the application the add-in handed over.
   f.txtSheetName.setText("Report");
-  http->queueReply("H,v");
+  http->queueReply("<VELORANTIS>H,v</VELORANTIS>");
   f.cmdGet_Click();
   ASSERT_NE(book->sheetByName("Report"), nullptr);
   EXPECT_EQ(book->sheetByName("Report")->value({2, 1}), CellValue::Text("v"));

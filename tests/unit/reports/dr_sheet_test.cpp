@@ -39,7 +39,7 @@ TEST_F(DrSheet, HeadingsInBoldAndOneDataRecord) {
 
 TEST_F(DrSheet, GoesAfterTheLastSheetAndBecomesActive) {
   book->activate(book->sheet(1));
-  get("H,v", "  Report  ");
+  get("<VELORANTIS>H,v</VELORANTIS>", "  Report  ");
   ASSERT_EQ(book->sheetCount(), 4);
   EXPECT_EQ(book->sheet(4).name(), "Report");
   EXPECT_EQ(book->activeSheet(), &book->sheet(4));
@@ -53,7 +53,8 @@ TEST_F(DrSheet, AHeadingOnlyReplyGivesTheHeadingRow) {
 
 TEST_F(DrSheet, EscapesAreUndoneInDataOnly) {
   const std::string euro = "\xE2\x82\xAC";
-  get("a~b-x" + euro + "y-p\x01q,a~b-x" + euro + "y-p\x01q-one\r\ntwo");
+  get("<VELORANTIS>" + std::string("a~b-x" + euro + "y-p\x01q,a~b-x" + euro + "y-p\x01q-one\r\ntwo") +
+      "</VELORANTIS>");
   MemorySheet& s = report();
   EXPECT_EQ(textAt(s, "A1"), "a~b");
   EXPECT_EQ(textAt(s, "B1"), "x" + euro + "y");
@@ -65,7 +66,9 @@ TEST_F(DrSheet, EscapesAreUndoneInDataOnly) {
 }
 
 TEST_F(DrSheet, GatewayTextsStayLiteralText) {
-  get("Mobile-Link-Sent-Flag,0091980000-=HYPERLINK(\"http://x\")-3/7/2010 10:00:00 AM-TRUE");
+  get("<VELORANTIS>" +
+      std::string("Mobile-Link-Sent-Flag,0091980000-=HYPERLINK(\"http://x\")-3/7/2010 10:00:00 AM-TRUE") +
+      "</VELORANTIS>");
   MemorySheet& s = report();
   EXPECT_EQ(textAt(s, "A2"), "0091980000");
   EXPECT_EQ(textAt(s, "B2"), "=HYPERLINK(\"http://x\")");
@@ -75,7 +78,7 @@ TEST_F(DrSheet, GatewayTextsStayLiteralText) {
 }
 
 TEST_F(DrSheet, EmptyRecordsKeepTheirRowAndEmptyFieldsTheirColumn) {
-  get("A-B-C,1--3,,x");
+  get("<VELORANTIS>" + std::string("A-B-C,1--3,,x") + "</VELORANTIS>");
   MemorySheet& s = report();
   EXPECT_EQ(textAt(s, "A2"), "1");
   EXPECT_FALSE(s.cell({2, 2}).has_value());
@@ -90,7 +93,7 @@ TEST_F(DrSheet, ThirtyFieldsGoOnIntoAAandBeyond) {
     heading += (i > 1 ? "-" : "") + std::string("H") + std::to_string(i);
     record += (i > 1 ? "-" : "") + std::string("v") + std::to_string(i);
   }
-  get(heading + "," + record);
+  get("<VELORANTIS>" + std::string(heading + "," + record) + "</VELORANTIS>");
   MemorySheet& s = report();
   EXPECT_EQ(textAt(s, "Z1"), "H26");
   EXPECT_EQ(textAt(s, "AD1"), "H30");
@@ -103,7 +106,7 @@ TEST_F(DrSheet, ThirtyFieldsGoOnIntoAAandBeyond) {
 TEST_F(DrSheet, AllTwoHundredFiftySixColumnsCanBeFilled) {
   std::string record;
   for (int i = 1; i <= 256; ++i) record += (i > 1 ? "-" : "") + std::to_string(i);
-  get("H," + record);
+  get("<VELORANTIS>H," + record + "</VELORANTIS>");
   EXPECT_EQ(textAt(report(), "IV2"), "256");
 }
 
@@ -114,7 +117,7 @@ TEST_F(DrSheet, AnOldFormatSheetTakesItsRowsLessOne) {
   std::string reply = "H";
   reply.reserve(65537 * 7);
   for (int r = 1; r <= 65537; ++r) reply += "," + std::to_string(r);
-  get(reply);
+  get("<VELORANTIS>" + reply + "</VELORANTIS>");
   MemorySheet& s = report();
   EXPECT_EQ(s.rowCount(), 65536);
   EXPECT_EQ(textAt(s, "A65536"), "65535");

@@ -17,6 +17,12 @@ using Row = std::vector<std::string>;
 constexpr std::size_t kRoom = 1048575;
 const std::string kEuro = "\xE2\x82\xAC";  // the byte 0x80 of the gateway's code page
 
+// Records travel between the markers; a reply already marked stays as it is.
+std::string Marked(const std::string& records) {
+  if (records.find("VELORANTIS>") != std::string::npos) return records;
+  return "<VELORANTIS>" + records + "</VELORANTIS>";
+}
+
 struct KindCase {
   const char* name;
   std::string reply;
@@ -50,9 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"GatewayError", "<ERROR>", Kind::Status, "Error occured while retrieving delivery report"},
         KindCase{"StatusInsideMarkers", "<VELORANTIS>003</VELORANTIS>", Kind::Status, "Invalid Password"},
         // Not one of this request's codes, and a code with a line break is no code.
-        KindCase{"NoBalanceIsNoStatusHere", "001", Kind::Report, ""},
-        KindCase{"CodeWithLineBreak", "002\r\n", Kind::Report, ""},
-        KindCase{"Headings", "Mobile-Status", Kind::Report, ""}),
+        KindCase{"NoBalanceIsNoStatusHere", "<VELORANTIS>001</VELORANTIS>", Kind::Report, ""},
+        KindCase{"CodeWithLineBreak", "<VELORANTIS>002\r\n</VELORANTIS>", Kind::Report, ""},
+        KindCase{"Headings", "<VELORANTIS>Mobile-Status</VELORANTIS>", Kind::Report, ""},
+        KindCase{"OnlyAClosingMarkerAfterRecords", "Mobile-Status</VELORANTIS>", Kind::Report, ""},
+        // Records without the markers are no report: an error page is shown, never written.
+        KindCase{"RecordsWithoutMarkers", "Mobile-Status", Kind::Unmarked,
+                 "The gateway's reply is no delivery report:\n\nMobile-Status"},
+        KindCase{"UnmarkedCodeOfAnotherRequest", "001", Kind::Unmarked,
+                 "The gateway's reply is no delivery report:\n\n001"},
+        KindCase{"AnErrorPage", "  <html><body>Server Error, try again - later</body></html>", Kind::Unmarked,
+                 "The gateway's reply is no delivery report:\n\n<html><body>Server Error, try again - "
+                 "later</body></html>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReportCase {
@@ -65,7 +80,7 @@ struct ReportCase {
 class ReportContent : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportContent, HoldsHeadingsAndRecords) {
-  const ReportReply r = ReadReportReply(GetParam().reply, kRoom);
+  const ReportReply r = ReadReportReply(Marked(GetParam().reply), kRoom);
   ASSERT_EQ(r.kind, Kind::Report);
   EXPECT_EQ(r.report.headings, GetParam().headings);
   EXPECT_EQ(r.report.records, GetParam().records);
@@ -107,7 +122,7 @@ TEST(ReportRecords, ThirtyFieldsAreKeptWhole) {
     heading += (i > 1 ? "-" : "") + std::string("H") + std::to_string(i);
     record += (i > 1 ? "-" : "") + std::string("v") + std::to_string(i);
   }
-  const ReportReply r = ReadReportReply(heading + "," + record, kRoom);
+  const ReportReply r = ReadReportReply(Marked(heading + "," + record), kRoom);
   ASSERT_EQ(r.report.headings.size(), 30u);
   ASSERT_EQ(r.report.records.size(), 1u);
   EXPECT_EQ(r.report.records[0].size(), 30u);
@@ -116,22 +131,24 @@ TEST(ReportRecords, ThirtyFieldsAreKeptWhole) {
 
 TEST(ReportRecords, MoreFieldsThanColumnsIsAnErrorBeforeAnythingIsWritten) {
   const std::string fields256(255, '-');  // 256 empty fields
-  EXPECT_NO_THROW(ReadReportReply("H," + fields256, kRoom));
+  EXPECT_NO_THROW(ReadReportReply(Marked("H," + fields256), kRoom));
   try {
-    ReadReportReply("H,a,b-" + fields256, kRoom);
+    ReadReportReply(Marked("H,a,b-" + fields256), kRoom);
     FAIL() << "257 fields were accepted";
   } catch (const RuntimeError& e) {
     EXPECT_NE(e.description().find("Record 2"), std::string::npos) << e.description();
     EXPECT_NE(e.description().find("257"), std::string::npos) << e.description();
   }
-  EXPECT_THROW(ReadReportReply("x-" + fields256, kRoom), RuntimeError);
+  EXPECT_THROW(ReadReportReply(Marked("x-" + fields256), kRoom), RuntimeError);
 }
 
-TEST(ReportRecords, RecordsBeyondTheSheetAreIgnored) {
-  const ReportReply r = ReadReportReply("H,1,2,3,4", 2);
+TEST(ReportRecords, RecordsBeyondTheSheetAreOnlyCounted) {
+  const ReportReply r = ReadReportReply(Marked("H,1,2,3,4"), 2);
   EXPECT_EQ(r.report.records, (std::vector<Row>{{"1"}, {"2"}}));
+  EXPECT_EQ(r.report.recordsLeftOut, 2u);
+  EXPECT_EQ(ReadReportReply(Marked("H,1,2"), 2).report.recordsLeftOut, 0u);
   // An ignored record is not judged either.
-  EXPECT_NO_THROW(ReadReportReply("H,1," + std::string(300, '-'), 1));
+  EXPECT_NO_THROW(ReadReportReply(Marked("H,1," + std::string(300, '-')), 1));
 }
 
 }  // namespace

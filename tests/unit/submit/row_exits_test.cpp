@@ -153,6 +153,35 @@ TEST_F(RowExitTest, EmptyMessageStopsTheRun) {
   expectCleanEnd();
 }
 
+constexpr const char* kUncalculatedB4 =
+    "Cell B4 holds a formula that was never calculated. Open and save the workbook in a spreadsheet program, "
+    "then try again.";
+
+TEST_F(RowExitTest, AnUncalculatedFormulaStopsTheRunBeforeAnythingIsPosted) {
+  sheet->setFormula(At("B3"), "=\"cached\"", CellValue::Text("cached"));
+  sheet->setFormula(At("B4"), "=A4*2");  // written by a script: no result in the file
+  rows(2, 6);
+  form->txtMsg.setText("#B#");
+  form->ChkPreview.setValue(1);
+  EXPECT_FALSE(send());
+  EXPECT_TRUE(ui->modalForms().empty()) << "no preview";
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_EQ(ui->lastBox().text, kUncalculatedB4);
+  EXPECT_EQ(ui->lastBox().icon, ui::Icon::Critical);
+  EXPECT_EQ(ui->lastBox().title, "www.reseller.example.net");
+  EXPECT_TRUE(http->sends().empty());
+  expectCleanEnd();
+}
+
+TEST_F(RowExitTest, AFormulaWithItsResultSendsTheResult) {
+  sheet->setFormula(At("B3"), "=\"cached\"", CellValue::Text("cached"));
+  sheet->setFormula(At("C3"), "=A4*2");  // not read by the template
+  rows(3, 3);
+  form->txtMsg.setText("#B#");
+  EXPECT_TRUE(send());
+  EXPECT_EQ(onlySend().body.find("cached") != std::string::npos, true);
+}
+
 struct UnencodableCase {
   const char* templateText;
   const char* cell;  // B7

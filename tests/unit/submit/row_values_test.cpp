@@ -19,7 +19,17 @@ TEST(MobileNumber, CleanedAndJudged) {
   const NumberCase cases[] = {
       {CellValue::Text("98-765.43"), "9876543", true},
       {CellValue::Number(9876543210), "9876543210", true},
-      {CellValue::Number(1.5e20), "15E+20", true},
+      // A number cell gives all its digits; beyond what a double holds exactly it is no number.
+      {CellValue::Number(4.477009E+11), "447700900000", true},
+      {CellValue::Number(1e15), "1000000000000000", true},
+      {CellValue::Number(-447700900001), "447700900001", true},
+      {CellValue::Number(98765.43), "9876543", true},
+      {CellValue::Number(1.5e20), "15E+20", false},
+      // Text in exponent form leaves letters and a "+" inside: no number.
+      {CellValue::Text("4.477009E+11"), "4477009E+11", false},
+      {CellValue::Text("1e5"), "1e5", false},
+      {CellValue::Text("+"), "+", false},
+      {CellValue::Text("44+20"), "44+20", false},
       {CellValue::Text(" 0091 98765 "), " 0091 98765 ", false},
       {CellValue::Text(" 009198765 "), " 009198765 ", true},
       {CellValue::Text("+44-20"), "+4420", true},

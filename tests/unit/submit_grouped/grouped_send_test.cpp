@@ -299,5 +299,25 @@ TEST_F(GroupedSendTest, RowsPastTheSheetAreNotRead) {
   EXPECT_EQ(ui->lastBox().text, "1 SMS Messages Sent");
 }
 
+// A group or placeholder cell that holds a formula never calculated stops the run before any post.
+TEST_F(GroupedSendTest, AnUncalculatedGroupCellStopsTheRunBeforeAnythingIsPosted) {
+  sheet->setFormula(At("B4"), "=1+1");
+  EXPECT_FALSE(send());
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_EQ(ui->lastBox().text, UncalculatedFormulaText(At("B4")));
+  EXPECT_EQ(ui->lastBox().icon, ui::Icon::Critical);
+  EXPECT_TRUE(http->sends().empty());
+}
+
+TEST_F(GroupedSendTest, AnUncalculatedPlaceholderCellStopsTheRunBeforeAnythingIsPosted) {
+  sheet->setFormula(At("D5"), "=1+1");
+  EXPECT_FALSE(send());
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_EQ(ui->lastBox().text,
+            "Cell D5 holds a formula that was never calculated. Open and save the workbook in a spreadsheet "
+            "program, then try again.");
+  EXPECT_TRUE(http->sends().empty());
+}
+
 }  // namespace
 }  // namespace vlrs::testing

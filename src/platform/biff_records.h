@@ -1,0 +1,66 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlrs {
+
+class XlsCodePage;
+
+// One record of a workbook stream with the CONTINUE records that follow it: `segments[0]` is the
+// record's own data, the rest the continuations in order.
+struct BiffRecord {
+  std::uint16_t type = 0;
+  std::size_t offset = 0;  // of the record header within the stream
+  std::vector<std::string_view> segments;
+};
+
+// Walks the records of a workbook stream from an offset. A record whose declared length runs past
+// the end of the stream is a FileStructureError.
+class BiffRecordReader {
+ public:
+  BiffRecordReader(std::string_view stream, std::size_t offset);
+  // The next record, or nothing at the end of the stream.
+  std::optional<BiffRecord> next();
+
+ private:
+  std::string_view stream_;
+  std::size_t at_;
+};
+
+// Reads the fields of one record across its continuations. Every read past the record's end is a
+// FileStructureError. Strings of Excel 97 and later switch between one-byte and two-byte characters
+// where a CONTINUE starts; everything else simply runs on into the next segment.
+class BiffFieldReader {
+ public:
+  explicit BiffFieldReader(const BiffRecord& record);
+
+  std::uint8_t u8();
+  std::uint16_t u16();
+  std::uint32_t u32();
+  double f64();
+  void skip(std::size_t n);
+  // Bytes left in the current segment (fixed fields never span segments).
+  std::size_t leftInSegment() const;
+  bool atEnd() const;
+
+  // An Excel 97 string: a character count of `countBytes` (1 or 2) bytes, option flags, its
+  // characters, then its rich-text runs and phonetic data, which are skipped.
+  std::string unicodeString(int countBytes);
+  // An Excel 95 string: a count of `countBytes` bytes, then bytes in the workbook's code page.
+  std::string byteString(int countBytes, XlsCodePage& codePage);
+
+ private:
+  void nextSegment();
+  std::string_view take(std::size_t n);  // within the current segment, moving on when it is spent
+  void appendChars(std::string& out, std::size_t count, bool wide);
+
+  const BiffRecord& record_;
+  std::size_t segment_ = 0;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace vlrs

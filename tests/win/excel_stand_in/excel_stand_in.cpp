@@ -1,0 +1,234 @@
+#include "excel_stand_in/excel_stand_in.h"
+
+#include <windows.h>
+
+#include "excel/addin_identity.h"
+#include "excel/extensibility.h"
+#include "win/wide_text.h"
+
+namespace vlrs::standin {
+
+namespace {
+
+using win::Narrow;
+
+class Range : public Object {
+ public:
+  Range(Ledger& ledger, MemorySheet& sheet, CellAddress at)
+      : Object(ledger, {L"Value", L"Text", L"NumberFormat"}), sheet_(sheet), at_(at) {}
+
+ protected:
+  void call(std::size_t index, WORD flags, const Args& args, VARIANT* result) override {
+    const bool put = flags & DISPATCH_PROPERTYPUT;
+    switch (index) {
+      case 0: {
+        if (put) {
+          VARIANT v;
+          VariantInit(&v);
+          VariantChangeType(&v, const_cast<VARIANT*>(&args.value()), 0, VT_BSTR);
+          sheet_.setValueAsTyped(at_, Narrow(std::wstring_view(v.bstrVal, SysStringLen(v.bstrVal))));
+          VariantClear(&v);
+          return;
+        }
+        const CellValue value = sheet_.value(at_);
+        switch (value.kind()) {
+          case CellValue::Kind::Empty:
+            return;
+          case CellValue::Kind::Number:
+            result->vt = VT_R8;
+            result->dblVal = value.number();
+            return;
+          case CellValue::Kind::Boolean:
+            return ReturnBool(result, value.boolean());
+          default:
+            return ReturnText(result, sheet_.text(at_));
+        }
+      }
+      case 1:
+        return ReturnText(result, sheet_.text(at_));
+      case 2:
+        return ReturnText(result, sheet_.numberFormat(at_));
+    }
+  }
+
+ private:
+  MemorySheet& sheet_;
+  CellAddress at_;
+};
+
+class Worksheet : public Object {
+ public:
+  Worksheet(Ledger& ledger, MemorySheet& sheet)
+      : Object(ledger, {L"Name", L"Cells", L"Activate"}), sheet_(sheet) {}
+
+ protected:
+  void call(std::size_t index, WORD, const Args& args, VARIANT* result) override {
+    switch (index) {
+      case 0:
+        return ReturnText(result, sheet_.name());
+      case 1:
+        return ReturnObject(
+            result, new Range(ledger_, sheet_,
+                              {static_cast<int>(args.integer(0)), static_cast<int>(args.integer(1))}));
+      case 2:
+        return;
+    }
+  }
+
+ private:
+  MemorySheet& sheet_;
+};
+
+class Worksheets : public Object {
+ public:
+  Worksheets(Ledger& ledger, MemoryWorkbook& book) : Object(ledger, {L"Count", L"Item"}), book_(book) {}
+
+ protected:
+  void call(std::size_t index, WORD, const Args& args, VARIANT* result) override {
+    if (index == 0) return ReturnInt(result, book_.sheetCount());
+    if (args.raw(0).vt == VT_BSTR) {
+      MemorySheet* sheet = book_.sheetByName(Narrow(args.text(0)));
+      if (!sheet) throw Refusal{L"Subscript out of range"};
+      return ReturnObject(result, new Worksheet(ledger_, *sheet));
+    }
+    const long position = args.integer(0);
+    if (position < 1 || position > book_.sheetCount()) throw Refusal{L"Subscript out of range"};
+    return ReturnObject(result, new Worksheet(ledger_, book_.sheet(static_cast<int>(position))));
+  }
+
+ private:
+  MemoryWorkbook& book_;
+};
+
+class WorkbookObject : public Object {
+ public:
+  WorkbookObject(Ledger& ledger, MemoryWorkbook& book)
+      : Object(ledger, {L"Name", L"Path", L"FullName", L"ReadOnly", L"Saved", L"Worksheets", L"ActiveSheet"}),
+        book_(book) {}
+
+ protected:
+  void call(std::size_t index, WORD, const Args&, VARIANT* result) override {
+    switch (index) {
+      case 0:
+        return ReturnText(result, book_.name());
+      case 1:
+        return ReturnText(result, book_.path().empty() ? std::string() : std::string("C:\\data"));
+      case 2:
+        return ReturnText(result, book_.path().empty() ? book_.name() : book_.path());
+      case 3:
+        return ReturnBool(result, book_.readOnly());
+      case 4:
+        return ReturnBool(result, !book_.dirty());
+      case 5:
+        return ReturnObject(result, new Worksheets(ledger_, book_));
+      case 6: {
+        MemorySheet* sheet = static_cast<MemorySheet*>(book_.activeSheet());
+        if (!sheet) return ReturnNothing(result);
+        return ReturnObject(result, new Worksheet(ledger_, *sheet));
+      }
+    }
+  }
+
+ private:
+  MemoryWorkbook& book_;
+};
+
+class ApplicationObject : public Object {
+ public:
+  ApplicationObject(Ledger& ledger, MemoryApplication& app, std::shared_ptr<BarsState> bars)
+      : Object(ledger, {L"CommandBars", L"ActiveWorkbook", L"ActiveSheet", L"Name"}),
+        app_(app),
+        bars_(std::move(bars)) {}
+
+ protected:
+  void call(std::size_t index, WORD, const Args&, VARIANT* result) override {
+    switch (index) {
+      case 0:
+        return ReturnObject(result, NewCommandBars(bars_));
+      case 1: {
+        auto* book = static_cast<MemoryWorkbook*>(app_.activeWorkbook());
+        if (!book) return ReturnNothing(result);
+        return ReturnObject(result, new WorkbookObject(ledger_, *book));
+      }
+      case 2: {
+        auto* sheet = static_cast<MemorySheet*>(app_.activeSheet());
+        if (!sheet) return ReturnNothing(result);
+        return ReturnObject(result, new Worksheet(ledger_, *sheet));
+      }
+      case 3:
+        return ReturnText(result, "Excel stand-in");
+    }
+  }
+
+ private:
+  MemoryApplication& app_;
+  std::shared_ptr<BarsState> bars_;
+};
+
+// The add-ins Excel would load at start: LoadBehavior with bit 1 set ("load at start").
+std::vector<std::wstring> ListedAddins(HKEY hive) {
+  std::vector<std::wstring> out;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(hive, excel::kExcelAddinsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
+  wchar_t name[256];
+  for (DWORD i = 0;; ++i) {
+    DWORD length = static_cast<DWORD>(std::size(name));
+    if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    DWORD behavior = 0;
+    DWORD size = sizeof behavior;
+    if (RegGetValueW(key, name, L"LoadBehavior", RRF_RT_REG_DWORD, nullptr, &behavior, &size) ==
+            ERROR_SUCCESS &&
+        (behavior & 1)) {
+      out.emplace_back(name);
+    }
+  }
+  RegCloseKey(key);
+  return out;
+}
+
+}  // namespace
+
+ExcelStandIn::ExcelStandIn(ui::Ui& ui)
+    : bars_(ui), state_(std::make_shared<BarsState>(BarsState{ledger_, bars_, {}})) {
+  app_ = new ApplicationObject(ledger_, model_, state_);
+}
+
+ExcelStandIn::~ExcelStandIn() {
+  unloadAddins();
+  app_->Release();
+}
+
+std::vector<std::wstring> ExcelStandIn::loadAddins() {
+  std::vector<std::wstring> connected;
+  std::vector<std::wstring> listed = ListedAddins(HKEY_CURRENT_USER);
+  for (auto& name : ListedAddins(HKEY_LOCAL_MACHINE)) listed.push_back(name);
+  for (const std::wstring& progId : listed) {
+    CLSID clsid;
+    if (FAILED(CLSIDFromProgID(progId.c_str(), &clsid))) continue;
+    excel::IDTExtensibility2* addin = nullptr;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, excel::kIidExtensibility2,
+                                reinterpret_cast<void**>(&addin)))) {
+      continue;
+    }
+    SAFEARRAY* custom = nullptr;
+    if (FAILED(addin->OnConnection(app_, excel::kExtConnectStartup, nullptr, &custom))) {
+      addin->Release();
+      continue;
+    }
+    addins_.push_back(addin);
+    connected.push_back(progId);
+  }
+  return connected;
+}
+
+void ExcelStandIn::unloadAddins() {
+  for (IUnknown* unknown : addins_) {
+    auto* addin = static_cast<excel::IDTExtensibility2*>(unknown);
+    SAFEARRAY* custom = nullptr;
+    addin->OnDisconnection(excel::kExtDisconnectUserClosed, &custom);
+    addin->Release();
+  }
+  addins_.clear();
+}
+
+}  // namespace vlrs::standin
