@@ -105,7 +105,7 @@ def main():
             command(command_name)
             dialog = screen.wait_dialog(title)
             time.sleep(0.7)
-            shot(display, file_name)
+            shot(display, "calc-" + file_name)
             for label in close:
                 try:
                     a11y.press(dialog, label)
@@ -121,7 +121,7 @@ def main():
         a11y.press(dialog, "Login")
         box = screen.wait_dialog("DOZ_Izazureduru")
         time.sleep(0.5)
-        shot(display, "box-logged-in")
+        shot(display, "calc-box-logged-in")
         a11y.press(box, "OK")
         form("menu.SendSMS", "Send English SMS ", "form-send-sms")
         form("menu.ProxySettings", None, "form-proxy-settings")
