@@ -85,7 +85,8 @@ class Screen:
             if not any(d.getAccessibleName() == title for d in self.dialogs()):
                 return
             time.sleep(0.1)
-        raise TimeoutError("dialog %r stays" % title)
+        raise TimeoutError("dialog %r stays; showing: %r" % (
+            title, [(d.getAccessibleName(), box_text(d)[:200]) for d in self.dialogs()]))
 
 
 def texts(dialog):

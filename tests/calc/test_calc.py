@@ -102,8 +102,8 @@ class CalcTest(unittest.TestCase):
         helper = office.smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", office.ctx)
         helper.executeDispatch(doc.CurrentController.Frame, PROTOCOL + name, "", 0, ())
 
-    def answer_box(self, expected_text, button="OK"):
-        box = self.screen.wait_dialog(BOX_TITLE)
+    def answer_box(self, expected_text, button="OK", timeout=20):
+        box = self.screen.wait_dialog(BOX_TITLE, timeout=timeout)
         self.assertIn(expected_text, a11y.box_text(box))
         a11y.press(box, button)
         return box
@@ -140,6 +140,11 @@ class MenuAndToolbarTest(CalcTest):
 class LoginTest(CalcTest):
     def test_login_through_the_dialog(self):
         doc = self.new_doc()
+        self.command(doc, "menu.Logout")  # an earlier test's login ends
+        try:
+            a11y.press(self.screen.wait_dialog(timeout=3), "OK")
+        except TimeoutError:
+            pass
         dialog = self.login(doc)
         self.answer_box("Logged in successfully")
         self.screen.wait_gone("Login")
@@ -154,7 +159,9 @@ def body_fields(body):
     return [f for f in body.split(b"&") if not f.startswith(b"passwd=")]
 
 
-class SendTest(CalcTest):
+class WorkbookTest(CalcTest):
+    """A customer list in a Calc document and a send of its rows through the send form."""
+
     # What the form's column list and its Add Column button write into the message (the multi-line
     # message field shows no editable text to accessibility).
     TEMPLATE = "#C#"
@@ -196,6 +203,8 @@ class SendTest(CalcTest):
         if wait_answer:
             self.answer_box("3 SMS Messages Sent")
 
+
+class SendTest(WorkbookTest):
     def test_send_posts_what_the_command_line_posts_with_calc_displayed_texts(self):
         doc = self.new_doc()
         self.customers(doc)
@@ -242,6 +251,40 @@ class SendTest(CalcTest):
         doc.setModified(False)
         doc.close(True)  # once the send is over the document closes
         self.docs.remove(doc)
+
+
+class DeliveryReportTest(WorkbookTest):
+    def test_report_goes_to_a_new_last_sheet_with_bold_headings_and_texts_kept_as_text(self):
+        doc = self.new_doc()
+        sheet = self.customers(doc)
+        # Messages that Calc would take for a formula and for a number if they were typed.
+        sheet.getCellByPosition(2, 2).setString("=1+2")
+        sheet.getCellByPosition(2, 3).setString("0098765")
+        self.send_from_calc(doc)
+        for d in self.screen.dialogs():
+            if d.getAccessibleName() == "Send English SMS ":
+                a11y.press(d, "Cancel")
+        self.command(doc, "menu.DeliveryReport")
+        form = self.screen.wait_dialog("Deliver Reports")
+        a11y.set_text(a11y.text_fields(form)[0], "Report")
+        a11y.press(form, "Get")
+        self.screen.wait_gone("Deliver Reports")
+        self.assertEqual(doc.Sheets.ElementNames[-1], "Report")
+        report = doc.Sheets.getByName("Report")
+        headings = [report.getCellByPosition(c, 0) for c in range(8)]
+        named = [h for h in headings if h.getString()]
+        self.assertTrue(named)
+        self.assertTrue(all(h.CharWeight >= 150 for h in named), [h.getString() for h in named])
+        found = {}
+        used = report.createCursor()
+        used.gotoEndOfUsedArea(False)
+        for r in range(1, used.RangeAddress.EndRow + 1):
+            for c in range(used.RangeAddress.EndColumn + 1):
+                cell = report.getCellByPosition(c, r)
+                if cell.getString() in ("=1+2", "0098765"):
+                    found[cell.getString()] = cell.Type.value
+        # Text cells both: no formula result 3, no number 98765.
+        self.assertEqual(found, {"=1+2": "TEXT", "0098765": "TEXT"})
 
 
 if __name__ == "__main__":
