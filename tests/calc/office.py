@@ -2,6 +2,7 @@
 through the extension manager, and a UNO connection. Stopped by its process id, also on failure."""
 import atexit
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -140,6 +141,10 @@ class Office:
         if self.proc is not None and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait(timeout=15)
+        # The profile and home go with the office, unless kept to look at (its log is soffice.log).
+        if not os.environ.get("VLRS_KEEP_OFFICE_DIR"):
+            self.log.close()
+            shutil.rmtree(self.dir, ignore_errors=True)
 
     def restart(self):
         self.stop()
