@@ -103,7 +103,10 @@ class Office:
             code = self.proc.wait(timeout=30)
             if code not in RESTART_EXIT:
                 raise RuntimeError("soffice ended with %s before it took a connection" % code)
-        raise RuntimeError("soffice did not start")
+        self.log.flush()
+        with open(os.path.join(self.dir, "soffice.log"), "rb") as f:
+            tail = f.read()[-600:].decode("utf-8", "replace")
+        raise RuntimeError("soffice did not start:\n" + tail)
 
     def _connect(self, timeout=90):
         local = uno.getComponentContext()

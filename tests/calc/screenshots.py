@@ -1,6 +1,7 @@
 """Screenshots of the add-in in LibreOffice Calc under Xvfb (VCL's X11 plugin): Calc with the add-in's
 menu and toolbar, and each form as a user opens it. Written as PNG into VLRS_SCREENSHOT_DIR."""
 import os
+import random
 import socket
 import struct
 import subprocess
@@ -17,28 +18,34 @@ OUT = os.environ["VLRS_SCREENSHOT_DIR"]
 PROTOCOL = "vnd.vlrs.addin:"
 
 
-def _accepts(number):
+def _accepts(address):
     with socket.socket(socket.AF_UNIX) as s:
         try:
-            s.connect("/tmp/.X11-unix/X%s" % number)
+            s.connect(address)
             return True
         except OSError:
             return False
 
 
+def _taken(number):
+    """Some X server has the display: its lock file, its socket, or its abstract socket (which another
+    machine's namespace may hold while the file is not seen here)."""
+    return (os.path.exists("/tmp/.X%d-lock" % number) or _accepts("/tmp/.X11-unix/X%d" % number) or
+            _accepts("\0/tmp/.X11-unix/X%d" % number))
+
+
 def start_xvfb():
-    """An X server on a display it picks itself, once it takes connections."""
-    for _ in range(5):
-        read, write = os.pipe()
-        proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x860x24", "-nolisten", "tcp"],
-                                pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = os.read(read, 16).decode().strip()
-        os.close(read)
-        deadline = time.time() + 5
-        while number and proc.poll() is None and time.time() < deadline:
-            if _accepts(number):
-                return proc, ":" + number
+    """An X server on a display nobody else holds, once it takes connections."""
+    for _ in range(10):
+        number = random.randint(200, 899)
+        if _taken(number):
+            continue
+        proc = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x860x24", "-nolisten", "tcp",
+                                 "-noreset"], stderr=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while proc.poll() is None and time.time() < deadline:
+            if _accepts("/tmp/.X11-unix/X%d" % number):
+                return proc, ":%d" % number
             time.sleep(0.05)
         if proc.poll() is None:
             proc.terminate()
