@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "host/memory_host.h"
 #include "platform/workbook_memory_sink.h"
-#include "shell/memory_host.h"
 
 namespace vlrs::fuzz {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/memory_host.h"
 #include "platform/workbook_sink.h"
-#include "shell/memory_host.h"
 
 namespace vlrs {
 

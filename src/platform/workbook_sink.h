@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/column_letters.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs {
 

@@ -13,7 +13,7 @@
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
 #include "platform/xls_code_page.h"
-#include "shell/number_format.h"
+#include "host/number_format.h"
 
 namespace vlrs {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/number_format.h"
 #include "platform/xlsx_workbook_part.h"
-#include "shell/number_format.h"
 
 namespace vlrs {
 

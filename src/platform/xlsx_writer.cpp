@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "host/number_format.h"
 #include "platform/quiet_stderr.h"
 #include "platform/workbook_atomic_file.h"
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
-#include "shell/number_format.h"
 
 namespace vlrs {
 

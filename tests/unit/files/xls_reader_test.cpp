@@ -8,7 +8,7 @@
 
 #include "base/runtime_error.h"
 #include "platform/xls_reader.h"
-#include "shell/number_format.h"
+#include "host/number_format.h"
 #include "unit/files/files_test_support.h"
 #include "unit/files/xls_test_writer.h"
 

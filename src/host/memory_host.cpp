@@ -1,4 +1,4 @@
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
-#include "shell/number_format.h"
-#include "shell/typed_input.h"
-#include "shell/workbook_files.h"
+#include "host/number_format.h"
+#include "host/typed_input.h"
+#include "host/workbook_files.h"
 
 namespace vlrs {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/host.h"
-#include "shell/number_format.h"
+#include "host/host.h"
+#include "host/number_format.h"
 
 namespace vlrs {
 
