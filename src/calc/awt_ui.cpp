@@ -11,6 +11,7 @@
 #include <com/sun/star/awt/XReschedule.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/system/SystemShellExecute.hpp>
 #include <com/sun/star/system/SystemShellExecuteFlags.hpp>
 #include <com/sun/star/ui/dialogs/ExecutableDialogResults.hpp>
@@ -89,12 +90,22 @@ AwtUi::~AwtUi() = default;
 
 Reference<awt::XWindowPeer> AwtUi::parent() const {
   if (!modal_.empty()) return modal_.back()->peer();
+  // The active document's window; a frame that is closing (or gone) is no parent: the dialog then
+  // stands on its own.
   try {
-    auto frame = css::frame::Desktop::create(ctx_)->getCurrentFrame();
-    if (frame.is()) return Reference<awt::XWindowPeer>(frame->getContainerWindow(), UNO_QUERY);
+    auto desktop = css::frame::Desktop::create(ctx_);
+    Reference<css::frame::XModel> model(desktop->getCurrentComponent(), UNO_QUERY);
+    Reference<css::frame::XFrame> frame;
+    if (model.is() && model->getCurrentController().is()) frame = model->getCurrentController()->getFrame();
+    if (!frame.is()) frame = desktop->getCurrentFrame();
+    if (!frame.is()) return {};
+    Reference<awt::XWindow> window = frame->getContainerWindow();
+    if (!window.is()) return {};
+    window->getPosSize();  // throws when the window was disposed
+    return Reference<awt::XWindowPeer>(window, UNO_QUERY);
   } catch (const css::uno::Exception&) {
+    return {};
   }
-  return {};
 }
 
 ui::Answer AwtUi::messageBox(std::string_view text, ui::Buttons buttons, ui::Icon icon,

@@ -130,6 +130,16 @@ bool OpenedHidden(const Reference<sheet::XSpreadsheetDocument>& doc) {
   return false;
 }
 
+// A closed document answers no question, not even whether it is this one.
+bool SameDocument(const Reference<sheet::XSpreadsheetDocument>& a,
+                  const Reference<sheet::XSpreadsheetDocument>& b) {
+  try {
+    return a.is() && a == b;
+  } catch (const css::uno::RuntimeException&) {
+    return false;
+  }
+}
+
 sal_Int16 SheetIndex(const Reference<sheet::XSpreadsheet>& s) {
   Reference<css::sheet::XCellRangeAddressable> range(s, UNO_QUERY);
   if (!range.is()) return -1;
@@ -441,7 +451,7 @@ std::vector<Reference<sheet::XSpreadsheetDocument>> CalcApplication::documents()
 
 CalcWorkbook& CalcApplication::wrap(const Reference<sheet::XSpreadsheetDocument>& doc) {
   for (auto& known : books_) {
-    if (known->uno() == doc) return *known;
+    if (SameDocument(known->uno(), doc)) return *known;
   }
   books_.push_back(std::make_unique<CalcWorkbook>(doc));
   return *books_.back();
