@@ -16,6 +16,7 @@ class CheckingSink : public WorkbookSink {
   void cell(const CellAddress& a, CellData&& data) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
+  void hideSheet() override;
 
   const MemoryWorkbook& book() const { return book_; }
 

@@ -75,10 +75,11 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
   for (const auto& rel : rels) byId.emplace(rel.id, &rel);
 
   std::vector<std::string> sharedStrings;
+  std::vector<std::size_t> tooLongStrings;
   if (const std::string part = PartOfKind(rels, "sharedStrings", archive, "xl/sharedStrings.xml");
       !part.empty()) {
     ZipEntryStream stream = archive.open(part);
-    XlsxSharedStringsHandler handler(sharedStrings);
+    XlsxSharedStringsHandler handler(sharedStrings, tooLongStrings);
     ParseXmlPart(stream, handler, file);
   }
 
@@ -98,15 +99,16 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
       throw FileReadError(file, "the part of sheet \"" + entry.name + "\" is missing");
     }
     const XlsxRelationship& rel = *it->second;
-    if (entry.hidden) features.add(UnkeptFeature::HiddenSheets);
     sink.beginSheet(entry.name);
+    if (entry.hidden) sink.hideSheet();
     if (!IsRelationshipType(rel.type, "worksheet")) {
       // Chart, dialog and macro sheets hold no cells the model can use.
       features.add(UnkeptFeature::ChartSheets);
       continue;
     }
     ZipEntryStream stream = archive.open(rel.target);
-    XlsxSheetContext context{sharedStrings, styles, info.date1904, file, entry.name, options.maxCells};
+    XlsxSheetContext context{sharedStrings, styles,           info.date1904,  file,
+                             entry.name,    options.maxCells, &tooLongStrings};
     XlsxSheetHandler handler(context, sink, features, cellBudget);
     ParseXmlPart(stream, handler, file);
     for (const auto& sheetRel : ReadRelationships(archive, rel.target)) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "account/frm_login.h"
+#include "formkit/uncalculated_formula.h"
 #include "gateway/journaling_http_client.h"
 #include "send/frm_send_sms.h"
 #include "shell/context.h"

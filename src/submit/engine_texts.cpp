@@ -46,12 +46,6 @@ std::string LongMessageQuestion(std::int32_t row) {
          ".\r\nWould you like to send more than 160 characters.";
 }
 
-std::string UncalculatedFormulaText(const CellAddress& cell) {
-  return "Cell " + CellAddressText(cell) +
-         " holds a formula that was never calculated. Open and save the workbook in a spreadsheet program, "
-         "then try again.";
-}
-
 std::string EmptyMessageText(std::int32_t row) {
   return "SMS message is empty for the row" + RowText(row);
 }

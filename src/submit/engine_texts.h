@@ -41,10 +41,6 @@ inline constexpr std::string_view kGroupLongMessageQuestion =
 
 std::string EmptyMessageText(std::int32_t row);
 
-// "Cell G2 holds a formula that was never calculated. Open and save the workbook in a spreadsheet
-// program, then try again."
-std::string UncalculatedFormulaText(const CellAddress& cell);
-
 // The grouped and filtered sends schedule all their messages for one moment; a schedule per row
 // (the "Dynamic Scheduler" tab) has no minutes for them.
 inline constexpr std::string_view kOneMomentScheduleOnlyText =

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formkit/frm_display.h"
+#include "formkit/uncalculated_formula.h"
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "gateway/url_encode.h"
