@@ -125,8 +125,8 @@ class NoGateway : public HttpClient {
 
 // The model here only shows the order of its controls.
 struct NoEngine : SendEngine {
-  SendOutcome SendSMS(frmSendSMS&) override { return {}; }
-  SendOutcome SendFilterSMS(frmSendSMS&, const std::string&) override { return {}; }
+  SendOutcome SendSMS(const SendPlan&, SendDialog&) override { return {}; }
+  SendOutcome SendFilterSMS(const SendPlan&, SendDialog&, const std::string&) override { return {}; }
 };
 
 // The scrambled password differs from request to request (it is salted at random): the rest of the
