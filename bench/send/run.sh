@@ -39,15 +39,25 @@ fi
 work="$(mktemp -d)"
 gateway_pid=""
 cleanup() {
-  [ -z "$gateway_pid" ] || kill "$gateway_pid" 2>/dev/null || true
+  stop_gateway
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-"$gateway" --listen 127.0.0.1:0 --account bench:secret:1000000000 >"$work/gateway.out" 2>&1 &
-gateway_pid=$!
-for _ in $(seq 50); do [ -s "$work/gateway.out" ] && break; sleep 0.1; done
-url="$(head -n 1 "$work/gateway.out")"
+# A fresh gateway for every send: it keeps every message it accepted, gigabytes after a few
+# million-row sends.
+start_gateway() {
+  stop_gateway
+  : >"$work/gateway.out"
+  "$gateway" --listen 127.0.0.1:0 --account bench:secret:1000000000 >"$work/gateway.out" 2>&1 &
+  gateway_pid=$!
+  for _ in $(seq 50); do [ -s "$work/gateway.out" ] && break; sleep 0.1; done
+  url="$(head -n 1 "$work/gateway.out")"
+}
+stop_gateway() {
+  [ -z "$gateway_pid" ] || { kill "$gateway_pid" 2>/dev/null || true; wait "$gateway_pid" 2>/dev/null || true; }
+  gateway_pid=""
+}
 echo secret >"$work/password"
 
 # Prints "seconds peak-kB" of one command run under /usr/bin/time -v; its output goes to $work/last.*.
@@ -55,7 +65,7 @@ timed() {
   /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/last.out" 2>"$work/last.err" || {
     echo "failed: $*" >&2
     tail -n 5 "$work/last.err" >&2
-    exit 1
+    return 1
   }
   local wall kb
   wall="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")"
@@ -70,9 +80,13 @@ send_all() {
   shift 2
   rm -rf "$work/state" "$work/config"
   mkdir -p "$work/state" "$work/config"
+  start_gateway
+  local status=0
   "$@" env XDG_STATE_HOME="$work/state" "$vlrs" send "$book" --gateway "$url" --config-dir "$work/config" \
     --user bench --password-file "$work/password" --start 2 --end "$rows" --mobile-column B \
-    --message 'Dear #A# your due is #C#' --yes
+    --message 'Dear #A# your due is #C#' --yes || status=$?
+  stop_gateway
+  return $status
 }
 
 printf "| rows | columns | cells | .xlsx MB | inflate s | send s | ratio | send peak MB | messages |\n"
@@ -83,7 +97,9 @@ for size in "${sizes[@]}"; do
   book="$work/rows$size.xlsx"
   "$writer" --write "$book" "$rows" "$columns"
   read -r inflate _ < <(timed sh -c "unzip -p '$book' xl/worksheets/sheet1.xml > /dev/null")
+  [ -n "${inflate:-}" ] || exit 1
   read -r send kb < <(send_all "$book" "$rows" timed)
+  [ -n "${send:-}" ] || exit 1
   sent="$(grep -o '[0-9]* SMS Messages Sent' "$work/last.out" | cut -d' ' -f1 || true)"
   printf "| %d | %d | %d | %.1f | %.2f | %.2f | %.1fx | %.0f | %s |\n" "$rows" "$columns" $((rows * columns)) \
     "$(echo "$(stat -c %s "$book") / 1000000" | bc -l)" "$inflate" "$send" \
