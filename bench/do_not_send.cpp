@@ -94,7 +94,7 @@ void BM_SendWithList(benchmark::State& state) {
   }
   auto source = std::make_shared<DoNotSendSource>();
   source->open = [journal] { return std::make_unique<SqliteDoNotSendList>(journal); };
-  s.ctx.provide<DoNotSendSource>(std::move(source));
+  s.ctx.setDoNotSendSource(std::move(source));
   for (auto _ : state) {
     s.ui->clearBoxes();
     benchmark::DoNotOptimize(s.form->SendSMS());
@@ -103,7 +103,7 @@ void BM_SendWithList(benchmark::State& state) {
       break;
     }
   }
-  s.ctx.provide<DoNotSendSource>(nullptr);
+  s.ctx.setDoNotSendSource(nullptr);
   state.SetItemsProcessed(state.iterations() * kSendRows);
 }
 

@@ -14,10 +14,10 @@
 #include "base/cell_value.h"
 #include "fill/application_factory.h"
 #include "fill/frm_client_mno_map.h"
+#include "formkit/frm_display.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
 #include "ui/headless_ui.h"
 
 namespace {
@@ -81,8 +81,8 @@ struct Setup {
     for (int r = 1; r <= rows; ++r) {
       destination->setValue({r, kIdColumn}, CellValue::Text(ClientId(DestinationClient(r, rows))));
     }
-    ctx.provide<ApplicationFactory>(
-        std::make_shared<MemoryApplicationFactory>([n] { return std::make_unique<GeneratedFiles>(n); }));
+    UseApplicationFactory(
+        ctx, std::make_shared<MemoryApplicationFactory>([n] { return std::make_unique<GeneratedFiles>(n); }));
     sourceBook = std::make_unique<MemoryWorkbook>("Read.xlsx", 1);
     FillSource(sourceBook->sheet(1), rows);
   }

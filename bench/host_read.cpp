@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/host.h"
-#include "shell/memory_host.h"
+#include "host/host.h"
+#include "host/memory_host.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ void BM_RowWalk(benchmark::State& state) {
   const double before = ResetPeakRssMiB();
   for (auto _ : state) {
     s.ui->clearBoxes();
-    const bool ok = s.form->SendSMS();
+    const bool ok = s.form->SendSMS().completed;
     benchmark::DoNotOptimize(ok);
     if (s.ui->boxes().empty() || s.ui->lastBox().text != std::to_string(rows) + " SMS Messages Sent") {
       state.SkipWithError("the send did not go through");

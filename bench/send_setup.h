@@ -7,12 +7,12 @@
 
 #include "base/cell_value.h"
 #include "send/frm_send_sms.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
+#include "host/memory_host.h"
+#include "ports/random.h"
+#include "ports/settings_store.h"
+#include "host/workbook_files.h"
 #include "submit/send_engines.h"
 #include "ui/headless_ui.h"
 

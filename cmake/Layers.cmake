@@ -1,11 +1,18 @@
-# One static library per source folder. Sources are picked up by glob so that adding a file to a layer
-# needs no edit here.
+# One static library per source folder (an interface library for a folder of headers only). Sources
+# are picked up by glob so that adding a file to a layer needs no edit here. DEPS names exactly the
+# targets whose headers the folder includes (scripts/check-includes holds the build to it).
 function(vlrs_layer name)
   cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${_srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
 endfunction()
 
 # One test executable per folder below tests/<kind>/, discovered by CTest.

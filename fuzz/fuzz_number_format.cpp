@@ -7,7 +7,7 @@
 
 #include "base/cell_value.h"
 #include "base/date_time.h"
-#include "shell/number_format.h"
+#include "host/number_format.h"
 #include "support/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

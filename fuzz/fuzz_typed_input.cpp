@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/typed_input.h"
+#include "host/typed_input.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_file.h"
 

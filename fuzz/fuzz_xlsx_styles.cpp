@@ -4,9 +4,9 @@
 
 #include "base/cell_value.h"
 #include "base/runtime_error.h"
+#include "host/number_format.h"
 #include "platform/xlsx_styles.h"
 #include "platform/xlsx_xml.h"
-#include "shell/number_format.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_file.h"
 

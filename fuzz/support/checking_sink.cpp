@@ -35,6 +35,11 @@ void CheckingSink::columnWidth(int column, double width, bool hidden) {
   memory_.columnWidth(column, width, hidden);
 }
 
+void CheckingSink::hideSheet() {
+  if (!inSheet_) ContractBroken("a hidden sheet before any sheet");
+  memory_.hideSheet();
+}
+
 void CheckingSink::activateSheet(int position) {
   memory_.activateSheet(position);
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "host/memory_host.h"
 #include "platform/workbook_memory_sink.h"
-#include "shell/memory_host.h"
 
 namespace vlrs::fuzz {
 
@@ -16,6 +16,7 @@ class CheckingSink : public WorkbookSink {
   void cell(const CellAddress& a, CellData&& data) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
+  void hideSheet() override;
 
   const MemoryWorkbook& book() const { return book_; }
 

@@ -1,10 +1,10 @@
 #include "support/fuzz_context.h"
 
-#include "shell/clock.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
+#include "ports/clock.h"
+#include "ports/random.h"
+#include "ports/settings_store.h"
 
 namespace vlrs::fuzz {
 

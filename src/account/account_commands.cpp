@@ -42,7 +42,7 @@ void Logout(Context& ctx) {
   s.UserName.clear();
   s.Password.clear();
   s.IsLoggedIn = false;
-  ApplyLoggedOutMenuState(ctx);
+  ctx.notifyLogin(false);
   ctx.ui().messageBox("Logged out successfully", ui::Buttons::OK, ui::Icon::None, ui::kApplicationTitle);
 }
 
@@ -51,7 +51,7 @@ void GetCreditsBalance(Context& ctx) {
     if (!ctx.state.IsLoggedIn) ctx.ui().showModal(ctx.form<frmLogin>());
     if (!ctx.state.IsLoggedIn) return;
 
-    ApplyLoggedInMenuState(ctx);
+    ctx.notifyLogin(true);
     RequestBody body;
     body.addCredentials(ctx).addResellerDomain(ctx.state.ResellerDomain);
     const std::string reply = ctx.http().HttpPost(kPageGetBalance, body.text());

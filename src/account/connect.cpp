@@ -30,7 +30,7 @@ Connect::Connect(Context& ctx, CommandBars& commandBars, AddinForms forms)
 
 Connect::~Connect() {
   // A login after this must not reach menu items that nobody keeps in step any more.
-  if (menuState_ && ctx_.service<MenuState>() == menuState_.get()) ctx_.provide<MenuState>(nullptr);
+  if (loginListener_) ctx_.removeLoginListener(*loginListener_);
 }
 
 // --- connection -------------------------------------------------------------------------------------
@@ -165,11 +165,19 @@ void Connect::buildMenu() {
   }
 
   // From now on every login, wherever it starts, keeps the menu in step.
-  menuState_ = std::make_shared<MenuState>(
-      AddinMenuItems{mobjDOZ_IzazureduruMenuBarButLogin, mobjDOZ_IzazureduruMenuBarButSendSMS,
-                     mobjDOZ_IzazureduruMenuBarButDR, mobjDOZ_IzazureduruMenuBarButGetBal,
-                     mobjDOZ_IzazureduruMenuBarButGetModes, mobjDOZ_IzazureduruMenuBarButLogout});
-  ctx_.provide<MenuState>(menuState_);
+  menuState_ =
+      MenuState(AddinMenuItems{mobjDOZ_IzazureduruMenuBarButLogin, mobjDOZ_IzazureduruMenuBarButSendSMS,
+                               mobjDOZ_IzazureduruMenuBarButDR, mobjDOZ_IzazureduruMenuBarButGetBal,
+                               mobjDOZ_IzazureduruMenuBarButGetModes, mobjDOZ_IzazureduruMenuBarButLogout});
+  if (!loginListener_) {
+    loginListener_ = ctx_.addLoginListener([this](bool loggedIn) {
+      if (loggedIn) {
+        menuState_.applyLoggedIn();
+      } else {
+        menuState_.applyLoggedOut();
+      }
+    });
+  }
 }
 
 // --- checks -----------------------------------------------------------------------------------------
@@ -194,7 +202,7 @@ bool Connect::ensureLoggedIn() {
 void Connect::mobjDOZ_IzazureduruMenuBarButLogin_Click(CommandBarButton&, bool&) {
   try {
     ctx_.ui().showModal(ctx_.form<frmLogin>());
-    if (ctx_.state.IsLoggedIn) ApplyLoggedInMenuState(ctx_);
+    if (ctx_.state.IsLoggedIn) ctx_.notifyLogin(true);
   } catch (...) {
     ctx_.ui().critical(CurrentHandlerError().description);
   }
@@ -230,7 +238,7 @@ void Connect::mobjDOZ_IzazureduruMenuBarButScheduler_Click(CommandBarButton&, bo
   try {
     if (!ensureLoggedIn()) return;
     forms_.showScheduler();
-    ApplyLoggedInMenuState(ctx_);
+    ctx_.notifyLogin(true);
   } catch (...) {
     ctx_.ui().critical(CurrentHandlerError().description);
   }
@@ -241,7 +249,7 @@ void Connect::mobjDOZ_IzazureduruMenuBarButUpdateMobile_Click(CommandBarButton&,
     // No workbook check: the form opens its source workbook itself.
     if (!ensureLoggedIn() || oApp == nullptr) return;
     forms_.showFillMobileNumbers(*oApp);
-    ApplyLoggedInMenuState(ctx_);
+    ctx_.notifyLogin(true);
   } catch (...) {
     ctx_.ui().critical(CurrentHandlerError().description);
   }

@@ -1,8 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "account/addin_forms.h"
-#include "shell/command_bars.h"
+#include "host/command_bars.h"
 #include "shell/menu_state.h"
 
 namespace vlrs {
@@ -71,7 +72,9 @@ class Connect {
   Application* oApp = nullptr;
   // Lives as long as this object; click handlers hold it weakly.
   std::shared_ptr<Connect*> self_;
-  std::shared_ptr<MenuState> menuState_;
+  // The menu items a login switches, and the Context's listener that switches them.
+  MenuState menuState_;
+  std::optional<int> loginListener_;
 
   CommandBar* toolbar_ = nullptr;
   CommandBarPopup* menu_ = nullptr;

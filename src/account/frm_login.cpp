@@ -125,9 +125,9 @@ frmLogin::Outcome frmLogin::attemptLogin() {
       s.Password = password;
       s.IsLoggedIn = true;
       loggedIn = true;
-      ApplyLoggedInMenuState(ctx_);
+      ctx_.notifyLogin(true);
     } else {
-      if (wasLoggedIn) ApplyLoggedOutMenuState(ctx_);
+      if (wasLoggedIn) ctx_.notifyLogin(false);
       if (auto text = StatusText(reply, RequestKind::Login)) {
         message = *text;
       } else {

@@ -4,6 +4,7 @@
 
 #include "account/connect.h"
 #include "fill/application_factory.h"
+#include "fill/frm_client_mno_map.h"
 #include "fill/register_fill_form.h"
 #include "gateway/journaling_http_client.h"
 #include "reports/register_delivery_report_form.h"
@@ -62,14 +63,18 @@ std::unique_ptr<Addin> BuildAddin(AddinAdapters a) {
   ctx->setGatewayOverride(std::move(a.gatewayOverride));
 
   std::unique_ptr<HttpClient> http = a.http(*ctx);
-  if (a.journal) http = std::make_unique<JournalingHttpClient>(std::move(http), *ctx, std::move(a.journal));
+  if (a.journal) {
+    auto journaling = std::make_unique<JournalingHttpClient>(std::move(http), *ctx, std::move(a.journal));
+    ctx->setResendCheck(journaling.get());
+    http = std::move(journaling);
+  }
   if (a.outerHttp) http = a.outerHttp(std::move(http));
   ctx->setHttp(std::move(http));
 
   InstallSendEngines(*ctx);
-  if (a.doNotSend) ctx->provide<DoNotSendSource>(std::move(a.doNotSend));
+  if (a.doNotSend) ctx->setDoNotSendSource(std::move(a.doNotSend));
   // The fill form opens its source workbook in an application of its own, never shown.
-  ctx->provide<ApplicationFactory>(std::move(a.applicationFactory));
+  UseApplicationFactory(*ctx, std::move(a.applicationFactory));
 
   auto connect = std::make_unique<Connect>(*ctx, a.commandBars(*ctx));
   RegisterSendForm(*connect, *ctx);

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "gateway/send_journal.h"
+#include "host/command_bars.h"
+#include "host/host.h"
+#include "ports/clock.h"
+#include "ports/http_client.h"
+#include "ports/random.h"
+#include "ports/secret_protector.h"
+#include "ports/settings_store.h"
 #include "shell/build_constants.h"
-#include "shell/clock.h"
-#include "shell/command_bars.h"
-#include "shell/host.h"
-#include "shell/http_client.h"
-#include "shell/random.h"
-#include "shell/secret_protector.h"
-#include "shell/settings_store.h"
 #include "submit/do_not_send_check.h"
 #include "ui/ui_port.h"
 

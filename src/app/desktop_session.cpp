@@ -9,6 +9,7 @@
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "base/runtime_error.h"
+#include "host/memory_host.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
@@ -19,7 +20,6 @@
 #include "platform/workbook_files_disk.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
-#include "shell/memory_host.h"
 
 #include "fill/application_factory.h"
 #include "submit/do_not_send_check.h"

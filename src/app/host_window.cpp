@@ -29,10 +29,10 @@
 #include "app/sheet_model.h"
 #include "app/workbook_view.h"
 #include "base/column_letters.h"
+#include "host/memory_host.h"
 #include "platform/workbook_file_format.h"
 #include "platform/workbook_files_disk.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
 
 namespace vlrs::qt {
 

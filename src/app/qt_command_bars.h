@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/command_bars.h"
+#include "host/command_bars.h"
 #include "ui/ui_port.h"
 
 class QMainWindow;

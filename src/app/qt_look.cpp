@@ -57,13 +57,13 @@ bool IsDialogFace(const QString& name) {
 // The designer's own face where it is installed; the dialog faces by their metric twins; else the
 // narrowest common sans-serif face here.
 QString FamilyFor(const QString& wanted, double points, bool bold, const QFont& base) {
-  if (!wanted.isEmpty() && FamilyExists(wanted)) return wanted;
   if (IsDialogFace(wanted)) {
-    // The bitmap face has no bold; its outline sibling has.
+    // The bitmap face has a few sizes and no bold; its outline sibling has the rest.
     if (!bold && HasBitmapSize(points) && FamilyExists(QStringLiteral("MS Sans Serif")))
       return QStringLiteral("MS Sans Serif");
     if (FamilyExists(QStringLiteral("Tahoma"))) return QStringLiteral("Tahoma");
   }
+  if (!wanted.isEmpty() && FamilyExists(wanted)) return wanted;
   for (const char* f : {"Tahoma", "DejaVu Sans Condensed", "Liberation Sans", "Arimo", "Arial"}) {
     if (FamilyExists(QLatin1String(f))) return QLatin1String(f);
   }

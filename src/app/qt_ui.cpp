@@ -18,8 +18,8 @@
 #include "app/qt_file_filter.h"
 #include "app/qt_image.h"
 #include "app/qt_text.h"
-#include "shell/frm_display.h"
-#include "shell/http_client.h"
+#include "formkit/frm_display.h"
+#include "ports/http_client.h"
 #include "ui/form.h"
 
 namespace vlrs::qt {

@@ -5,7 +5,7 @@
 
 #include "app/qt_text.h"
 #include "base/column_letters.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::qt {
 

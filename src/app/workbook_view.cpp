@@ -9,12 +9,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/qt_text.h"
 #include "app/sheet_cell_delegate.h"
 #include "app/sheet_model.h"
-#include "shell/memory_host.h"
+#include "base/column_letters.h"
+#include "host/memory_host.h"
 
 namespace vlrs::qt {
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kRowHeightPx = 20;
 constexpr int kColumnWidthPx = 64;
+constexpr int kDigitWidthPx = 7;
 
 }  // namespace
 
@@ -49,7 +52,15 @@ WorkbookView::WorkbookView(MemoryWorkbook& book, QWidget* parent)
   QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this,
                    [this](int column, int, int width) {
                      if (syncing_) return;
-                     if (MemorySheet* sheet = shownSheet()) widths_[sheet][column] = width;
+                     MemorySheet* sheet = shownSheet();
+                     if (sheet == nullptr) return;
+                     widths_[sheet][column] = width;
+                     // The workbook keeps the width, so that saving keeps it too.
+                     try {
+                       sheet->setColumnWidth(column + 1, CharactersFromPixels(width), width == 0);
+                     } catch (...) {
+                       // a closed workbook keeps nothing
+                     }
                    });
   // The scroll bar spans the rows in use and a screen more; near its end it grows by another screen.
   QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -153,9 +164,30 @@ void WorkbookView::applyColumnWidths(MemorySheet* from, MemorySheet* to) {
   syncing_ = false;
 }
 
-std::map<int, int> WorkbookView::FileColumnWidths(const MemorySheet&) {
-  // The host model carries no column widths yet: every column starts at the standard width.
-  return {};
+std::map<int, int> WorkbookView::FileColumnWidths(const MemorySheet& sheet) {
+  std::map<int, int> out;
+  try {
+    for (const auto& [column, look] : sheet.columnLooks()) {
+      if (column < 1 || column > kColumnCount) continue;
+      out[column - 1] = look.hidden ? 0 : PixelsFromCharacters(look.width);
+    }
+  } catch (...) {
+    return {};  // a closed workbook shows the standard widths
+  }
+  return out;
+}
+
+int WorkbookView::PixelsFromCharacters(double width) {
+  // A file's widths count digits of its default font, 7 pixels wide here, the cell's padding included
+  // (the standard 64 pixels are stored as 9.140625).
+  if (width <= 0) return 0;
+  return static_cast<int>(
+      std::trunc((256.0 * width + std::trunc(128.0 / kDigitWidthPx)) / 256.0 * kDigitWidthPx));
+}
+
+double WorkbookView::CharactersFromPixels(int px) {
+  if (px <= 0) return 0;
+  return std::trunc(static_cast<double>(px) / kDigitWidthPx * 100.0 + 0.5) / 100.0;
 }
 
 QModelIndex WorkbookView::lastUsedCell() const {

@@ -37,6 +37,9 @@ class WorkbookView : public QWidget {
   QModelIndex lastUsedCell() const;
   // The widths a sheet's file gives its columns (0-based column -> pixels).
   static std::map<int, int> FileColumnWidths(const MemorySheet& sheet);
+  // A file's column width (characters of its default font) in pixels here, and back.
+  static int PixelsFromCharacters(double width);
+  static double CharactersFromPixels(int px);
   // Empties the selected cells (the Delete key).
   void clearSelection();
   // Runs when the user changed a cell or picked a sheet.

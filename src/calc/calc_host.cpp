@@ -37,7 +37,7 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "calc/uno_text.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::calc {
 

@@ -6,6 +6,7 @@
 #include "calc/calc_host.h"
 #include "calc/worker_http_client.h"
 #include "fill/application_factory.h"
+#include "host/memory_command_bars.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
@@ -15,7 +16,6 @@
 #include "platform/user_dirs.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
-#include "shell/memory_command_bars.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::calc {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/http_client.h"
+#include "ports/http_client.h"
 
 namespace vlrs::calc {
 

@@ -11,7 +11,7 @@
 #include "cli/send_run.h"
 #include "cli/temp_dir.h"
 #include "cli/workbook_open.h"
-#include "gateway_sim.h"
+#include "demo/demo_gateway.h"
 #include "shell/build_constants.h"
 
 namespace vlrs::cli {
@@ -63,30 +63,23 @@ void PrintSheet(ConsoleUi& ui, const MemorySheet& sheet) {
   }
 }
 
-SendPlan DemoSend(const std::filesystem::path& workbook) {
+SendRequest DemoSend(const std::filesystem::path& workbook) {
   SendOptions o;
   o.workbook = workbook;
   o.start = "2";
   o.end = "11";
   o.mobileColumn = "D";
   o.message = kDemoMessage;
-  return PlanSend(o);
+  return ReadSendRequest(o);
 }
 
 int Demo(const SessionSetup& base, const std::filesystem::path& sample) {
   ScopedTempDir settings("vlrs-demo-settings-");
 
-  sim::SimOptions options;
-  options.resellerDomain = DefaultBuildConstants().resellerDomain;
   const std::string password = RandomPassword();
-  sim::SimAccount account;
-  account.user = kDemoUser;
-  account.password = password;
-  account.balance = kDemoCredits;
-  options.accounts.push_back(account);
-  sim::GatewaySim gateway(options);
+  demo::DemoGateway gateway(DefaultBuildConstants().resellerDomain, kDemoUser, password, kDemoCredits);
   try {
-    gateway.start("127.0.0.1", 0);
+    gateway.start();
   } catch (const std::exception& e) {
     throw CliError(std::string("the local gateway did not start: ") + e.what());
   }
@@ -115,7 +108,7 @@ int Demo(const SessionSetup& base, const std::filesystem::path& sample) {
   if (sent != kExitSuccess) return sent;
 
   ui.say("Delivered by the gateway:");
-  for (const sim::OutboxMessage& m : gateway.outbox()) ui.say("  " + m.number + "  " + m.text);
+  for (const demo::DemoGateway::Message& m : gateway.outbox()) ui.say("  " + m.number + "  " + m.text);
   ui.say("Balance after the send:");
   session.clickMenu("Get Credits Balance");
 

@@ -7,7 +7,7 @@
 #include "cli/terminal.h"
 #include "cli/workbook_open.h"
 #include "cli/workbook_save.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::cli {
 

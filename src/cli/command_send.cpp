@@ -6,7 +6,7 @@
 namespace vlrs::cli {
 
 int RunSend(const Invocation& inv, const SessionSetup& setup) {
-  const SendPlan plan = PlanSend(inv.send);
+  const SendRequest plan = ReadSendRequest(inv.send);
   const std::string password = AccountPassword(inv.account, setup.terminal);
   Session session(setup, std::cout, std::cerr);
   if (!session.connected()) return kExitRefused;

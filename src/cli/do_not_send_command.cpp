@@ -11,7 +11,7 @@
 #include "platform/sqlite_do_not_send_list.h"
 #include "platform/system_clock.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::cli {
 

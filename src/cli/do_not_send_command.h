@@ -6,7 +6,7 @@
 
 #include "cli/options.h"
 #include "gateway/do_not_send_list.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 
 namespace vlrs::cli {
 

@@ -1,11 +1,10 @@
 #include "cli/send_run.h"
 
-#include <array>
-#include <map>
+#include <optional>
 #include <utility>
 
 #include "base/date_time.h"
-#include "base/number_text.h"
+#include "base/runtime_error.h"
 #include "base/text.h"
 #include "cli/box_line.h"
 #include "cli/cli_error.h"
@@ -15,7 +14,6 @@
 #include "cli/skipped_rows.h"
 #include "cli/terminal.h"
 #include "gateway/journaling_http_client.h"
-#include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
@@ -26,10 +24,6 @@ namespace vlrs::cli {
 
 namespace {
 
-// The pages a row-wise, grouped or filtered send posts its one submission to.
-constexpr std::array<std::string_view, 5> kSubmissionPages = {
-    kPageSendBulk, kPageSendBulkLarge, kPageSchedule, kPageScheduleDynamic, kPageScheduleLarge};
-
 constexpr int kStaticSchedulerTab = 0;
 constexpr int kDynamicSchedulerTab = 1;
 constexpr int kDayFirstFormat = 0;
@@ -39,18 +33,17 @@ CliError Usage(const std::string& text) {
   return CliError(text, kExitUsage);
 }
 
-// How the walk's record numbers become rows done.
+// How the walk's record numbers become rows done: the rows as the send form reads them.
 RowPlan RowsOf(const SendOptions& o) {
-  if (o.rows) {
-    std::vector<std::int32_t> rows = ParseRowRanges(Trim(*o.rows));
-    if (IsInvalidRowList(rows)) return {};
-    return RowPlan::List(std::move(rows));
+  std::optional<RowChoice> choice;
+  try {
+    choice = ReadRowChoice(o.rows.has_value(), o.rows.value_or(""), o.start.value_or(""), o.end.value_or(""));
+  } catch (const RuntimeError&) {
+    return {};  // the form refuses the start row itself
   }
-  const auto first = ParseNumber(Trim(o.start.value_or("")));
-  const auto last = ParseNumber(Trim(o.end.value_or("")));
-  if (!first || !last) return {};
-  return RowPlan::Span(static_cast<std::int64_t>(RoundHalfEven(*first)),
-                       static_cast<std::int64_t>(RoundHalfEven(*last)));
+  if (!choice) return {};
+  if (choice->isList) return RowPlan::List(std::move(choice->rows));
+  return RowPlan::Span(choice->first, choice->last);
 }
 
 void FillRows(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
@@ -64,7 +57,7 @@ void FillRows(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
   }
 }
 
-void FillFixedSchedule(FormDriver& d, frmSendSMS& form, const SendPlan& plan) {
+void FillFixedSchedule(FormDriver& d, frmSendSMS& form, const SendRequest& plan) {
   const SendOptions& o = plan.options;
   const ScheduleText& when = *plan.schedule;
   d.tick(form.chkSetScheduler, "--schedule");
@@ -94,7 +87,7 @@ void FillGrouping(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
   if (o.footer) d.type(form.txt_footer, *o.footer, "--footer");
 }
 
-void FillForm(FormDriver& d, frmSendSMS& form, const SendPlan& plan) {
+void FillForm(FormDriver& d, frmSendSMS& form, const SendRequest& plan) {
   const SendOptions& o = plan.options;
   // Grouping first: it switches the row options the way the form allows with it.
   if (o.groupBy) FillGrouping(d, form, o);
@@ -142,12 +135,6 @@ void AnswerPreviews(ConsoleUi& ui) {
   });
 }
 
-std::map<std::string_view, int> SubmissionCounts(const RecordingHttpClient& http) {
-  std::map<std::string_view, int> counts;
-  for (std::string_view page : kSubmissionPages) counts[page] = http.postCount(page);
-  return counts;
-}
-
 // What a row-wise send will pass over, judged as the send judges it (grouped and filtered sends choose
 // their rows otherwise). Nothing when the form's rows cannot be read: the send then says why.
 std::vector<std::string> RowWiseSkips(Session& session, frmSendSMS& form, const SendOptions& o) {
@@ -165,8 +152,8 @@ std::vector<std::string> RowWiseSkips(Session& session, frmSendSMS& form, const 
 
 }  // namespace
 
-SendPlan PlanSend(const SendOptions& options) {
-  SendPlan plan;
+SendRequest ReadSendRequest(const SendOptions& options) {
+  SendRequest plan;
   plan.options = options;
   if (options.messageFile) {
     plan.message = ReadTextFile("the message file", options.messageFile->string());
@@ -205,7 +192,7 @@ frmSendSMS* OpenSendForm(Session& session) {
   return nullptr;
 }
 
-int RunSendForm(Session& session, const SendPlan& plan) {
+int RunSendForm(Session& session, const SendRequest& plan) {
   ConsoleUi& ui = session.ui();
   Context& ctx = session.ctx();
   frmSendSMS* opened = OpenSendForm(session);
@@ -217,28 +204,24 @@ int RunSendForm(Session& session, const SendPlan& plan) {
   ui.progress().expectRows(RowsOf(plan.options));
   if (plan.options.preview) AnswerPreviews(ui);
   const std::vector<std::string> skipped = RowWiseSkips(session, form, plan.options);
-  const auto before = SubmissionCounts(session.http());
   form.cmdSend.click();
+  const SendOutcome outcome = form.LastOutcome;
   ctx.collectUnloadedForms();
   if (!skipped.empty()) {
     ui.warn("these selected rows were not sent:");
     for (const std::string& line : skipped) ui.warn("  " + line);
   }
 
-  for (std::string_view page : kSubmissionPages) {
-    if (session.http().postCount(page) == before.at(page)) continue;
-    const std::string reply = session.http().lastReply(page).value_or("");
-    if (reply == kStatusSuccess) return kExitSuccess;
-    if (reply == kNotSentAgainReply) {
-      ui.warn("nothing was sent: the question whether to send again was answered No");
-    } else if (reply.empty()) {
-      ui.warn("no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent");
-    } else {
-      ui.warn("the gateway refused the send");
-    }
-    return kExitRefused;
+  if (outcome.gatewayReply == kStatusSuccess) return kExitSuccess;
+  if (outcome.gatewayReply == kNotSentAgainReply) {
+    ui.warn("nothing was sent: the question whether to send again was answered No");
+  } else if (!outcome.posted()) {
+    ui.warn("nothing was sent");
+  } else if (outcome.gatewayReply.empty()) {
+    ui.warn("no reply from the gateway at " + ctx.state.BaseURL + ": the messages may have been sent");
+  } else {
+    ui.warn("the gateway refused the send");
   }
-  ui.warn("nothing was sent");
   return kExitRefused;
 }
 

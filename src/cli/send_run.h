@@ -15,14 +15,14 @@ class Session;
 
 // A send as the command line gives it, checked before anything is started: the message text (read
 // from its file), the column letters and the schedule.
-struct SendPlan {
+struct SendRequest {
   SendOptions options;
   std::string message;
   std::optional<ScheduleText> schedule;
 };
 
 // Throws CliError: wrong usage (status 2), or a text that cannot be read (status 1).
-SendPlan PlanSend(const SendOptions& options);
+SendRequest ReadSendRequest(const SendOptions& options);
 
 // The send form as the add-in's "Send SMS" opens it on the active workbook, logging in first when
 // nobody is; nothing (after a line on standard error) when it did not open.
@@ -32,6 +32,6 @@ frmSendSMS* OpenSendForm(Session& session);
 // the login form when nobody is logged in, then the send form, filled from the plan, and its Send
 // pressed. With --preview the preview form is read message by message and confirmed or cancelled by
 // the answer to one question. The exit status: 0 when the gateway took the submission ("000").
-int RunSendForm(Session& session, const SendPlan& plan);
+int RunSendForm(Session& session, const SendRequest& plan);
 
 }  // namespace vlrs::cli

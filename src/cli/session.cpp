@@ -6,6 +6,7 @@
 #include "addin/addin.h"
 #include "fill/application_factory.h"
 #include "gateway/pages.h"
+#include "host/memory_command_bars.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
@@ -13,7 +14,7 @@
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_command_bars.h"
+#include "host/memory_command_bars.h"
 #include "submit/do_not_send_check.h"
 
 namespace vlrs::cli {

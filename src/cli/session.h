@@ -11,8 +11,8 @@
 #include "cli/options.h"
 #include "cli/recording_http_client.h"
 #include "cli/terminal.h"
+#include "host/memory_host.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
 
 namespace vlrs {
 class Addin;

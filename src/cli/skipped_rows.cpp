@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "base/number_text.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 #include "submit/column_cells.h"
 #include "submit/mobile_number.h"
 #include "submit/row_selection.h"

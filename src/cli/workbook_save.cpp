@@ -3,10 +3,10 @@
 #include "base/runtime_error.h"
 #include "cli/cli_error.h"
 #include "cli/session.h"
+#include "host/memory_host.h"
 #include "platform/workbook_file_format.h"
 #include "platform/workbook_files_disk.h"
 #include "platform/workbook_save_plan.h"
-#include "shell/memory_host.h"
 
 namespace vlrs::cli {
 

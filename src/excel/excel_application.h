@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "excel/late_binding.h"
-#include "shell/host.h"
+#include "host/host.h"
 
 namespace vlrs::excel {
 

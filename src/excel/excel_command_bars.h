@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "excel/late_binding.h"
-#include "shell/command_bars.h"
+#include "host/command_bars.h"
 
 namespace vlrs::excel {
 

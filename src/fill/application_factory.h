@@ -2,15 +2,15 @@
 #include <functional>
 #include <memory>
 
-#include "shell/host.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
+#include "host/host.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 
 namespace vlrs {
 
 // Starts a separate spreadsheet application that is never shown: the fill form opens its source
-// workbook there, read-only, so the user's own application stays untouched. Front ends provide one
-// with ctx.provide<ApplicationFactory>(...).
+// workbook there, read-only, so the user's own application stays untouched. Front ends give one to
+// the add-in (AddinAdapters), which makes the fill form with it (UseApplicationFactory).
 class ApplicationFactory {
  public:
   virtual ~ApplicationFactory() = default;

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "formkit/frm_display.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
 
 namespace vlrs {
 

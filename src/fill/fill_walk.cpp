@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/runtime_error.h"
+#include "submit/engine_texts.h"
+
 namespace vlrs {
 
 namespace {
@@ -22,6 +25,13 @@ class CellText {
   CellValue value_;
   std::string converted_;
 };
+
+// A formula the workbook never calculated has no value to compare or copy: the fill stops there.
+void CheckCalculated(const Sheet& sheet, std::int32_t row, int column) {
+  const CellAddress cell{row, column};
+  if (sheet.holdsUncalculatedFormula(cell))
+    throw RuntimeError(kErrApplication, UncalculatedFormulaText(cell));
+}
 
 // Calls visit(row) for rows 1, 2, ...; visit answers whether the row held data.
 template <class Visit>
@@ -43,6 +53,8 @@ void WalkUntilBlankRun(const Sheet& sheet, const WalkHooks& hooks, Visit&& visit
 MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColumn, const WalkHooks& hooks) {
   MobilePairs pairs;
   WalkUntilBlankRun(source, hooks, [&](std::int32_t row) {
+    CheckCalculated(source, row, idColumn);
+    CheckCalculated(source, row, mobileColumn);
     const CellText id(source, row, idColumn);
     const CellText mobile(source, row, mobileColumn);
     if (id.view().empty() || mobile.view().empty()) return false;
@@ -55,6 +67,11 @@ MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColum
 
 std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, const MobileLookup& lookup,
                              const WalkHooks& hooks) {
+  // The whole ID column is checked before the first cell is written.
+  WalkUntilBlankRun(destination, WalkHooks{}, [&](std::int32_t row) {
+    CheckCalculated(destination, row, idColumn);
+    return !CellText(destination, row, idColumn).view().empty();
+  });
   std::size_t written = 0;
   WalkUntilBlankRun(destination, hooks, [&](std::int32_t row) {
     const CellText id(destination, row, idColumn);

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "fill/mobile_lookup.h"
-#include "shell/host.h"
+#include "host/host.h"
 
 namespace vlrs {
 

@@ -46,8 +46,14 @@ bool IsDisconnected(const std::string& description) {
 
 }  // namespace
 
-frmClient_MNO_Map::frmClient_MNO_Map(Context& ctx) : ui::Form("frmClient_MNO_Map"), ctx_(ctx) {
+frmClient_MNO_Map::frmClient_MNO_Map(Context& ctx, std::shared_ptr<ApplicationFactory> factory)
+    : ui::Form("frmClient_MNO_Map"), ctx_(ctx), factory_(std::move(factory)) {
   SetDesignState();
+}
+
+void UseApplicationFactory(Context& ctx, std::shared_ptr<ApplicationFactory> factory) {
+  ctx.setFormMaker<frmClient_MNO_Map>(
+      [factory = std::move(factory)](Context& c) { return std::make_unique<frmClient_MNO_Map>(c, factory); });
 }
 
 frmClient_MNO_Map::~frmClient_MNO_Map() = default;
@@ -227,8 +233,7 @@ Application& frmClient_MNO_Map::SourceInstance() {
     sourceWorkbook_ = nullptr;
     goneInstances_.push_back(std::move(sourceApp_));
   }
-  ApplicationFactory* factory = ctx_.service<ApplicationFactory>();
-  if (factory != nullptr) sourceApp_ = factory->create();
+  if (factory_) sourceApp_ = factory_->create();
   if (!sourceApp_) throw RuntimeError(kErrCannotCreateObject, std::string(kNoSourceInstanceText));
   return *sourceApp_;
 }

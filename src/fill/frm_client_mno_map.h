@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/host.h"
+#include "host/host.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 namespace vlrs {
 
+class ApplicationFactory;
 class Context;
 class FillProgress;
 
@@ -19,7 +20,9 @@ class FillProgress;
 // shows; that application lives as long as the form object.
 class frmClient_MNO_Map : public ui::Form {
  public:
-  explicit frmClient_MNO_Map(Context& ctx);
+  // The factory starts the hidden application the source workbook is opened in; without one a
+  // browse says that no application can be started.
+  explicit frmClient_MNO_Map(Context& ctx, std::shared_ptr<ApplicationFactory> factory = nullptr);
   ~frmClient_MNO_Map() override;
 
   // ---- What the form is for.
@@ -86,6 +89,7 @@ class frmClient_MNO_Map : public ui::Form {
   void LetEventsRun();
 
   Context& ctx_;
+  std::shared_ptr<ApplicationFactory> factory_;
   Application* excelApp_ = nullptr;
   Application* sheetListsFrom_ = nullptr;  // the application whose sheets the lists show
   std::unique_ptr<Application> sourceApp_;
@@ -94,5 +98,8 @@ class frmClient_MNO_Map : public ui::Form {
   Workbook* sourceWorkbook_ = nullptr;
   bool filling_ = false;
 };
+
+// Makes the fill form of this Context with `factory` from now on.
+void UseApplicationFactory(Context& ctx, std::shared_ptr<ApplicationFactory> factory);
 
 }  // namespace vlrs

@@ -142,13 +142,19 @@ SendJournal* JournalingHttpClient::journal() {
   return journal_.get();
 }
 
-bool JournalingHttpClient::askToSendAgain(const UnansweredOverlap& overlap) {
-  const ui::Pointer before = ctx_.ui().pointer();
-  ctx_.ui().setPointer(ui::Pointer::Default);
-  const ui::Answer answer = ctx_.ui().messageBox(SendAgainQuestion(overlap), ui::Buttons::YesNo,
-                                                 ui::Icon::Information, ui::kMessageTitle);
-  ctx_.ui().setPointer(before);
-  return answer == ui::Answer::Yes;
+std::optional<std::string> JournalingHttpClient::resendQuestion(std::string_view pagePath,
+                                                                std::string_view body) {
+  if (!IsBulkSendPage(pagePath)) return std::nullopt;
+  SendJournal* log = journal();
+  // One try to open per submission: the post that follows goes on without the journal.
+  openTried_ = log == nullptr;
+  if (log == nullptr) return std::nullopt;
+  const LocalDateTime now = ctx_.clock().now();
+  const std::vector<std::string> numbers = NumbersOfSubmission(body).numbers;
+  const auto overlap = guarded(
+      "read", [&] { return log->findUnanswered(numbers, AddSeconds(now, -kUnansweredWindowSeconds)); });
+  if (!overlap || overlap->empty()) return std::nullopt;
+  return SendAgainQuestion(*overlap);
 }
 
 void JournalingHttpClient::currentPlace(std::string& workbook, std::string& sheet) const {
@@ -168,7 +174,8 @@ void JournalingHttpClient::currentPlace(std::string& workbook, std::string& shee
 std::string JournalingHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
   if (!IsBulkSendPage(pagePath)) return inner_->HttpPost(pagePath, body);
 
-  SendJournal* log = journal();
+  SendJournal* log = openTried_ ? nullptr : journal();
+  openTried_ = false;
   std::optional<std::int64_t> id;
   if (log != nullptr) {
     const LocalDateTime now = ctx_.clock().now();
@@ -176,12 +183,6 @@ std::string JournalingHttpClient::HttpPost(std::string_view pagePath, std::strin
     SubmissionNumbers numbers = NumbersOfSubmission(body);
     record.recipients = numbers.recipients;
     record.numbers = std::move(numbers.numbers);
-
-    const auto overlap = guarded("read", [&] {
-      return log->findUnanswered(record.numbers, AddSeconds(now, -kUnansweredWindowSeconds));
-    });
-    if (overlap && !overlap->empty() && !askToSendAgain(*overlap)) return std::string(kNotSentAgainReply);
-
     record.time = now;
     record.page = std::string(pagePath);
     currentPlace(record.workbook, record.sheet);

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "gateway/send_journal.h"
-#include "shell/http_client.h"
+#include "ports/http_client.h"
+#include "ports/resend_check.h"
 
 namespace vlrs {
 
@@ -40,13 +41,13 @@ std::vector<std::string_view> BodyWithoutPassword(std::string_view body);
 // The question asked before a submission that shares numbers with one still without an answer.
 std::string SendAgainQuestion(const UnansweredOverlap& overlap);
 
-// The transport with the send journal in front of it. Bulk submissions are journaled: before the
-// post, a submission sharing numbers with one of the last 24 hours that got no answer is sent only
-// when the user says Yes; then its row is committed ("posting"), the request forwarded, and the row
-// updated with the reply. Everything else passes straight through. The journal is opened at the
-// first submission; when it cannot be opened, read or written, that is said once and the request
-// goes on as without a journal.
-class JournalingHttpClient : public HttpClient {
+// The transport with the send journal in front of it. Bulk submissions are journaled: the row is
+// committed ("posting"), the request forwarded, and the row updated with the reply. Everything else
+// passes straight through. As the engines' ResendCheck it names a submission that shares numbers
+// with one of the last 24 hours that got no answer; the engine asks the user before posting. The
+// journal is opened at the first submission; when it cannot be opened, read or written, that is said
+// once and the request goes on as without a journal.
+class JournalingHttpClient : public HttpClient, public ResendCheck {
  public:
   using JournalOpener = std::function<std::unique_ptr<SendJournal>()>;
 
@@ -55,13 +56,13 @@ class JournalingHttpClient : public HttpClient {
 
   std::string HttpPost(std::string_view pagePath, std::string_view body) override;
   std::string HttpGet(std::string_view address) override { return inner_->HttpGet(address); }
+  std::optional<std::string> resendQuestion(std::string_view pagePath, std::string_view body) override;
   int lastFailedStatus() const override { return inner_->lastFailedStatus(); }
 
   HttpClient& inner() { return *inner_; }
 
  private:
   SendJournal* journal();
-  bool askToSendAgain(const UnansweredOverlap& overlap);
   // Runs a journal call; a failure is reported (once per client) and gives nothing.
   template <class F>
   auto guarded(std::string_view doing, F&& call) -> std::optional<decltype(call())>;
@@ -73,6 +74,7 @@ class JournalingHttpClient : public HttpClient {
   JournalOpener openJournal_;
   std::unique_ptr<SendJournal> journal_;
   bool failureReported_ = false;
+  bool openTried_ = false;
 };
 
 }  // namespace vlrs

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/date_time.h"
-#include "shell/random.h"
+#include "ports/random.h"
 
 namespace vlrs {
 

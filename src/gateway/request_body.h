@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/date_time.h"
-#include "shell/random.h"
+#include "ports/random.h"
 
 namespace vlrs {
 

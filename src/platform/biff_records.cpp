@@ -27,7 +27,7 @@ std::uint16_t U16(std::string_view b, std::size_t at) {
 BiffRecordReader::BiffRecordReader(std::string_view stream, std::size_t offset)
     : stream_(stream), at_(offset) {}
 
-std::optional<BiffRecord> BiffRecordReader::next() {
+const BiffRecord* BiffRecordReader::next() {
   const auto header = [&](std::size_t at, std::uint16_t& type, std::string_view& data) {
     if (stream_.size() - at < 4) {
       throw FileStructureError("the file is damaged (a record runs past the end of the workbook stream)");
@@ -40,20 +40,20 @@ std::optional<BiffRecord> BiffRecordReader::next() {
     data = stream_.substr(at + 4, length);
     return at + 4 + length;
   };
-  if (at_ >= stream_.size()) return std::nullopt;
+  if (at_ >= stream_.size()) return nullptr;
   // Streams are padded to a whole sector with zeros; a zero type and length is that padding.
-  if (stream_.size() - at_ >= 4 && U16(stream_, at_) == 0 && U16(stream_, at_ + 2) == 0) return std::nullopt;
-  BiffRecord record;
-  record.offset = at_;
+  if (stream_.size() - at_ >= 4 && U16(stream_, at_) == 0 && U16(stream_, at_ + 2) == 0) return nullptr;
+  record_.offset = at_;
+  record_.segments.clear();
   std::string_view data;
-  at_ = header(at_, record.type, data);
-  record.segments.push_back(data);
+  at_ = header(at_, record_.type, data);
+  record_.segments.push_back(data);
   while (stream_.size() - at_ >= 4 && U16(stream_, at_) == kContinue) {
     std::uint16_t type = 0;
     at_ = header(at_, type, data);
-    record.segments.push_back(data);
+    record_.segments.push_back(data);
   }
-  return record;
+  return &record_;
 }
 
 BiffFieldReader::BiffFieldReader(const BiffRecord& record) : record_(record) {}

@@ -23,12 +23,14 @@ struct BiffRecord {
 class BiffRecordReader {
  public:
   BiffRecordReader(std::string_view stream, std::size_t offset);
-  // The next record, or nothing at the end of the stream.
-  std::optional<BiffRecord> next();
+  // The next record, or null at the end of the stream. The record is valid until the next call:
+  // it is reused, so a walk over a million records allocates nothing.
+  const BiffRecord* next();
 
  private:
   std::string_view stream_;
   std::size_t at_;
+  BiffRecord record_;
 };
 
 // Reads the fields of one record across its continuations. Every read past the record's end is a

@@ -6,9 +6,9 @@
 #include "base/cp1252.h"
 #include "base/number_text.h"
 #include "base/utf8.h"
+#include "host/number_format.h"
+#include "host/typed_input.h"
 #include "platform/workbook_file_error.h"
-#include "shell/number_format.h"
-#include "shell/typed_input.h"
 
 namespace vlrs {
 

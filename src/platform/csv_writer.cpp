@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "base/number_text.h"
+#include "host/number_format.h"
 #include "platform/workbook_atomic_file.h"
 #include "platform/workbook_file_error.h"
-#include "shell/number_format.h"
 
 namespace vlrs {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs {
 

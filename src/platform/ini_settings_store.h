@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace vlrs {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/secret_protector.h"
+#include "ports/secret_protector.h"
 
 namespace vlrs {
 

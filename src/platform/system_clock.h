@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/clock.h"
+#include "ports/clock.h"
 
 namespace vlrs {
 

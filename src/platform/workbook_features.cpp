@@ -31,7 +31,7 @@ std::string FeatureDescription(UnkeptFeature f) {
     case UnkeptFeature::FrozenPanes:
       return "frozen panes";
     case UnkeptFeature::FillsAndBorders:
-      return "cell colours, borders and fonts other than bold";
+      return "cell colours, borders and fonts other than bold and italic";
     case UnkeptFeature::Macros:
       return "macros";
     case UnkeptFeature::OtherSheets:

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "host/workbook_files.h"
 #include "platform/csv_reader.h"
 #include "platform/workbook_features.h"
 #include "platform/xls_reader.h"
 #include "platform/xlsx_reader.h"
-#include "shell/workbook_files.h"
 
 namespace vlrs {
 

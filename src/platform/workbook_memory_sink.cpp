@@ -48,6 +48,10 @@ void MemoryWorkbookSink::columnWidth(int column, double width, bool hidden) {
   sheet_->setColumnWidth(column, width, hidden);
 }
 
+void MemoryWorkbookSink::hideSheet() {
+  if (sheet_ != nullptr) sheet_->setHidden(true);
+}
+
 void MemoryWorkbookSink::activateSheet(int position) {
   if (position >= 1 && position <= book_.sheetCount()) book_.activate(book_.sheet(position));
 }

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/memory_host.h"
 #include "platform/workbook_sink.h"
-#include "shell/memory_host.h"
 
 namespace vlrs {
 
@@ -16,6 +16,7 @@ class MemoryWorkbookSink : public WorkbookSink {
   void cell(const CellAddress& a, CellData&& data) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
+  void hideSheet() override;
 
  private:
   MemoryWorkbook& book_;

@@ -2,10 +2,10 @@
 
 #include "base/runtime_error.h"
 #include "base/text.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 #include "platform/workbook_file_error.h"
 #include "platform/workbook_file_format.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
 
 namespace vlrs {
 

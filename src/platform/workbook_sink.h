@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/column_letters.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs {
 
@@ -21,6 +21,8 @@ class WorkbookSink {
   virtual void cell(const CellAddress& a, CellData&& data) = 0;
   // The sheet (1-based position) the file was showing when it was saved.
   virtual void activateSheet(int position) { (void)position; }
+  // The sheet begun last is hidden in the file.
+  virtual void hideSheet() {}
   // The width the file gives a column (1-based) of the sheet begun last, in characters of the
   // default font as the file counts them, and whether the column is hidden.
   virtual void columnWidth(int column, double width, bool hidden) {

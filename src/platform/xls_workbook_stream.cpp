@@ -13,7 +13,7 @@
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
 #include "platform/xls_code_page.h"
-#include "shell/number_format.h"
+#include "host/number_format.h"
 
 namespace vlrs {
 
@@ -47,13 +47,15 @@ struct SheetEntry {
 
 struct Font {
   bool bold = false;
-  bool plain = true;  // no italic, underline or strike-out
+  bool italic = false;
+  bool plain = true;  // no underline or strike-out
 };
 
 struct CellStyle {
   std::string format = "General";
   bool isDate = false;
   bool bold = false;
+  bool italic = false;
   bool plainFont = true;
 };
 
@@ -106,7 +108,7 @@ class XlsStreamReader {
       sink_.beginSheet(entry.name);
       ++position;
       if (i == activeTab_) activePosition = position;
-      if (entry.hidden != 0) features_.add(UnkeptFeature::HiddenSheets);
+      if (entry.hidden != 0) sink_.hideSheet();
       if (entry.kind == 2) {
         features_.add(UnkeptFeature::ChartSheets);
         continue;
@@ -162,7 +164,7 @@ class XlsStreamReader {
           const std::uint16_t weight = f.u16();
           f.skip(2);
           const std::uint8_t underline = f.u8();
-          fonts_.push_back(Font{weight >= 700, (flags & 0x0A) == 0 && underline == 0});
+          fonts_.push_back(Font{weight >= 700, (flags & 0x02) != 0, (flags & 0x08) == 0 && underline == 0});
           break;
         }
         case rec::kFormat: {
@@ -216,6 +218,7 @@ class XlsStreamReader {
       const std::size_t font = fontIndex >= 4 ? fontIndex - 1u : fontIndex;
       if (font < fonts_.size()) {
         style.bold = fonts_[font].bold;
+        style.italic = fonts_[font].italic;
         style.plainFont = fonts_[font].plain;
       }
       auto it = known.find(formatId);
@@ -427,6 +430,7 @@ class XlsStreamReader {
     if (xf < styles_.size()) {
       data.numberFormat = styles_[xf].format;
       data.bold = styles_[xf].bold;
+      data.italic = styles_[xf].italic;
       if (!styles_[xf].plainFont) features_.add(UnkeptFeature::FillsAndBorders);
     }
     sink_.cell(CellAddress{row, column}, std::move(data));

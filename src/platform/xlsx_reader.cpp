@@ -98,8 +98,8 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
       throw FileReadError(file, "the part of sheet \"" + entry.name + "\" is missing");
     }
     const XlsxRelationship& rel = *it->second;
-    if (entry.hidden) features.add(UnkeptFeature::HiddenSheets);
     sink.beginSheet(entry.name);
+    if (entry.hidden) sink.hideSheet();
     if (!IsRelationshipType(rel.type, "worksheet")) {
       // Chart, dialog and macro sheets hold no cells the model can use.
       features.add(UnkeptFeature::ChartSheets);

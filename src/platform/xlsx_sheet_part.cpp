@@ -303,6 +303,7 @@ void XlsxSheetHandler::endCell() {
   const XlsxCellStyle& style = context_.styles.style(styleIndex_);
   data.numberFormat = style.formatCode;
   data.bold = style.bold;
+  data.italic = style.italic;
   sink_.cell(CellAddress{row_, column_}, std::move(data));
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/number_format.h"
 #include "platform/xlsx_workbook_part.h"
-#include "shell/number_format.h"
 
 namespace vlrs {
 
@@ -38,9 +38,13 @@ void XlsxStylesHandler::startElement(std::string_view name, const XmlAttributes&
   } else if (name == "font" && inFonts_) {
     inFont_ = true;
     fontBold_.push_back(false);
+    fontItalic_.push_back(false);
   } else if (name == "b" && inFont_) {
     const auto val = atts.get("val");
     fontBold_.back() = !val || XmlTrue(*val);
+  } else if (name == "i" && inFont_) {
+    const auto val = atts.get("val");
+    fontItalic_.back() = !val || XmlTrue(*val);
   } else if (name == "cellXfs") {
     inCellXfs_ = true;
   } else if (name == "xf" && inCellXfs_) {
@@ -83,6 +87,8 @@ void XlsxStylesHandler::finish() {
     style.isDate = IsDateTimeFormat(style.formatCode);
     style.bold = xf.fontId >= 0 && static_cast<std::size_t>(xf.fontId) < fontBold_.size() &&
                  fontBold_[static_cast<std::size_t>(xf.fontId)];
+    style.italic = xf.fontId >= 0 && static_cast<std::size_t>(xf.fontId) < fontItalic_.size() &&
+                   fontItalic_[static_cast<std::size_t>(xf.fontId)];
     out_.cellStyles.push_back(std::move(style));
   }
   out_.hasFillsOrBorders = fills_ > kDefaultFills || borders_ > kDefaultBorders;

@@ -13,6 +13,7 @@ struct XlsxCellStyle {
   std::string formatCode = "General";
   bool isDate = false;  // numbers under this format are dates or times
   bool bold = false;
+  bool italic = false;
 };
 
 struct XlsxStyles {
@@ -42,6 +43,7 @@ class XlsxStylesHandler : public XmlContentHandler {
   XlsxStyles& out_;
   std::map<int, std::string> customFormats_;
   std::vector<bool> fontBold_;
+  std::vector<bool> fontItalic_;
   std::vector<Xf> xfs_;
   bool inNumFmts_ = false;
   bool inFonts_ = false;

@@ -6,13 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
+#include "host/number_format.h"
 #include "platform/quiet_stderr.h"
 #include "platform/workbook_atomic_file.h"
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
-#include "shell/number_format.h"
 
 namespace vlrs {
 
@@ -30,15 +31,16 @@ class XlsxWriteSession {
  public:
   XlsxWriteSession(lxw_workbook* book, const std::filesystem::path& target) : book_(book), target_(target) {}
 
-  lxw_format* format(std::string_view code, bool bold) {
-    if (code == kGeneral && !bold) return nullptr;
-    auto key = std::make_pair(std::string(code), bold);
+  lxw_format* format(std::string_view code, bool bold, bool italic = false) {
+    if (code == kGeneral && !bold && !italic) return nullptr;
+    auto key = std::make_tuple(std::string(code), bold, italic);
     const auto it = formats_.find(key);
     if (it != formats_.end()) return it->second;
     lxw_format* f = workbook_add_format(book_);
     if (f == nullptr) throw FileSaveError(target_, "there is not enough memory");
     if (code != kGeneral) format_set_num_format(f, std::string(code).c_str());
     if (bold) format_set_bold(f);
+    if (italic) format_set_italic(f);
     formats_.emplace(std::move(key), f);
     return f;
   }
@@ -70,7 +72,7 @@ class XlsxWriteSession {
       serial = FileSerialFromDate(v.date());
       if (!IsDateTimeFormat(code)) code = DefaultDateFormat(v.date());
     }
-    lxw_format* fmt = format(code, cell.bold);
+    lxw_format* fmt = format(code, cell.bold, cell.italic);
 
     if (!cell.formula.empty()) {
       const std::string formula(cell.formula);
@@ -97,7 +99,8 @@ class XlsxWriteSession {
       case CellValue::Kind::DateTime:
         if (serial) return worksheet_write_number(ws, row, col, *serial, fmt);
         // Before 1900 a workbook file cannot hold a date: keep what the cell showed.
-        return worksheet_write_string(ws, row, col, ValueToText(v).c_str(), format(kGeneral, cell.bold));
+        return worksheet_write_string(ws, row, col, ValueToText(v).c_str(),
+                                      format(kGeneral, cell.bold, cell.italic));
       case CellValue::Kind::Text:
         if (v.text().empty()) return worksheet_write_blank(ws, row, col, fmt);
         return worksheet_write_string(ws, row, col, v.text().c_str(), fmt);
@@ -113,7 +116,7 @@ class XlsxWriteSession {
 
   lxw_workbook* book_;
   const std::filesystem::path& target_;
-  std::map<std::pair<std::string, bool>, lxw_format*> formats_;
+  std::map<std::tuple<std::string, bool, bool>, lxw_format*> formats_;
 };
 
 // The writer takes widths in characters and adds the cell padding itself (5 pixels at 7 pixels a
@@ -166,7 +169,11 @@ void WriteXlsx(const MemoryWorkbook& constBook, const std::filesystem::path& tar
     if (ws == nullptr) throw FileSaveError(target, "the sheet name \"" + name + "\" cannot be written");
     WriteColumns(ws, sheet, target);
     session.writeSheet(ws, sheet);
-    if (&sheet == active) worksheet_activate(ws);
+    if (&sheet == active) {
+      worksheet_activate(ws);
+    } else if (sheet.hidden()) {
+      worksheet_hide(ws);  // the shown sheet cannot be a hidden one
+    }
   }
   const lxw_error closed = workbook_close(workbook.release());
   quiet.reset();

@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs {
 

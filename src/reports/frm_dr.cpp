@@ -54,6 +54,8 @@ void frmDR::SetDesignState() {
   Label101.setCaption("Select mode by which you submitted data to be sent as SMS.");
   Label101.setVisible(false);
   for (ui::Picture* picture : {&Image1, &Image2, &Image3}) picture->setImage(HintArrow());
+  // The third arrow points at the hidden hint: an arrow beside nothing is not shown.
+  Image3.setVisible(Label101.visible());
 
   Frame1.setCaption("Enter Details");
   lblSheetName.setCaption("Sheet Name               :");

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "send/schedule_picker.h"
-#include "shell/host.h"
+#include "formkit/schedule_picker.h"
+#include "host/host.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 

@@ -5,6 +5,8 @@
 
 #include "base/runtime_error.h"
 #include "base/text.h"
+#include "formkit/progress_window.h"
+#include "formkit/send_titles.h"
 #include "gateway/pages.h"
 #include "gateway/request_body.h"
 #include "reports/frm_dr.h"
@@ -12,8 +14,6 @@
 #include "reports/report_reply.h"
 #include "reports/report_sheet.h"
 #include "shell/context.h"
-#include "submit/progress_window.h"
-#include "submit/send_titles.h"
 
 namespace vlrs {
 

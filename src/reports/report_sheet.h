@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/host.h"
 #include "reports/report_reply.h"
-#include "shell/host.h"
 
 namespace vlrs {
 

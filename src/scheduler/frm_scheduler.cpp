@@ -86,7 +86,7 @@ void frmScheduler::SetDesignState() {
 // panel under them.
 void frmScheduler::LayOutControls() {
   setWidth(7800);
-  setHeight(6000);
+  setHeight(kHeightWithoutEditPanel);
 
   Place(listScheduledData, nullptr, 120, 120, 7440, 3000);
   Place(btn_DeleteScheduler, nullptr, 120, 3240, 1815, 375);
@@ -233,11 +233,17 @@ void frmScheduler::btn_DeleteScheduler_Click() {
 // ---- Edit panel and reschedule
 
 void frmScheduler::Command1_Click() {
-  frameEditDateTime.setVisible(true);
+  ShowEditPanel(true);
 }
 
 void frmScheduler::btn_CloseEditDateTime_Click() {
-  frameEditDateTime.setVisible(false);
+  ShowEditPanel(false);
+}
+
+void frmScheduler::ShowEditPanel(bool shown) {
+  frameEditDateTime.setVisible(shown);
+  // Without the panel the window ends below the buttons instead of leaving the panel's room empty.
+  setHeight(shown ? kHeightWithEditPanel : kHeightWithoutEditPanel);
 }
 
 void frmScheduler::btn_SaveDateTime_Click() {
@@ -273,7 +279,7 @@ void frmScheduler::btn_SaveDateTime_Click() {
     const int current = RowOfJob(title, ids);
     if (current >= 0)
       listScheduledData.setCell(current, kDeliveryColumn, FormatDateTime(*moment, kDeliveryFormat));
-    frameEditDateTime.setVisible(false);
+    ShowEditPanel(false);
   } catch (const std::exception& e) {
     ui.critical(ErrorText(e));
   }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "send/schedule_picker.h"
+#include "formkit/schedule_picker.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -55,6 +55,10 @@ class frmScheduler : public ui::Form {
   void Form_KeyPress(int& keyAscii) override;
 
  private:
+  // The window's height with the edit panel below the buttons and without it.
+  static constexpr int kHeightWithEditPanel = 6000;
+  static constexpr int kHeightWithoutEditPanel = 4200;
+  void ShowEditPanel(bool shown);
   void SetDesignState();
   void LayOutControls();
   void EnableJobCommands(bool enabled);

@@ -1,6 +1,7 @@
 #include "send/frm_send_sms.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "account/frm_login.h"
 #include "base/column_letters.h"
@@ -9,6 +10,7 @@
 #include "base/text.h"
 #include "gateway/url_encode.h"
 #include "send/row_ranges.h"
+#include "send/send_engine.h"
 #include "send/send_texts.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
@@ -31,9 +33,18 @@ void Caption(ui::Control& c, std::string_view caption, std::string_view toolTip 
 
 }  // namespace
 
-frmSendSMS::frmSendSMS(Context& ctx)
-    : ui::Form("frmSendSMS"), ctx_(ctx), picker_(ctx, {combo_dd, combo_month, combo_year, &combo_Times}) {
+frmSendSMS::frmSendSMS(Context& ctx, std::shared_ptr<SendEngine> engine)
+    : ui::Form("frmSendSMS"),
+      ctx_(ctx),
+      engine_(std::move(engine)),
+      picker_(ctx, {combo_dd, combo_month, combo_year, &combo_Times}) {
+  if (!engine_) throw std::invalid_argument("the send form needs a send engine");
   SetDesignState();
+}
+
+void UseSendEngine(Context& ctx, std::shared_ptr<SendEngine> engine) {
+  ctx.setFormMaker<frmSendSMS>(
+      [engine = std::move(engine)](Context& c) { return std::make_unique<frmSendSMS>(c, engine); });
 }
 
 frmSendSMS::~frmSendSMS() = default;

@@ -1,30 +1,34 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/date_time.h"
-#include "send/schedule_picker.h"
-#include "shell/host.h"
+#include "formkit/schedule_picker.h"
+#include "host/host.h"
+#include "send/send_outcome.h"
+#include "send/send_plan.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 namespace vlrs {
 
 class Context;
+struct SendEngine;
 
 // The form on which a bulk send is prepared: message template, rows, mobile-number column, sender
-// ID, options and, in the expanded layout, grouping and scheduling. "Send" checks the input and
-// hands the form to the submission engine (SendEngine, provided by the submit layer), which reads the
-// controls and the state below directly.
+// ID, options and, in the expanded layout, grouping and scheduling. "Send" checks the input
+// (PlanSend) and hands the form to the submission engine it was made with, which reads the controls
+// and the state below directly.
 class frmSendSMS : public ui::Form {
  public:
   // Form heights in twips.
   static constexpr int kCompactHeight = 4260;
   static constexpr int kExpandedHeight = 6250;
 
-  explicit frmSendSMS(Context& ctx);
+  frmSendSMS(Context& ctx, std::shared_ptr<SendEngine> engine);
   ~frmSendSMS() override;
 
   Context& context() const { return ctx_; }
@@ -126,9 +130,13 @@ class frmSendSMS : public ui::Form {
 
   // ---- Public methods.
   void ExcelObj(Application& app) { ExcelApp = &app; }
-  // The submission engines (through SendEngine); without an engine nothing happens and false is given.
-  bool SendSMS();
-  bool SendFilterSMS(const std::string& formula);
+  // The submission engines; each gives the outcome of its run (also kept in LastOutcome).
+  SendOutcome SendSMS();
+  SendOutcome SendFilterSMS(const std::string& formula);
+  // What "Send" read from the controls, as PlanSend checks it.
+  SendInputs Inputs() const;
+  // How the last press of "Send" ended: refused by the checks, or the engine's outcome.
+  SendOutcome LastOutcome;
   static bool IsLeapYear(std::int16_t year) { return SchedulePicker::IsLeapYear(year); }
   // The row list of a row-range text (see send/row_ranges.h); {0} marks invalid text.
   std::vector<std::int32_t> ParseRowRanges(std::string_view text) const;
@@ -183,16 +191,17 @@ class frmSendSMS : public ui::Form {
   void ShowResellerInfoPage();
   // The login form, shown modally when nobody is logged in; true when someone is logged in afterwards.
   bool EnsureLoggedIn();
-  bool SenderIdIsValid(std::string_view senderId) const;
-  // The row checks of "Send"; false after reporting the first failure.
-  bool CheckRowBoxes();
-  // The fixed-schedule checks of "Send"; false when refused or not confirmed.
-  bool AcceptFixedSchedule();
+  // Shows a refusal of "Send" and puts the user where it points.
+  void refuse(const SendRefusal& refusal);
   void ReportError(const std::exception& e);
 
   Context& ctx_;
+  std::shared_ptr<SendEngine> engine_;
   SchedulePicker picker_;
   bool loadedBefore_ = false;
 };
+
+// Makes the send form of this Context with `engine` from now on.
+void UseSendEngine(Context& ctx, std::shared_ptr<SendEngine> engine);
 
 }  // namespace vlrs

@@ -1,5 +1,6 @@
 #include <exception>
 #include <string>
+#include <variant>
 
 #include "account/frm_login.h"
 #include "base/date_time.h"
@@ -7,6 +8,7 @@
 #include "base/text.h"
 #include "send/frm_send_sms.h"
 #include "send/send_engine.h"
+#include "send/send_plan.h"
 #include "send/send_texts.h"
 #include "shell/context.h"
 
@@ -14,165 +16,109 @@ namespace vlrs {
 
 namespace {
 
-constexpr std::string_view kConfirmationFormat = "dddd dd mmmm yyyy hh:mm AM/PM";
 constexpr std::string_view kFilterPrompt =
     "Enter Filter Formula.\n \nEx: #B# like 'Bas%' \n(All the specified rows of column B which starts with "
     "Bas "
     "will receive SMS.)\n\nNote: Date Format is 'MM/DD/YYYY' Ex:-#B#>'12/28/2009'";
 
-// "Please Select Date & Time Greater Than '2026 December 18 10:23:45 AM'": year, month name and day,
-// then the system's text of now from its first blank on (the time).
-std::string PastMomentText(const LocalDateTime& now) {
-  const std::string system = SystemDateTimeText(now);
-  const std::size_t blank = system.find(' ');
-  // At midnight the system text is the date alone and there is no time to add.
-  const std::string time = blank == std::string::npos ? std::string() : system.substr(blank);
-  return "Please Select Date & Time Greater Than '" + std::to_string(now.year) + " " + MonthName(now.month) +
-         " " + std::to_string(now.day) + time + "'";
-}
-
-struct RowBox {
-  ui::TextBox& box;
-  std::string_view emptyText;
-  std::string_view notNumericText;
-  std::string_view notPositiveText;
-};
-
-// The checks of one row box; the number on success.
-std::optional<double> CheckRowBox(const RowBox& row, ui::Ui& ui) {
-  const std::string text = Trim(row.box.text());
-  if (text.empty()) {
-    row.box.setText("");
-    row.box.setFocus();
-    ui.info(row.emptyText);
-    return std::nullopt;
-  }
-  const auto number = ParseNumber(text);
-  if (!number) {
-    row.box.setFocus();
-    ui.info(row.notNumericText);
-    return std::nullopt;
-  }
-  if (!(*number > 0)) {
-    row.box.setFocus();
-    ui.info(row.notPositiveText);
-    return std::nullopt;
-  }
-  return number;
-}
-
 }  // namespace
 
 void frmSendSMS::cmdSend_Click() {
+  LastOutcome = SendOutcome{};
   try {
     if (ExcelApp == nullptr || ExcelApp->activeWorkbook() == nullptr) {
-      ctx_.ui().critical(kNoWorkbookText);
+      refuse(SendRefusal{std::string(kNoWorkbookText), ui::Buttons::OK, ui::Icon::Critical});
       return;
     }
     if (!EnsureLoggedIn()) return;
-    if (!SenderIdIsValid(Combo_SenderID.text())) {
-      ctx_.ui().info("Invalid SenderID!!!");
+    const auto checked = PlanSend(Inputs(), ctx_.clock().now());
+    if (const auto* refusal = std::get_if<SendRefusal>(&checked)) {
+      refuse(*refusal);
       return;
     }
-    if (optRowRange.value() && !CheckRowBoxes()) return;
-    if (Trim(txtMsg.text()).empty()) {
-      txtMsg.setText("");
-      txtMsg.setFocus();
-      ctx_.ui().info("Please enter message");
-      return;
-    }
-    if (chkSetScheduler.checked()) {
-      if (IsDynamicSchedule) {
+    const SendPlan& plan = std::get<SendPlan>(checked);
+    if (plan.scheduled) {
+      if (plan.dynamicSchedule) {
         // Each row brings its own title and moment; they are counted from now.
-        ScheduleBaseTime = ctx_.clock().now();
+        ScheduleBaseTime = plan.scheduleBase;
         ScheduleTitle.clear();
-      } else if (!AcceptFixedSchedule()) {
-        return;
+      } else {
+        ScheduleMinutes = plan.scheduleMinutes;
+        if (ctx_.ui().messageBox(plan.confirmation, ui::Buttons::YesNo, ui::Icon::Information,
+                                 ui::kMessageTitle) != ui::Answer::Yes) {
+          LastOutcome.kind = SendOutcome::Kind::Cancelled;
+          LastOutcome.box = plan.confirmation;
+          return;
+        }
+        ScheduleTitle = plan.scheduleTitle;
       }
     }
 
-    if (!FilterFormula.empty()) {
-      const std::string formula = FilterFormula;
-      SendFilterSMS(formula);
+    if (!plan.filter.empty()) {
+      SendFilterSMS(plan.filter);
     } else {
       SendSMS();
     }
   } catch (const std::exception& e) {
+    LastOutcome.kind = SendOutcome::Kind::Failed;
+    LastOutcome.box = e.what();
     ReportError(e);
   }
 }
 
-bool frmSendSMS::SenderIdIsValid(std::string_view senderId) const {
-  // Only a whole entry counts: a piece of an ID or an empty text is no sender the account owns.
-  if (senderId == kDefaultSenderId) return true;
-  const std::string_view list = SenderIdList;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string_view::npos) end = list.size();
-    const std::string_view entry = list.substr(start, end - start);
-    if (!entry.empty() && entry == senderId) return true;
-    start = end + 1;
-  }
-  return false;
+SendInputs frmSendSMS::Inputs() const {
+  SendInputs in;
+  in.senderId = Combo_SenderID.text();
+  in.senderIdList = SenderIdList;
+  in.rowRange = optRowRange.value();
+  in.startRow = txtStartRow.text();
+  in.endRow = txtEndRow.text();
+  in.message = txtMsg.text();
+  in.scheduled = chkSetScheduler.checked();
+  in.dynamicSchedule = IsDynamicSchedule;
+  in.scheduleTitle = txt_SchedulerName.text();
+  if (in.scheduled && !in.dynamicSchedule) in.scheduleMoment = picker_.ChosenMoment();
+  in.filter = FilterFormula;
+  return in;
 }
 
-bool frmSendSMS::CheckRowBoxes() {
-  ui::Ui& ui = ctx_.ui();
-  const auto start = CheckRowBox({txtStartRow, "Please enter start row", "Start row should be numeric only",
-                                  "Start row should be greater than zero"},
-                                 ui);
-  if (!start) return false;
-  const auto end = CheckRowBox({txtEndRow, "Please enter end row", "End row should be numeric only",
-                                "End row should be greater than zero"},
-                               ui);
-  if (!end) return false;
-  if (RoundHalfEven(*start) > RoundHalfEven(*end)) {
-    txtEndRow.setFocus();
-    ui.info("End row should be greater than Start row");
-    return false;
+void frmSendSMS::refuse(const SendRefusal& refusal) {
+  LastOutcome.kind = SendOutcome::Kind::Refused;
+  LastOutcome.box = refusal.text;
+  ui::TextBox* box = nullptr;
+  switch (refusal.focus) {
+    case SendField::StartRow:
+      box = &txtStartRow;
+      break;
+    case SendField::EndRow:
+      box = &txtEndRow;
+      break;
+    case SendField::Message:
+      box = &txtMsg;
+      break;
+    case SendField::ScheduleTitle:
+      box = &txt_SchedulerName;
+      break;
+    case SendField::SchedulePicker:
+    case SendField::None:
+      break;
   }
-  return true;
+  if (box != nullptr) {
+    if (refusal.clearField) box->setText("");
+    box->setFocus();
+  }
+  ctx_.ui().messageBox(refusal.text, refusal.buttons, refusal.icon, refusal.title);
+  if (refusal.focus == SendField::SchedulePicker) picker_.SelectFirstYearAndCurrentMonth();
 }
 
-bool frmSendSMS::AcceptFixedSchedule() {
-  ui::Ui& ui = ctx_.ui();
-  if (CharCount(txt_SchedulerName.text()) < 6) {
-    ui.messageBox("Scheduler Title Should Have Minimum 6 Characters.", ui::Buttons::OK, ui::Icon::None, "");
-    txt_SchedulerName.setFocus();
-    return false;
-  }
-  const LocalDateTime now = ctx_.clock().now();
-  if (now.year < kEarliestScheduleYear) {
-    ui.info("Please Correct Your System Clock And Submit Again.");
-    return false;
-  }
-  const auto moment = picker_.ChosenMoment();
-  if (!moment || *moment <= now) {
-    ui.info(PastMomentText(now));
-    picker_.SelectFirstYearAndCurrentMonth();
-    return false;
-  }
-  const std::int64_t minutes = MinuteBoundaries(now, *moment);
-  ScheduleMinutes = std::to_string(minutes);
-  const std::string question = "Are You Sure You Want To Set Scheculer On \n'" +
-                               FormatDateTime(AddMinutes(now, minutes), kConfirmationFormat) + "'";
-  if (ui.messageBox(question, ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle) !=
-      ui::Answer::Yes) {
-    return false;
-  }
-  ScheduleTitle = txt_SchedulerName.text();
-  return true;
+SendOutcome frmSendSMS::SendSMS() {
+  LastOutcome = engine_->SendSMS(*this);
+  return LastOutcome;
 }
 
-bool frmSendSMS::SendSMS() {
-  SendEngine* engine = ctx_.service<SendEngine>();
-  return engine != nullptr && engine->SendSMS(*this);
-}
-
-bool frmSendSMS::SendFilterSMS(const std::string& formula) {
-  SendEngine* engine = ctx_.service<SendEngine>();
-  return engine != nullptr && engine->SendFilterSMS(*this, formula);
+SendOutcome frmSendSMS::SendFilterSMS(const std::string& formula) {
+  LastOutcome = engine_->SendFilterSMS(*this, formula);
+  return LastOutcome;
 }
 
 void frmSendSMS::cmdFilter_Click() {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "base/number_text.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
 
 namespace vlrs {
 
@@ -74,6 +76,26 @@ std::vector<std::int32_t> ParseRowRanges(std::string_view text) {
     for (std::int64_t row = r.low; row <= r.high; ++row) rows.push_back(static_cast<std::int32_t>(row));
   }
   return rows;
+}
+
+std::int32_t WholeNumber(std::string_view text) {
+  const auto n = ParseNumber(text);
+  if (!n) throw RuntimeError(kErrTypeMismatch, "Type mismatch");
+  return ToInt32(*n);
+}
+
+std::optional<RowChoice> ReadRowChoice(bool fromList, std::string_view rowsText, std::string_view startText,
+                                       std::string_view endText) {
+  RowChoice choice;
+  if (fromList) {
+    choice.isList = true;
+    choice.rows = ParseRowRanges(Trim(rowsText));
+    if (choice.rows.empty() || IsInvalidRowList(choice.rows)) return std::nullopt;
+    return choice;
+  }
+  choice.first = WholeNumber(startText);
+  choice.last = ToInt32(LeadingNumber(endText));
+  return choice;
 }
 
 }  // namespace vlrs

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,23 @@ std::vector<std::int32_t> ParseRowRanges(std::string_view text);
 inline bool IsInvalidRowList(const std::vector<std::int32_t>& rows) {
   return !rows.empty() && rows.front() == 0;
 }
+
+// A row box's text as a whole number, as the host converts it: a number rounded half to even, else
+// RuntimeError "Type mismatch" (or "Overflow" beyond 32 bits).
+std::int32_t WholeNumber(std::string_view text);
+
+// The rows a send names: the list of a row-range text, or a first and a last row.
+struct RowChoice {
+  bool isList = false;
+  std::vector<std::int32_t> rows;
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+};
+
+// How the send form's row options read: `fromList` gives the list of the trimmed range text, else the
+// start text (whole number) to the leading number of the end text. Nothing when the range text is
+// empty or invalid. Throws RuntimeError for a start row that is no number.
+std::optional<RowChoice> ReadRowChoice(bool fromList, std::string_view rowsText, std::string_view startText,
+                                       std::string_view endText);
 
 }  // namespace vlrs

@@ -8,9 +8,12 @@ Context::~Context() {
   // Forms first: their destructors may still reach the ports.
   forms_.clear();
   retired_.clear();
-  services_.clear();
+  makers_.clear();
+  loginListeners_.clear();
 }
 
-void Context::collectUnloadedForms() { retired_.clear(); }
+void Context::collectUnloadedForms() {
+  retired_.clear();
+}
 
 }  // namespace vlrs

@@ -1,23 +1,29 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "host/host.h"
+#include "ports/clock.h"
+#include "ports/http_client.h"
+#include "ports/random.h"
+#include "ports/resend_check.h"
+#include "ports/secret_protector.h"
+#include "ports/settings_store.h"
 #include "shell/build_constants.h"
-#include "shell/clock.h"
 #include "shell/global_state.h"
-#include "shell/host.h"
-#include "shell/http_client.h"
-#include "shell/random.h"
-#include "shell/secret_protector.h"
-#include "shell/settings_store.h"
 #include "ui/form.h"
 #include "ui/ui_port.h"
 
 namespace vlrs {
+
+struct DoNotSendSource;
 
 // The one process-wide object: the global state, the ports and the default instance of each form.
 // Tests build a fresh one with fakes; the apps build one with the real adapters.
@@ -52,10 +58,27 @@ class Context {
   void setClock(std::unique_ptr<Clock> p) { clock_ = std::move(p); }
   void setRandom(std::unique_ptr<Random> p) { random_ = std::move(p); }
   void setApp(std::unique_ptr<Application> p) { app_ = std::move(p); }
+  // The check the engines make before a submission (the send journal's); null: none. Not owned.
+  ResendCheck* resendCheck() const { return resendCheck_; }
+  void setResendCheck(ResendCheck* check) { resendCheck_ = check; }
+  // Where the engines read the do-not-send list at every send (see submit/do_not_send_check.h); null:
+  // nothing is listed.
+  const DoNotSendSource* doNotSendSource() const { return doNotSend_.get(); }
+  void setDoNotSendSource(std::shared_ptr<const DoNotSendSource> source) { doNotSend_ = std::move(source); }
 
-  // The default instance of a form: created (F(Context&)) and loaded on first use, and again after
-  // it was unloaded. Unloaded instances are kept until collectUnloadedForms(), so a handler that
-  // unloads its own form can still return safely.
+  // How the default instance of a form that needs more than the Context (its collaborators, by
+  // constructor) is made. Replaces the maker registered before; instances already made stay.
+  template <class F>
+  using FormMaker = std::function<std::unique_ptr<F>(Context&)>;
+  template <class F>
+  void setFormMaker(FormMaker<F> make) {
+    makers_[std::type_index(typeid(F))] = std::make_shared<FormMaker<F>>(std::move(make));
+  }
+
+  // The default instance of a form: made (by its maker, else F(Context&)) and loaded on first use,
+  // and again after it was unloaded. Unloaded instances are kept until collectUnloadedForms(), so a
+  // handler that unloads its own form can still return safely. A form that needs collaborators and
+  // has no maker throws std::logic_error.
   template <class F>
   F& form() {
     auto& slot = forms_[std::type_index(typeid(F))];
@@ -63,9 +86,9 @@ class Context {
       retired_.push_back(std::move(slot));
     }
     if (!slot) {
-      slot = std::make_unique<FormSlot<F>>(*this);
+      slot = std::make_unique<FormSlot<F>>(make<F>());
     }
-    auto& f = static_cast<FormSlot<F>&>(*slot).instance;
+    auto& f = *static_cast<FormSlot<F>&>(*slot).instance;
     if (!f.isLoaded()) {
       slot->markLoaded();
       f.load();
@@ -81,16 +104,17 @@ class Context {
   // Drops unloaded instances; call it where no handler of theirs runs (between commands).
   void collectUnloadedForms();
 
-  // Services that an upper layer provides to a lower one (the send engines to the send form, the
-  // add-in's menu state to the login form), one per type. Nothing when none was provided.
-  template <class T>
-  void provide(std::shared_ptr<T> service) {
-    services_[std::type_index(typeid(T))] = std::move(service);
+  // Logins and logouts, wherever they start (the commands, the forms, the engines), are told to
+  // every listener (the add-in's menu). A listener stays until removed with its key.
+  using LoginListener = std::function<void(bool loggedIn)>;
+  int addLoginListener(LoginListener listener) {
+    loginListeners_.emplace(++lastListenerKey_, std::move(listener));
+    return lastListenerKey_;
   }
-  template <class T>
-  T* service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  void removeLoginListener(int key) { loginListeners_.erase(key); }
+  std::size_t loginListenerCount() const { return loginListeners_.size(); }
+  void notifyLogin(bool loggedIn) const {
+    for (const auto& [key, listener] : loginListeners_) listener(loggedIn);
   }
 
  private:
@@ -103,10 +127,21 @@ class Context {
   };
   template <class F>
   struct FormSlot : Slot {
-    explicit FormSlot(Context& c) : instance(c) {}
-    bool isLoaded() const override { return instance.isLoaded(); }
-    F instance;
+    explicit FormSlot(std::unique_ptr<F> f) : instance(std::move(f)) {}
+    bool isLoaded() const override { return instance->isLoaded(); }
+    std::unique_ptr<F> instance;
   };
+
+  template <class F>
+  std::unique_ptr<F> make() {
+    auto it = makers_.find(std::type_index(typeid(F)));
+    if (it != makers_.end()) return (*static_cast<FormMaker<F>*>(it->second.get()))(*this);
+    if constexpr (std::is_constructible_v<F, Context&>) {
+      return std::make_unique<F>(*this);
+    } else {
+      throw std::logic_error("The add-in was not set up to open this form.");
+    }
+  }
 
   BuildConstants constants_;
   std::optional<std::string> gatewayOverride_;
@@ -117,9 +152,13 @@ class Context {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Application> app_;
+  ResendCheck* resendCheck_ = nullptr;
+  std::shared_ptr<const DoNotSendSource> doNotSend_;
   std::map<std::type_index, std::unique_ptr<Slot>> forms_;
   std::vector<std::unique_ptr<Slot>> retired_;
-  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::map<std::type_index, std::shared_ptr<void>> makers_;
+  std::map<int, LoginListener> loginListeners_;
+  int lastListenerKey_ = 0;
 };
 
 }  // namespace vlrs

@@ -1,7 +1,5 @@
 #include "shell/menu_state.h"
 
-#include "shell/context.h"
-
 namespace vlrs {
 
 namespace {
@@ -24,14 +22,6 @@ void ApplyLoggedInMenuState(const AddinMenuItems& items) {
 void ApplyLoggedOutMenuState(const AddinMenuItems& items) {
   enable(items.Login, true);
   enable(items.Logout, false);
-}
-
-void ApplyLoggedInMenuState(Context& ctx) {
-  if (const MenuState* menu = ctx.service<MenuState>()) menu->applyLoggedIn();
-}
-
-void ApplyLoggedOutMenuState(Context& ctx) {
-  if (const MenuState* menu = ctx.service<MenuState>()) menu->applyLoggedOut();
 }
 
 }  // namespace vlrs

@@ -1,9 +1,7 @@
 #pragma once
-#include "shell/command_bars.h"
+#include "host/command_bars.h"
 
 namespace vlrs {
-
-class Context;
 
 // The items of the add-in menu that a login or a logout switches.
 struct AddinMenuItems {
@@ -22,9 +20,9 @@ struct AddinMenuItems {
 void ApplyLoggedInMenuState(const AddinMenuItems& items);
 void ApplyLoggedOutMenuState(const AddinMenuItems& items);
 
-// The add-in menu as every part reaches it: a login can start from many places (the commands, the
-// send and delivery-report forms, their engines), and each success must switch the menu. The add-in
-// provides its instance to the Context (ctx.provide<MenuState>) once it has built the menu.
+// The add-in menu's items that a login switches. A login can start from many places (the commands,
+// the send and delivery-report forms, their engines); each tells the Context (notifyLogin), and the
+// add-in, listening there once it has built the menu, switches the items.
 class MenuState {
  public:
   MenuState() = default;
@@ -37,9 +35,5 @@ class MenuState {
  private:
   AddinMenuItems items_;
 };
-
-// Through the Context's instance; nothing happens when no menu was provided (no add-in connected).
-void ApplyLoggedInMenuState(Context& ctx);
-void ApplyLoggedOutMenuState(Context& ctx);
 
 }  // namespace vlrs

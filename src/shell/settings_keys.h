@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace vlrs {
 

@@ -6,8 +6,8 @@
 
 #include "base/date_time.h"
 #include "gateway/request_body.h"
-#include "shell/http_client.h"
-#include "shell/random.h"
+#include "ports/http_client.h"
+#include "ports/random.h"
 
 namespace vlrs {
 

@@ -1,6 +1,6 @@
 #include "submit/column_cells.h"
 
-#include "shell/host.h"
+#include "host/host.h"
 
 namespace vlrs {
 

@@ -91,7 +91,7 @@ bool DoNotSendCheck::listed(std::string_view number) const {
 }
 
 DoNotSendCheck DoNotSendCheck::Read(Context& ctx) {
-  const DoNotSendSource* source = ctx.service<DoNotSendSource>();
+  const DoNotSendSource* source = ctx.doNotSendSource();
   if (source == nullptr || !source->open) return {};
   return DoNotSendCheck(source->open()->keys());
 }

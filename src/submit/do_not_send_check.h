@@ -21,7 +21,7 @@ struct LeftOutRow {
   bool operator==(const LeftOutRow&) const = default;
 };
 
-// What a front end provides the engines (Context::provide): how to open the list, read once at the
+// What a front end gives the engines (Context::setDoNotSendSource): how to open the list, read once at the
 // start of every send, and who hears of the rows left out at its end. Without it nothing is listed.
 struct DoNotSendSource {
   std::function<std::unique_ptr<DoNotSendList>()> open;

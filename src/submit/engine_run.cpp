@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "account/frm_login.h"
+#include "gateway/journaling_http_client.h"
 #include "send/frm_send_sms.h"
 #include "shell/context.h"
 #include "submit/engine_box.h"
@@ -22,11 +23,37 @@ void EngineRun::fail(const std::string& description) {
   progress_.unload();
   ui_.setPointer(ui::Pointer::Default);
   discardPreview();
+  failureBox(description);
+}
+
+void EngineRun::failureBox(const std::string& description) {
+  outcome_.kind = SendOutcome::Kind::Failed;
+  outcome_.box = description;
   ui_.messageBox(description, ui::Buttons::OK, ui::Icon::Information, ui::kMessageTitle);
+}
+
+std::string EngineRun::post(std::string_view page, const std::string& body, std::int64_t accepted) {
+  if (ResendCheck* check = ctx_.resendCheck()) {
+    if (const auto question = check->resendQuestion(page, body)) {
+      const ui::Pointer before = ui_.pointer();
+      const bool again = box(*question, ui::Buttons::YesNo, ui::Icon::Information) == ui::Answer::Yes;
+      ui_.setPointer(before);
+      if (!again) {
+        markCancelled();
+        outcome_.gatewayReply = std::string(kNotSentAgainReply);
+        return outcome_.gatewayReply;
+      }
+    }
+  }
+  outcome_.kind = SendOutcome::Kind::Posted;
+  outcome_.accepted = static_cast<std::int32_t>(accepted);
+  outcome_.gatewayReply = ctx_.http().HttpPost(page, body);
+  return outcome_.gatewayReply;
 }
 
 bool EngineRun::cancelled() {
   if (!ctx_.state.CancelRequested) return false;
+  markCancelled();
   ui_.setPointer(ui::Pointer::Default);
   discardPreview();
   progress_.unload();
@@ -60,6 +87,7 @@ void EngineRun::showRecordNo(std::int32_t r) {
 }
 
 ui::Answer EngineRun::box(std::string_view text, ui::Buttons buttons, ui::Icon icon, std::string_view title) {
+  outcome_.box = std::string(text);
   return EngineBox(ui_, text, buttons, icon, title);
 }
 
@@ -80,7 +108,10 @@ bool EngineRun::oneMomentSettingsAreUsable() {
 }
 
 bool EngineRun::allowLongMessages(std::string_view question) {
-  if (box(question, ui::Buttons::OKCancel, ui::Icon::None) != ui::Answer::OK) return false;
+  if (box(question, ui::Buttons::OKCancel, ui::Icon::None) != ui::Answer::OK) {
+    markCancelled();
+    return false;
+  }
   longMessagesAllowed_ = true;
   ui_.setPointer(ui::Pointer::Hourglass);
   return true;
@@ -110,7 +141,7 @@ void EngineRun::reportLeftOut() {
   const std::vector<LeftOutRow>& rows = doNotSend_.leftOut();
   if (rows.empty()) return;
   box(LeftOutText(rows.size()), ui::Buttons::OK, ui::Icon::Information);
-  const auto* source = ctx_.service<DoNotSendSource>();
+  const auto* source = ctx_.doNotSendSource();
   if (source != nullptr && source->onLeftOut) source->onLeftOut(rows);
 }
 

@@ -6,8 +6,9 @@
 
 #include "base/column_letters.h"
 #include "base/runtime_error.h"
+#include "formkit/progress_window.h"
+#include "send/send_outcome.h"
 #include "submit/do_not_send_check.h"
-#include "submit/progress_window.h"
 #include "ui/ui_port.h"
 
 namespace vlrs {
@@ -42,6 +43,21 @@ class EngineRun {
 
   // The failure's box, after the progress window is gone and the preview lists dropped.
   virtual void fail(const std::string& description);
+  // The failure's box as every engine shows it; the outcome becomes Failed.
+  void failureBox(const std::string& description);
+
+  // What the run gives back: its outcome so far with the engine's result flag.
+  SendOutcome result(bool completed) {
+    outcome_.completed = completed;
+    return outcome_;
+  }
+  // Posts the one submission of the run; its reply and the count of numbers go to the outcome. When
+  // the resend check has a question and the user says No, nothing is posted and the run is
+  // cancelled with the "not sent again" reply.
+  std::string post(std::string_view page, const std::string& body, std::int64_t accepted);
+  // The run ends on the user's word (a No, Cancel, the preview closed) or with nobody to send to.
+  void markCancelled() { outcome_.kind = SendOutcome::Kind::Cancelled; }
+  void markNothingToSend() { outcome_.kind = SendOutcome::Kind::NothingToSend; }
 
   // A Cancel press on the progress window stops the run before anything is posted.
   virtual bool cancelled();
@@ -57,6 +73,7 @@ class EngineRun {
   void showProgress(std::string_view text);
   void showRecordNo(std::int32_t r);
 
+  // Every box of a run; the last one is the outcome's box.
   ui::Answer box(std::string_view text, ui::Buttons buttons, ui::Icon icon,
                  std::string_view title = ui::kMessageTitle);
 
@@ -94,6 +111,7 @@ class EngineRun {
   Sheet* sheet_ = nullptr;
   bool scheduled_ = false;
   bool longMessagesAllowed_ = false;
+  SendOutcome outcome_;
   DoNotSendCheck doNotSend_;
 };
 

@@ -54,8 +54,8 @@ class FilteredRun final : EngineRun {
  public:
   FilteredRun(frmSendSMS& form, std::string formula) : EngineRun(form), formula_(std::move(formula)) {}
 
-  bool run() {
-    return catchingFailures([this] { return start(); });
+  SendOutcome run() {
+    return result(catchingFailures([this] { return start(); }));
   }
 
  private:
@@ -248,6 +248,7 @@ class FilteredRun final : EngineRun {
     const std::size_t count = records_.recordCount() - leaveOutListed();
     if (count == 0) {
       progress_.unload();
+      markNothingToSend();
       box(" 0 Records Selected !!!", Buttons::OK, Icon::Information);
       reportLeftOut();
       return true;
@@ -256,6 +257,7 @@ class FilteredRun final : EngineRun {
         std::to_string(count) + (scheduled_ ? " records has been filtered. Do you want to Set Scheduler?"
                                             : " records has been filtered. Do you want to SMS?");
     if (box(question, Buttons::OKCancel, Icon::None) != Answer::OK) {
+      markCancelled();
       progress_.unload();
       return true;
     }
@@ -265,6 +267,7 @@ class FilteredRun final : EngineRun {
     if (form_.ChkPreview.value() == 1 && sent > 0) {
       ui_.setPointer(Pointer::Default);
       if (!ShowPreview(ctx_)) {
+        markCancelled();
         discardPreview();
         progress_.unload();
         return true;
@@ -275,6 +278,7 @@ class FilteredRun final : EngineRun {
     const std::string cellData = cellData_.finish();
 
     if (numbers_.empty()) {
+      markNothingToSend();
       box("0 SMS Messages Sent", Buttons::OK, Icon::Information);
       reportLeftOut();
     } else {
@@ -283,7 +287,7 @@ class FilteredRun final : EngineRun {
       const std::size_t numberCount = CountNumbers(numbers_);
       const std::string body = buildRequest(cellData);
       const std::string reply =
-          ctx_.http().HttpPost(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body);
+          post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body, sent);
       const std::string shown = BulkAnswerText(reply, sent, false, ctx_.http());
       progress_.unload();
       box(shown, Buttons::OK, Icon::Information);
@@ -379,7 +383,7 @@ class FilteredRun final : EngineRun {
 
 }  // namespace
 
-bool FilteredSend(frmSendSMS& form, const std::string& formula) {
+SendOutcome FilteredSend(frmSendSMS& form, const std::string& formula) {
   return FilteredRun(form, formula).run();
 }
 

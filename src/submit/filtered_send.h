@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "send/send_outcome.h"
 
 namespace vlrs {
 
@@ -15,6 +16,6 @@ class frmSendSMS;
 // box that says what is wrong, and nothing is sent. Once the template has a placeholder, a cell that
 // cannot be read (a name that is no column) counts as empty, as does a value that does not fit its
 // field.
-bool FilteredSend(frmSendSMS& form, const std::string& formula);
+SendOutcome FilteredSend(frmSendSMS& form, const std::string& formula);
 
 }  // namespace vlrs

@@ -63,7 +63,10 @@ class GroupedRun final : EngineRun {
  public:
   explicit GroupedRun(frmSendSMS& form) : EngineRun(form) {}
 
-  bool run() {
+  SendOutcome run() { return result(walkAndSend()); }
+
+ private:
+  bool walkAndSend() {
     const std::int32_t first = WholeNumber(form_.txtStartRow.text());
     std::int32_t last = WholeNumber(form_.txtEndRow.text());
     scheduled_ = form_.chkSetScheduler.value() == 1;
@@ -94,7 +97,6 @@ class GroupedRun final : EngineRun {
     return afterWalk();
   }
 
- private:
   // One row of the walk; false when the run ended here.
   //  - A row whose group cell or mobile cell is empty is passed over and splits no group.
   //  - Any other row whose group value differs from the open group's ends that group.
@@ -191,6 +193,7 @@ class GroupedRun final : EngineRun {
   bool afterWalk() {
     if (form_.ChkPreview.value() == 1) {
       if (groups_.empty()) {
+        markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
         reportLeftOut();
         discardPreview();
@@ -199,6 +202,7 @@ class GroupedRun final : EngineRun {
       }
       ui_.setPointer(Pointer::Default);
       if (!ShowPreview(ctx_)) {
+        markCancelled();
         progress_.unload();
         discardPreview();
         return true;
@@ -222,6 +226,7 @@ class GroupedRun final : EngineRun {
 
     showProgress("Please wait - Sending SMS's");
     if (numbers.size() < kShortestNumberList) {
+      markNothingToSend();
       box(" 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.", Buttons::OK,
           Icon::Information);
       reportLeftOut();
@@ -247,8 +252,8 @@ class GroupedRun final : EngineRun {
           .scheduledAfterMinutes(form_.ScheduleMinutes);
     }
     const std::size_t numberCount = CountNumbers(numbers);
-    const std::string reply = ctx_.http().HttpPost(
-        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), request.release());
+    const std::string reply = post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime),
+                                   request.release(), static_cast<std::int64_t>(groupCount));
     const std::string shown =
         BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false, ctx_.http());
     progress_.unload();
@@ -272,7 +277,7 @@ class GroupedRun final : EngineRun {
 
 }  // namespace
 
-bool SendGroupedSMS(frmSendSMS& form) {
+SendOutcome SendGroupedSMS(frmSendSMS& form) {
   return GroupedRun(form).run();
 }
 

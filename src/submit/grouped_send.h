@@ -1,4 +1,5 @@
 #pragma once
+#include "send/send_outcome.h"
 
 namespace vlrs {
 
@@ -11,6 +12,6 @@ class frmSendSMS;
 // own text. The send form stays shown. True once the walk finished and its outcome was shown, or
 // when the preview was cancelled. A RuntimeError (a start row that is no number, a placeholder that
 // names no column) ends the run and goes to SendSMS's error handling.
-bool SendGroupedSMS(frmSendSMS& form);
+SendOutcome SendGroupedSMS(frmSendSMS& form);
 
 }  // namespace vlrs

@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "base/number_text.h"
-#include "base/runtime_error.h"
-#include "base/text.h"
 #include "send/frm_send_sms.h"
 #include "send/row_ranges.h"
 
@@ -30,24 +27,15 @@ void RowSelection::discard() {
   fromList_ = true;
 }
 
-std::int32_t WholeNumber(std::string_view text) {
-  const auto n = ParseNumber(text);
-  if (!n) throw RuntimeError(kErrTypeMismatch, "Type mismatch");
-  return ToInt32(*n);
-}
-
 std::optional<RowSelection> ReadRowSelection(frmSendSMS& form) {
-  if (form.optRows.value()) {
-    std::vector<std::int32_t> rows = ParseRowRanges(Trim(form.txtRows.text()));
-    if (rows.empty() || IsInvalidRowList(rows)) {
-      form.txtRows.setFocus();
-      return std::nullopt;
-    }
-    return RowSelection::List(std::move(rows));
+  auto choice = ReadRowChoice(form.optRows.value(), form.txtRows.text(), form.txtStartRow.text(),
+                              form.txtEndRow.text());
+  if (!choice) {
+    form.txtRows.setFocus();
+    return std::nullopt;
   }
-  const std::int32_t first = WholeNumber(form.txtStartRow.text());
-  const std::int32_t last = ToInt32(LeadingNumber(form.txtEndRow.text()));
-  return RowSelection::Span(first, last);
+  if (choice->isList) return RowSelection::List(std::move(choice->rows));
+  return RowSelection::Span(choice->first, choice->last);
 }
 
 }  // namespace vlrs

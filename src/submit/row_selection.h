@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "send/row_ranges.h"
+
 namespace vlrs {
 
 class frmSendSMS;
@@ -39,14 +41,9 @@ class RowSelection {
   std::size_t next_ = 0;
 };
 
-// A row box's text as a whole number, as the host converts it: a number rounded half to even, else
-// RuntimeError "Type mismatch" (or "Overflow" beyond 32 bits).
-std::int32_t WholeNumber(std::string_view text);
-
-// The rows the send form names: optRows selected gives the list of the trimmed txtRows text, else
-// txtStartRow (whole number) to the leading number of txtEndRow. Nothing when the range text is
-// empty or invalid; txtRows then has the focus and the caller shows its box. Throws RuntimeError
-// for a start row that is no number.
+// The rows the send form names (ReadRowChoice over optRows, txtRows, txtStartRow and txtEndRow). Nothing when
+// the range text is empty or invalid; txtRows then has the focus and the caller shows its box. Throws
+// RuntimeError for a start row that is no number.
 std::optional<RowSelection> ReadRowSelection(frmSendSMS& form);
 
 }  // namespace vlrs

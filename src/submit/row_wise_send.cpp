@@ -9,6 +9,7 @@
 
 #include "base/cp1252.h"
 #include "base/text.h"
+#include "formkit/send_titles.h"
 #include "gateway/url_encode.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
@@ -23,7 +24,6 @@
 #include "submit/placeholders.h"
 #include "submit/row_selection.h"
 #include "submit/schedule_moment.h"
-#include "submit/send_titles.h"
 #include "submit/text_replace.h"
 
 namespace vlrs {
@@ -48,8 +48,10 @@ class RowWiseRun final : EngineRun {
  public:
   explicit RowWiseRun(frmSendSMS& form) : EngineRun(form) {}
 
-  bool run() {
-    return catchingFailures([this] { return start(); });
+  SendOutcome run() {
+    const bool completed = catchingFailures([this] { return start(); });
+    if (grouped_) return *grouped_;
+    return result(completed);
   }
 
  private:
@@ -57,7 +59,10 @@ class RowWiseRun final : EngineRun {
   bool start() {
     ctx_.state.CancelRequested = false;
     if (!loggedIn()) return false;
-    if (form_.chkAdvance.value() == 1) return SendGroupedSMS(form_);
+    if (form_.chkAdvance.value() == 1) {
+      grouped_ = SendGroupedSMS(form_);
+      return grouped_->completed;
+    }
 
     scheduled_ = form_.chkSetScheduler.value() == 1;
     perRowSchedule_ = scheduled_ && form_.IsDynamicSchedule;
@@ -238,6 +243,7 @@ class RowWiseRun final : EngineRun {
                            Buttons::YesNo, Icon::Information,
                            dayFirst ? std::string(ui::kMessageTitle) : WebStyleTitle(ctx_));
       if (a != Answer::Yes) {
+        markCancelled();
         box("Column " + letters + std::to_string(r) + " contains older date.", Buttons::OK,
             Icon::Information);
         leaveEarly();
@@ -267,6 +273,7 @@ class RowWiseRun final : EngineRun {
         ctx_.state.PreviewConfirmed = false;
         ui_.showModal(ctx_.form<frmPreviewSMS>());
         if (!ctx_.state.PreviewConfirmed) {
+          markCancelled();
           discardLists();
           progress_.unload();
           showSendForm();
@@ -274,6 +281,7 @@ class RowWiseRun final : EngineRun {
         }
         ui_.setPointer(Pointer::Hourglass);
       } else {
+        markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
         reportLeftOut();
         discardLists();
@@ -285,6 +293,7 @@ class RowWiseRun final : EngineRun {
     discardPreview();
 
     if (numbers_.empty()) {
+      markNothingToSend();
       box("0 SMS Messages Sent\nThere are no Mobilenumbers available in specified colum.", Buttons::OK,
           Icon::Information);
       reportLeftOut();
@@ -297,8 +306,8 @@ class RowWiseRun final : EngineRun {
     const std::string body = buildRequest(numberCount);
     showProgress("Please wait - Sending SMS...");
     if (cancelled()) return false;
-    const std::string reply = ctx_.http().HttpPost(
-        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body);
+    const std::string reply = post(
+        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body, acceptedCount_);
     const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
     progress_.unload();
     box(shown, Buttons::OK, Icon::Information);
@@ -367,9 +376,11 @@ class RowWiseRun final : EngineRun {
     showSendForm();
     ui_.setPointer(Pointer::Default);
     discardLists();
-    ui_.messageBox(description, Buttons::OK, Icon::Information, ui::kMessageTitle);
+    failureBox(description);
   }
 
+  // The grouped send's outcome, when "Advance Options" handed the run over.
+  std::optional<SendOutcome> grouped_;
   bool perRowSchedule_ = false;
   RowSelection rows_;
   std::string template_;
@@ -393,7 +404,7 @@ class RowWiseRun final : EngineRun {
 
 }  // namespace
 
-bool RowWiseSend(frmSendSMS& form) {
+SendOutcome RowWiseSend(frmSendSMS& form) {
   return RowWiseRun(form).run();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "send/send_outcome.h"
 
 namespace vlrs {
 
@@ -10,6 +11,6 @@ class frmSendSMS;
 // is ticked. True when a request was posted and its answer shown, or when no row had a number; false
 // when the run stopped early or failed. The send form is hidden during the walk and shown again on
 // every way out.
-bool RowWiseSend(frmSendSMS& form);
+SendOutcome RowWiseSend(frmSendSMS& form);
 
 }  // namespace vlrs

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "send/frm_send_sms.h"
 #include "send/send_engine.h"
 #include "shell/context.h"
 #include "submit/filtered_send.h"
@@ -13,8 +14,8 @@ namespace {
 
 class SubmitSendEngine final : public SendEngine {
  public:
-  bool SendSMS(frmSendSMS& form) override { return RowWiseSend(form); }
-  bool SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
+  SendOutcome SendSMS(frmSendSMS& form) override { return RowWiseSend(form); }
+  SendOutcome SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
     return FilteredSend(form, formula);
   }
 };
@@ -22,7 +23,7 @@ class SubmitSendEngine final : public SendEngine {
 }  // namespace
 
 void InstallSendEngines(Context& ctx) {
-  ctx.provide<SendEngine>(std::make_shared<SubmitSendEngine>());
+  UseSendEngine(ctx, std::make_shared<SubmitSendEngine>());
 }
 
 }  // namespace vlrs

@@ -4,8 +4,8 @@ namespace vlrs {
 
 class Context;
 
-// Makes the submission engines of this layer the send form's SendEngine: SendSMS is the row-wise send
-// (and the grouped send behind "Advance Options"), SendFilterSMS the filtered send.
+// Makes the send form with the submission engines of this layer: SendSMS is the row-wise send (and
+// the grouped send behind "Advance Options"), SendFilterSMS the filtered send.
 void InstallSendEngines(Context& ctx);
 
 }  // namespace vlrs

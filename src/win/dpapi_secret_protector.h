@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/secret_protector.h"
+#include "ports/secret_protector.h"
 
 namespace vlrs::win {
 

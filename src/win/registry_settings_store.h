@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace vlrs::win {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "ports/http_client.h"
 #include "shell/global_state.h"
-#include "shell/http_client.h"
 #include "ui/ui_port.h"
 
 namespace vlrs::win {

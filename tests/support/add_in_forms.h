@@ -3,9 +3,9 @@
 // built yet are left out.
 #include "account/frm_login.h"
 #include "account/frm_proxy_settings.h"
+#include "formkit/frm_display.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
-#include "shell/frm_display.h"
 #if __has_include("reports/frm_dr.h")
 #include "reports/frm_dr.h"
 #endif

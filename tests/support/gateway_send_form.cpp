@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "host/workbook_files.h"
 #include "platform/curl_http_client.h"
 #include "shell/gateway_address.h"
-#include "shell/workbook_files.h"
 #include "submit/send_engines.h"
 #include "support/headless_context.h"
 

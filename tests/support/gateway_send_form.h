@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "host/memory_host.h"
 #include "send/frm_send_sms.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
 #include "support/gateway_suite.h"
 #include "ui/headless_ui.h"
 

@@ -5,9 +5,9 @@
 
 #include "fill/application_factory.h"
 #include "platform/curl_http_client.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
+#include "ports/random.h"
 #include "shell/context.h"
-#include "shell/random.h"
 
 namespace vlrs::testing {
 

@@ -10,9 +10,9 @@
 #include "addin/addin.h"
 #include "base/date_time.h"
 #include "gateway/send_journal.h"
-#include "shell/memory_command_bars.h"
-#include "shell/memory_host.h"
-#include "shell/settings_store.h"
+#include "host/memory_command_bars.h"
+#include "host/memory_host.h"
+#include "ports/settings_store.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {

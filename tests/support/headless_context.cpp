@@ -3,7 +3,7 @@
 #include <deque>
 #include <utility>
 
-#include "shell/random.h"
+#include "ports/random.h"
 
 namespace vlrs::testing {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/date_time.h"
-#include "shell/clock.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
+#include "ports/clock.h"
+#include "ports/settings_store.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {

@@ -15,8 +15,8 @@
 #include "app/qt_file_filter.h"
 #include "app/qt_look.h"
 #include "gui/support/desktop_fixture.h"
+#include "host/memory_host.h"
 #include "shell/frm_add_in.h"
-#include "shell/memory_host.h"
 #include "support/add_in_forms.h"
 #include "ui/controls.h"
 

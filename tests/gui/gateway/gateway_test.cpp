@@ -10,11 +10,11 @@
 
 #include "account/frm_login.h"
 #include "gui/support/desktop_fixture.h"
+#include "host/memory_host.h"
 #include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
 #include "platform/workbook_files_disk.h"
 #include "send/frm_send_sms.h"
-#include "shell/memory_host.h"
 
 namespace vlrs::guitest {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/sheet_model.h"
 #include "app/workbook_view.h"
 #include "gui/support/desktop_fixture.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::guitest {
 namespace {
@@ -107,6 +107,23 @@ TEST_F(GridTest, EachSheetKeepsItsOwnColumnWidths) {
   book.activate(book.sheet(2));
   window().refresh();
   EXPECT_EQ(header->sectionSize(0), 250);
+}
+
+TEST_F(GridTest, ColumnsTakeTheWidthsTheFileGivesAndKeepTheUsersWidths) {
+  MemoryWorkbook& book = app().newWorkbook(1);
+  MemorySheet& sheet = book.sheet(1);
+  sheet.setColumnWidth(2, 20.0);            // a wide mobile-number column
+  sheet.setColumnWidth(3, 9.140625, true);  // hidden
+  sheet.setValueAsTyped({1, 2}, "447700900123");
+  window().refresh();
+  QHeaderView* header = table().horizontalHeader();
+  EXPECT_EQ(header->sectionSize(0), 64);  // the standard width
+  EXPECT_EQ(header->sectionSize(1), qt::WorkbookView::PixelsFromCharacters(20.0));
+  EXPECT_EQ(header->sectionSize(2), 0);
+  EXPECT_EQ(qt::WorkbookView::PixelsFromCharacters(9.140625), 64);  // as files store the standard width
+  header->resizeSection(3, 120);
+  ASSERT_TRUE(sheet.columnWidth(4).has_value());
+  EXPECT_EQ(qt::WorkbookView::PixelsFromCharacters(*sheet.columnWidth(4)), 120);
 }
 
 // Fits when the text has at most `n` characters.

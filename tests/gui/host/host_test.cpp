@@ -19,7 +19,7 @@
 #include "app/sheet_model.h"
 #include "app/workbook_view.h"
 #include "gui/support/desktop_fixture.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::guitest {
 namespace {

@@ -69,6 +69,18 @@ TEST_F(AddinRootTest, ALoginFromTheMenuSwitchesTheMenuAndASendFromItsFormReaches
   form.cmdSend.click();
 
   EXPECT_EQ(host().ui->lastBox().text, "2 SMS Messages Sent");
+  EXPECT_EQ(form.LastOutcome.kind, SendOutcome::Kind::Posted);
+  EXPECT_EQ(form.LastOutcome.accepted, 2);
+  EXPECT_EQ(form.LastOutcome.gatewayReply, "000");
+  EXPECT_EQ(form.LastOutcome.box, "2 SMS Messages Sent");
+
+  // A refused input is an outcome too, with the box the form showed.
+  form.txtMsg.setText(" ");
+  form.cmdSend.click();
+  EXPECT_EQ(form.LastOutcome.kind, SendOutcome::Kind::Refused);
+  EXPECT_EQ(form.LastOutcome.box, "Please enter message");
+  EXPECT_EQ(host().ui->lastBox().text, "Please enter message");
+  EXPECT_EQ(gateway().outbox().size(), 2u);
   const auto outbox = gateway().outbox();
   ASSERT_EQ(outbox.size(), 2u);
   EXPECT_EQ(outbox[0].at("text"), "Hello north");

@@ -5,7 +5,7 @@
 
 #include "cli_fixture.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "host/memory_host.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_host.h"
 #include "support/wall_clock.h"
 
 namespace vlrs::testing {

@@ -8,7 +8,7 @@
 #include "cli_fixture.h"
 #include "gateway/url_encode.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::testing {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "cli_fixture.h"
 #include "gateway/url_encode.h"
+#include "host/memory_host.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_host.h"
 
 namespace vlrs::testing {
 namespace {

@@ -204,11 +204,13 @@ TEST(OpenpyxlFeatures, WhatTheModelCannotKeepIsNoted) {
                               });
   EXPECT_TRUE(book->sheet(1).bold({1, 1}));
   EXPECT_EQ(book->sheet(3).value({1, 1}), CellValue::Text("secret"));
+  EXPECT_TRUE(book->sheet(3).hidden());
+  EXPECT_FALSE(book->sheet(1).hidden());
 
   const WorkbookFeatures f = files.unkeptFeaturesOf(FilesData("openpyxl-features.xlsx"));
-  for (UnkeptFeature expected : {UnkeptFeature::Charts, UnkeptFeature::Comments, UnkeptFeature::MergedCells,
-                                 UnkeptFeature::ChartSheets, UnkeptFeature::HiddenSheets,
-                                 UnkeptFeature::Hyperlinks, UnkeptFeature::FrozenPanes}) {
+  for (UnkeptFeature expected :
+       {UnkeptFeature::Charts, UnkeptFeature::Comments, UnkeptFeature::MergedCells,
+        UnkeptFeature::ChartSheets, UnkeptFeature::Hyperlinks, UnkeptFeature::FrozenPanes}) {
     EXPECT_TRUE(f.has(expected)) << FeatureDescription(expected);
   }
   EXPECT_FALSE(f.has(UnkeptFeature::DefinedNames)) << "an empty <definedNames/> names nothing";
@@ -247,7 +249,7 @@ TEST(HandMadePackage, RelationshipsOrderCaseAndActiveSheet) {
   ExpectCells(book->sheet(4), {{"D4", CellValue::Number(4), "4"}});
   const WorkbookFeatures f = files.unkeptFeaturesOf(FilesData("handmade-package.xlsx"));
   EXPECT_TRUE(f.has(UnkeptFeature::ChartSheets));
-  EXPECT_TRUE(f.has(UnkeptFeature::HiddenSheets));
+  EXPECT_FALSE(f.has(UnkeptFeature::HiddenSheets)) << "the model keeps them hidden";
 }
 
 TEST(Adapter, UnknownExtensionsAndMissingFiles) {

@@ -11,6 +11,7 @@
 #include "platform/workbook_files_disk.h"
 #include "platform/workbook_save_plan.h"
 #include "unit/files/files_test_support.h"
+#include "unit/files/xls_test_writer.h"
 
 namespace vlrs {
 namespace {
@@ -20,18 +21,20 @@ struct Shown {
   std::string text;
   bool bold;
   std::string formula;
+  bool italic = false;
   bool operator==(const Shown&) const = default;
 };
 
 void PrintTo(const Shown& s, std::ostream* os) {
   PrintTo(s.value, os);
-  *os << " \"" << s.text << "\"" << (s.bold ? " bold" : "") << (s.formula.empty() ? "" : " " + s.formula);
+  *os << " \"" << s.text << "\"" << (s.bold ? " bold" : "") << (s.italic ? " italic" : "")
+      << (s.formula.empty() ? "" : " " + s.formula);
 }
 
 std::map<std::pair<int, int>, Shown> Cells(MemorySheet& sheet) {
   std::map<std::pair<int, int>, Shown> out;
   sheet.forEachCell([&](const CellAddress& a, const CellView& c) {
-    out[{a.row, a.column}] = Shown{c.value, sheet.text(a), c.bold, std::string(c.formula)};
+    out[{a.row, a.column}] = Shown{c.value, sheet.text(a), c.bold, std::string(c.formula), c.italic};
   });
   return out;
 }
@@ -58,6 +61,9 @@ TEST_P(RoundTrip, KeepsSheetsValuesTextsBoldAndFormulas) {
   auto again = files.load(saved, false);
 
   ASSERT_EQ(SheetNames(*again), SheetNames(*original));
+  for (int i = 1; i <= original->sheetCount(); ++i) {
+    EXPECT_EQ(again->sheet(i).hidden(), original->sheet(i).hidden()) << original->sheet(i).name();
+  }
   EXPECT_EQ(again->activeSheet()->name(), original->activeSheet()->name());
   for (int i = 1; i <= original->sheetCount(); ++i) {
     auto before = Cells(original->sheet(i));
@@ -95,6 +101,38 @@ INSTANTIATE_TEST_SUITE_P(PeerFiles, RoundTrip,
                            return name;
                          });
 
+// Workbooks that count days from 1904: read, saved (the writer counts from 1900), read again, every
+// date is the same moment, and a new sheet added before the save changes nothing.
+TEST(RoundTrip, DatesOf1904WorkbooksKeepTheirMoments) {
+  TempDir dir;
+  xlstest::XlsBook mac;
+  mac.globals = xlstest::Rec(0x0022, xlstest::Le16(1));
+  mac.xfs = {{0, 14}, {0, 22}};
+  mac.sheets[0].records = xlstest::Rec(0x0203, xlstest::CellAt(0, 0, 1) + xlstest::F64(0)) +
+                          xlstest::Rec(0x0203, xlstest::CellAt(1, 0, 2) + xlstest::F64(41274 + 0.5));
+  const auto xls = dir.write("mac.xls", xlstest::XlsFile(mac));
+  for (const std::filesystem::path& source :
+       {FilesData("openpyxl-1904.xlsx"), FilesData("libreoffice-1904.xlsx"), xls}) {
+    DiskWorkbookFiles files;
+    auto original = files.load(source, true);
+    original->addSheetAfter(original->sheet(1)).rename("Delivery Report");
+    const auto saved = dir / "saved.xlsx";
+    files.save(*original, saved);
+    auto again = files.load(saved, false);
+    std::size_t dates = 0;
+    original->sheet(1).forEachCell([&](const CellAddress& a, const CellView& c) {
+      if (c.value.kind() != CellValue::Kind::DateTime) return;
+      ++dates;
+      EXPECT_EQ(again->sheet(1).value(a), c.value) << source.filename() << " " << CellAddressText(a);
+    });
+    EXPECT_GE(dates, 2u) << source.filename();
+  }
+  DiskWorkbookFiles files;
+  auto book = files.load(xls, true);
+  EXPECT_EQ(book->sheet(1).value({1, 1}), CellValue::Date(At(1904, 1, 1)));
+  EXPECT_EQ(book->sheet(1).value({2, 1}), CellValue::Date(At(2017, 1, 1, 12)));
+}
+
 TEST(RoundTrip, NewSheetsAndEveryKindOfCellAreSaveable) {
   TempDir dir;
   DiskWorkbookFiles files;
@@ -115,6 +153,13 @@ TEST(RoundTrip, NewSheetsAndEveryKindOfCellAreSaveable) {
   report.setFormula({3, 3}, "=C2*2", CellValue::Number(2469));
   report.setFormula({3, 4}, "=\"a\"&\"b\"", CellValue::Text("ab"));
   report.setValue({3, 300}, CellValue::Number(300));  // beyond "IV"
+  CellData slanted;
+  slanted.value = CellValue::Text("slanted");
+  slanted.bold = true;
+  slanted.italic = true;
+  report.putCell({4, 1}, slanted);
+  report.setColumnWidth(2, 25.5);
+  report.setColumnWidth(3, 9.140625, true);
   const auto path = dir / "Book1.xlsx";
   files.save(book, path);
 
@@ -125,6 +170,10 @@ TEST(RoundTrip, NewSheetsAndEveryKindOfCellAreSaveable) {
   EXPECT_EQ(again->sheet(2).text({2, 3}), "1,234.50");
   EXPECT_EQ(again->sheet(2).text({2, 4}), "12/18/2026 1:05:30 PM");
   EXPECT_EQ(again->sheet(2).text({2, 5}), "6:30:00 AM");
+  EXPECT_TRUE(again->sheet(2).italic({4, 1}));
+  EXPECT_NEAR(again->sheet(2).columnWidth(2).value_or(0), 25.5, 1.0 / 7);
+  EXPECT_TRUE(again->sheet(2).columnHidden(3));
+  EXPECT_FALSE(again->sheet(2).columnHidden(2));
 }
 
 TEST(Saving, ReadOnlyWorkbookRefusesItsOwnFile) {

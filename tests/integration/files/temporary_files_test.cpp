@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/memory_host.h"
 #include "platform/workbook_atomic_file.h"
 #include "platform/workbook_files_disk.h"
-#include "shell/memory_host.h"
 #include "support/temp_dir.h"
 
 namespace vlrs {

@@ -12,11 +12,11 @@
 
 #include "fill/application_factory.h"
 #include "fill/frm_client_mno_map.h"
+#include "formkit/frm_display.h"
+#include "host/memory_host.h"
 #include "platform/workbook_files_disk.h"
 #include "platform/xlsx_writer.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
-#include "shell/memory_host.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {
@@ -92,7 +92,7 @@ class FillFilesTest : public ::testing::Test {
     book->addSheet("Orders");
     destinationBook_ = &host_->addWorkbook(std::move(book));
     orders_ = &destinationBook_->sheet(1);
-    ctx_.provide<ApplicationFactory>(factory_);
+    UseApplicationFactory(ctx_, factory_);
   }
 
   // Writes a source workbook with the sheet "Numbers" (client IDs in A, numbers in B) and gives

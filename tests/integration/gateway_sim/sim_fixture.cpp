@@ -9,7 +9,7 @@
 #include "base/cp1252.h"
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
-#include "shell/random.h"
+#include "ports/random.h"
 
 namespace vlrs::sim::testing {
 

@@ -7,11 +7,11 @@
 #include "platform/ini_settings_store.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/workbook_files_disk.h"
+#include "ports/clock.h"
+#include "ports/random.h"
+#include "ports/settings_store.h"
 #include "send/frm_send_sms.h"
-#include "shell/clock.h"
 #include "shell/gateway_address.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
 #include "submit/send_engines.h"
 
 namespace vlrs::testing {

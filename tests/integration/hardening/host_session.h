@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/memory_host.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs {

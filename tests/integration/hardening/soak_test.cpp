@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "formkit/frm_display.h"
 #include "host_session.h"
 #include "integration/transport/loopback.h"
 #include "platform/workbook_files_disk.h"
 #include "resident_memory.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
-#include "shell/frm_display.h"
 #include "support/gateway_suite.h"
 #include "support/temp_dir.h"
 

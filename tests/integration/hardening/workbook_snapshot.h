@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 namespace vlrs::testing {
 

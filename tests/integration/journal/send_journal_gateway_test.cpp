@@ -18,17 +18,17 @@
 #include "gateway/journaling_http_client.h"
 #include "gateway/status_texts.h"
 #include "gateway/url_encode.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 #include "platform/curl_http_client.h"
 #include "platform/sqlite_send_journal.h"
+#include "ports/clock.h"
+#include "ports/random.h"
+#include "ports/settings_store.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
-#include "shell/clock.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
 #include "submit/send_engines.h"
 #include "support/local_gateway.h"
 #include "support/temp_dir.h"
@@ -61,9 +61,10 @@ struct SendStation {
     auto uiPort = std::make_unique<ui::HeadlessUi>();
     ui = uiPort.get();
     ctx.setUi(std::move(uiPort));
-    ctx.setHttp(std::make_unique<JournalingHttpClient>(transport(ctx, *ui), ctx, [journalFile] {
-      return std::make_unique<SqliteSendJournal>(journalFile);
-    }));
+    auto journaling = std::make_unique<JournalingHttpClient>(
+        transport(ctx, *ui), ctx, [journalFile] { return std::make_unique<SqliteSendJournal>(journalFile); });
+    ctx.setResendCheck(journaling.get());
+    ctx.setHttp(std::move(journaling));
     ctx.setSettings(std::make_unique<MemorySettingsStore>());
     auto clockPort = std::make_unique<FixedClock>(kNow);
     clock = clockPort.get();

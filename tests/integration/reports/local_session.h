@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "host/memory_host.h"
 #include "platform/curl_http_client.h"
 #include "platform/workbook_files_disk.h"
+#include "ports/clock.h"
+#include "ports/random.h"
+#include "ports/settings_store.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
-#include "shell/clock.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
 #include "submit/send_engines.h"
 #include "support/wall_clock.h"
 #include "ui/headless_ui.h"

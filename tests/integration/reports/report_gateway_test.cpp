@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formkit/frm_display.h"
 #include "integration/reports/local_session.h"
 #include "reports/frm_dr.h"
-#include "shell/frm_display.h"
 #include "shell/settings_keys.h"
 #include "support/gateway_process.h"
 #include "support/temp_dir.h"

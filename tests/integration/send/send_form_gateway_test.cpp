@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 #include "platform/curl_http_client.h"
+#include "ports/clock.h"
+#include "ports/random.h"
+#include "ports/settings_store.h"
 #include "send/frm_send_sms.h"
 #include "send/send_engine.h"
 #include "shell/build_constants.h"
-#include "shell/clock.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
 #include "support/gateway_process.h"
 #include "ui/headless_ui.h"
 
@@ -27,13 +27,13 @@ using Names = std::vector<std::string>;
 using testing::GatewayProcess;
 
 struct CountingEngine : SendEngine {
-  bool SendSMS(frmSendSMS&) override {
+  SendOutcome SendSMS(frmSendSMS&) override {
     ++sends;
-    return true;
+    return {};
   }
-  bool SendFilterSMS(frmSendSMS&, const std::string&) override {
+  SendOutcome SendFilterSMS(frmSendSMS&, const std::string&) override {
     ++sends;
-    return true;
+    return {};
   }
   int sends = 0;
 };
@@ -62,7 +62,7 @@ class Session {
     ctx.state.IsLoggedIn = true;
     auto e = std::make_shared<CountingEngine>();
     engine = e.get();
-    ctx.provide<SendEngine>(e);
+    UseSendEngine(ctx, e);
   }
 
   frmSendSMS& open() {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "formkit/frm_display.h"
 #include "gateway/status_texts.h"
 #include "gateway/url_encode.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
 #include "shell/build_constants.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
 #include "support/gateway_send_form.h"
 #include "ui/headless_ui.h"
 

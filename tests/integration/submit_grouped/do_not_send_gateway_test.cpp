@@ -32,7 +32,7 @@ class DoNotSendGatewayTest : public GatewaySendTest {
     auto source = std::make_shared<DoNotSendSource>();
     source->open = [this] { return std::make_unique<SqliteDoNotSendList>(journal()); };
     source->onLeftOut = [this](const std::vector<LeftOutRow>& rows) { told.push_back(rows); };
-    ctx.provide<DoNotSendSource>(std::move(source));
+    ctx.setDoNotSendSource(std::move(source));
   }
 
   std::filesystem::path journal() const { return dir.path() / "journal.sqlite"; }
@@ -241,7 +241,7 @@ TEST_F(DoNotSendGatewayTest, AListThatCannotBeReadSendsNothing) {
   source->open = [this] {
     return std::make_unique<SqliteDoNotSendList>(dir.path() / "missing" / "j.sqlite");
   };
-  ctx.provide<DoNotSendSource>(std::move(source));
+  ctx.setDoNotSendSource(std::move(source));
   for (const Engine engine : {Engine::RowWise, Engine::Grouped, Engine::Filtered}) {
     SCOPED_TRACE(static_cast<int>(engine));
     gateway().reset();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "formkit/frm_display.h"
 #include "shell/build_constants.h"
-#include "shell/frm_display.h"
 #include "support/gateway_send_form.h"
 
 namespace vlrs::testing {

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
+#include "ports/clock.h"
+#include "ports/random.h"
+#include "ports/secret_protector.h"
+#include "ports/settings_store.h"
 #include "scripted_http_client.h"
-#include "shell/clock.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/secret_protector.h"
-#include "shell/settings_store.h"
-#include "shell/workbook_files.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "base/runtime_error.h"
+#include "host/memory_command_bars.h"
 #include "shell/context.h"
 #include "shell/frm_add_in.h"
-#include "shell/memory_command_bars.h"
 #include "shell/menu_state.h"
 #include "ui/headless_ui.h"
 
@@ -87,8 +87,19 @@ TEST_F(CommandBarsTest, MenuStatesSwitchOnlyTheirItems) {
 
 TEST(MenuStateThroughContext, NothingHappensWithoutAnAddIn) {
   Context ctx;
-  EXPECT_NO_THROW(ApplyLoggedInMenuState(ctx));
-  EXPECT_NO_THROW(ApplyLoggedOutMenuState(ctx));
+  EXPECT_NO_THROW(ctx.notifyLogin(true));
+  EXPECT_NO_THROW(ctx.notifyLogin(false));
+}
+
+TEST(MenuStateThroughContext, EveryListenerHearsEachLoginUntilRemoved) {
+  Context ctx;
+  std::vector<bool> heard;
+  const int key = ctx.addLoginListener([&heard](bool in) { heard.push_back(in); });
+  ctx.notifyLogin(true);
+  ctx.notifyLogin(false);
+  ctx.removeLoginListener(key);
+  ctx.notifyLogin(true);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 TEST(AddInPictures, SixFacesOfTheirSizesNeverShown) {

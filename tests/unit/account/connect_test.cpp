@@ -10,8 +10,8 @@
 #include "account/frm_proxy_settings.h"
 #include "account_fixture.h"
 #include "base/runtime_error.h"
+#include "host/memory_command_bars.h"
 #include "shell/frm_add_in.h"
-#include "shell/memory_command_bars.h"
 #include "shell/settings_keys.h"
 
 namespace vlrs {
@@ -430,7 +430,7 @@ TEST_F(ConnectTest, ClicksAfterTheAddInIsGoneDoNothing) {
   connect();
   MemoryCommandBarButton& login = item("Login");
   addin_.reset();
-  EXPECT_EQ(ctx_.service<MenuState>(), nullptr);
+  EXPECT_EQ(ctx_.loginListenerCount(), 0u) << "no login reaches the gone menu";
   login.click();
   EXPECT_TRUE(ui_->modalForms().empty());
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/http_client.h"
+#include "ports/http_client.h"
 
 namespace vlrs::testing {
 

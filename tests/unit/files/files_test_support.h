@@ -54,6 +54,7 @@ class RecordingSink : public WorkbookSink {
   struct Sheet {
     std::string name;
     std::map<std::pair<int, int>, CellData> cells;  // (row, column)
+    bool hidden = false;
   };
 
   void beginSheet(std::string_view name) override { sheets.push_back(Sheet{std::string(name), {}}); }
@@ -62,6 +63,7 @@ class RecordingSink : public WorkbookSink {
     sheets.back().cells[{a.row, a.column}] = std::move(data);
   }
   void activateSheet(int position) override { active = position; }
+  void hideSheet() override { sheets.back().hidden = true; }
 
   const CellData* find(std::size_t sheet, int row, int column) const {
     const auto& cells = sheets.at(sheet).cells;

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "host/memory_host.h"
 #include "platform/workbook_features.h"
 #include "platform/workbook_save_plan.h"
-#include "shell/memory_host.h"
 
 namespace vlrs {
 namespace {

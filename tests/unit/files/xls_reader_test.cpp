@@ -8,7 +8,7 @@
 
 #include "base/runtime_error.h"
 #include "platform/xls_reader.h"
-#include "shell/number_format.h"
+#include "host/number_format.h"
 #include "unit/files/files_test_support.h"
 #include "unit/files/xls_test_writer.h"
 
@@ -190,9 +190,11 @@ class ColumnSink : public RecordingSink {
 TEST(XlsWorkbook, SheetsInOrderWithColumnWidthsAndTheActiveSheet) {
   XlsBook book;
   book.sheets = {
-      XlsSheet{"First", Rec(kColInfo, Le16(1) + Le16(2) + Le16(20 * 256) + Le16(0) + Le16(1) + Le16(0))},
+      XlsSheet{"First", Rec(kColInfo, Le16(1) + Le16(2) + Le16(20 * 256) + Le16(0) + Le16(1) + Le16(0)) +
+                            Rec(kLabel, CellAt(0, 0, 1) + Str8("slanted"))},
       XlsSheet{"Hidden", Rec(kNumber, CellAt(65535, 255, 0) + F64(1)), 1}, XlsSheet{"Chart", "", 0, 2}};
   book.globals = Rec(0x003D, std::string(10, '\0') + Le16(1) + std::string(6, '\0'));
+  book.xfs = {{2, 0}};  // the italic font
   TempDir dir;
   ColumnSink sink;
   const WorkbookFeatures features = ReadXls(dir.write("b.xls", XlsFile(book)), sink);
@@ -201,7 +203,12 @@ TEST(XlsWorkbook, SheetsInOrderWithColumnWidthsAndTheActiveSheet) {
   EXPECT_NE(sink.find(1, 65536, 256), nullptr);
   EXPECT_EQ(sink.active, 2);
   EXPECT_EQ(sink.widths, (std::vector<ColumnSink::Width>{{2, 20, true}, {3, 20, true}}));
-  EXPECT_TRUE(features.has(UnkeptFeature::HiddenSheets));
+  EXPECT_TRUE(sink.sheets[1].hidden);
+  ASSERT_NE(sink.find(0, 1, 1), nullptr);
+  EXPECT_TRUE(sink.find(0, 1, 1)->italic);
+  EXPECT_FALSE(sink.find(0, 1, 1)->bold);
+  EXPECT_FALSE(features.has(UnkeptFeature::FillsAndBorders)) << "italic is kept";
+  EXPECT_FALSE(sink.sheets[0].hidden);
   EXPECT_TRUE(features.has(UnkeptFeature::ChartSheets));
   EXPECT_FALSE(features.has(UnkeptFeature::Formulas));
 }

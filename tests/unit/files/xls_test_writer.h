@@ -4,6 +4,7 @@
 // little-endian as the format wants.
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,10 +170,21 @@ inline CompoundImage Compound(const std::vector<std::pair<std::u16string, std::s
   for (std::size_t at = 128 * (streams.size() + 1); at < 512; at += 128)
     dir.replace(at + 0x44, 12, std::string(12, '\xFF'));
   sectors[1] = dir;
-  fat.resize(128, kFree);
-  std::string fatSector;
-  for (const std::uint32_t f : fat) fatSector += Le32(f);
-  sectors[0] = fatSector;
+  // Sector 0 holds the first 128 FAT entries; a larger file gets more FAT sectors at its end (up to
+  // the 109 the header lists, about 7 MB).
+  std::vector<std::uint32_t> fatSectors{0};
+  while (sectors.size() > fatSectors.size() * 128) {
+    fatSectors.push_back(static_cast<std::uint32_t>(sectors.size()));
+    sectors.emplace_back(512, '\0');
+    fat.push_back(kFatSect);
+  }
+  if (fatSectors.size() > 109) throw std::length_error("more than the header's 109 FAT sectors");
+  fat.resize(fatSectors.size() * 128, kFree);
+  for (std::size_t k = 0; k < fatSectors.size(); ++k) {
+    std::string fatSector;
+    for (std::size_t i = 0; i < 128; ++i) fatSector += Le32(fat[k * 128 + i]);
+    sectors[fatSectors[k]] = fatSector;
+  }
 
   std::string header(512, '\0');
   header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
@@ -181,14 +193,15 @@ inline CompoundImage Compound(const std::vector<std::pair<std::u16string, std::s
   header.replace(0x1C, 2, Le16(0xFFFE));
   header.replace(0x1E, 2, Le16(9));
   header.replace(0x20, 2, Le16(6));
-  header.replace(0x2C, 4, Le32(1));
+  header.replace(0x2C, 4, Le32(static_cast<std::uint32_t>(fatSectors.size())));
   header.replace(0x30, 4, Le32(1));
   header.replace(0x38, 4, Le32(4096));
   header.replace(0x3C, 4, Le32(miniFat.empty() ? kEnd : 2));
   header.replace(0x40, 4, Le32(miniFat.empty() ? 0 : 1));
   header.replace(0x44, 4, Le32(kEnd));
-  header.replace(0x4C, 4, Le32(0));
-  for (std::size_t i = 1; i < 109; ++i) header.replace(0x4C + 4 * i, 4, Le32(kFree));
+  for (std::size_t i = 0; i < 109; ++i) {
+    header.replace(0x4C + 4 * i, 4, Le32(i < fatSectors.size() ? fatSectors[i] : kFree));
+  }
   image.bytes = header;
   for (const std::string& s : sectors) image.bytes += s;
   return image;

@@ -11,10 +11,10 @@
 #include "base/runtime_error.h"
 #include "fill/application_factory.h"
 #include "fill/frm_client_mno_map.h"
+#include "formkit/frm_display.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
 #include "ui/headless_ui.h"
 
 namespace vlrs::testing {
@@ -89,7 +89,7 @@ class FillFormTest : public ::testing::Test {
     destinationBook_ = &host_->addWorkbook(std::move(book));
     orders_ = &destinationBook_->sheet(1);
     factory_ = std::make_shared<RecordingFactory>(books_);
-    ctx_.provide<ApplicationFactory>(factory_);
+    UseApplicationFactory(ctx_, factory_);
   }
 
   // A source file with one sheet "Numbers" (and more, when named) holding those rows from row 1.

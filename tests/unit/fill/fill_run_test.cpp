@@ -94,7 +94,7 @@ TEST_F(FillRun, AFileThatCannotBeOpenedShowsItsError) {
 }
 
 TEST_F(FillRun, WithoutAFactoryTheBrowseSaysTheApplicationCannotStart) {
-  ctx_.provide<ApplicationFactory>(nullptr);
+  UseApplicationFactory(ctx_, nullptr);
   frmClient_MNO_Map& form = openForm();
   browse(form, "/data/Phones.xlsx");
   ASSERT_EQ(ui_->boxes().size(), 1u);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "fill/fill_walk.h"
 #include "unit/fill/fill_fixture.h"
 
@@ -100,6 +101,30 @@ MobileLookup LookupOf(std::initializer_list<std::pair<std::string_view, std::str
   MobilePairs pairs;
   for (const auto& [id, mobile] : list) pairs.add(id, mobile);
   return MobileLookup(std::move(pairs));
+}
+
+// A client ID or number that is a formula never calculated stops the fill, naming the cell; in the
+// destination before any cell is written.
+TEST_F(FillWalk, AnUncalculatedFormulaStopsTheFillBeforeAnythingIsWritten) {
+  const auto expectRefusal = [](const std::function<void()>& walk, const char* cell) {
+    try {
+      walk();
+      FAIL() << "no refusal for " << cell;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.description(), std::string("Cell ") + cell +
+                                     " holds a formula that was never calculated. Open and save the workbook "
+                                     "in a spreadsheet program, then try again.");
+    }
+  };
+  PutRow(source_, 1, {{"A", T("id1")}, {"B", T("111")}});
+  source_.setFormula({2, kB}, "=B1+1");
+  expectRefusal([&] { ReadMobileLookup(source_, kA, kB, {}); }, "B2");
+
+  MobileLookup lookup = ReadMobileLookup(source_, kA, kA, {});
+  PutRow(destination_, 1, {{"A", T("id1")}});
+  destination_.setFormula({3, kA}, "=A1");
+  expectRefusal([&] { FillMobileColumn(destination_, kA, kC, lookup, {}); }, "A3");
+  EXPECT_EQ(destination_.cellCount(), 2u) << "nothing written";
 }
 
 TEST(MobileLookupIndex, KeepsTheFirstNumberOfAnIdAndComparesExactly) {

@@ -4,7 +4,7 @@
 
 #include "account/connect.h"
 #include "fill/register_fill_form.h"
-#include "shell/memory_command_bars.h"
+#include "host/memory_command_bars.h"
 #include "unit/fill/fill_fixture.h"
 
 namespace vlrs::testing {

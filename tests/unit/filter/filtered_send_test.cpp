@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "formkit/frm_display.h"
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "gateway/url_encode.h"
 #include "preview/frm_preview_sms.h"
-#include "shell/frm_display.h"
 #include "submit/engine_texts.h"
 #include "unit/submit/submit_fixture.h"
 
@@ -39,7 +39,7 @@ class FilteredSendTest : public SubmitTest {
 
   bool sendWith(const std::string& formula, ui::Answer countAnswer = ui::Answer::OK) {
     ui->queueAnswer(countAnswer);
-    return form->SendFilterSMS(formula);
+    return static_cast<bool>(form->SendFilterSMS(formula));
   }
 };
 

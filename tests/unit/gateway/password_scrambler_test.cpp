@@ -9,7 +9,7 @@
 #include "base/cp1252.h"
 #include "base/runtime_error.h"
 #include "gateway/url_encode.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/context.h"
 
 namespace vlrs {

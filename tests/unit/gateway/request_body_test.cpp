@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/runtime_error.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/context.h"
 
 namespace vlrs {

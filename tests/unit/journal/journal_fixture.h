@@ -13,12 +13,12 @@
 #include "gateway/journaling_http_client.h"
 #include "gateway/pages.h"
 #include "gateway/send_journal.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 #include "platform/sqlite_send_journal.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
+#include "ports/random.h"
 #include "shell/context.h"
-#include "shell/memory_host.h"
-#include "shell/random.h"
-#include "shell/workbook_files.h"
 #include "submit/bulk_request.h"
 #include "support/temp_dir.h"
 #include "ui/headless_ui.h"
@@ -103,7 +103,12 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
     std::filesystem::create_directories(journalFile.parent_path());
     auto inner = std::make_unique<ScriptedGateway>();
     gateway = inner.get();
-    ctx.setHttp(std::make_unique<JournalingHttpClient>(std::move(inner), ctx, opener()));
+    useClient(std::make_unique<JournalingHttpClient>(std::move(inner), ctx, opener()));
+  }
+
+  void useClient(std::unique_ptr<JournalingHttpClient> client) {
+    ctx.setResendCheck(client.get());
+    ctx.setHttp(std::move(client));
   }
 
   JournalingHttpClient::JournalOpener opener() {
@@ -136,8 +141,16 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
     return r.release();
   }
 
+  // A submission as the engines post it: the resend check's question first, nothing sent on a No.
   std::string send(std::string_view numbers, std::string_view page = kPageSendBulk) {
-    return ctx.http().HttpPost(page, Body(numbers, kPassword, false, clock->now()));
+    const std::string body = Body(numbers, kPassword, false, clock->now());
+    if (const auto question = ctx.resendCheck()->resendQuestion(page, body)) {
+      if (ui->messageBox(*question, ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle) !=
+          ui::Answer::Yes) {
+        return std::string(kNotSentAgainReply);
+      }
+    }
+    return ctx.http().HttpPost(page, body);
   }
 
   std::vector<ui::HeadlessUi::Box> questions() const {

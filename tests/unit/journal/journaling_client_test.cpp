@@ -200,18 +200,16 @@ TEST_P(JournalingClientTest, AWorkbookNeverSavedIsNamedNoWorkbookLeavesTheFields
   EXPECT_EQ(history[0].sheet, "");
 }
 
-TEST_P(JournalingClientTest, TheQuestionComesWithTheDefaultPointerWhichIsRestoredAfter) {
+TEST_P(JournalingClientTest, TheDecoratorItselfAsksNothing) {
   gateway->replies = {""};
   send(kThreeNumbers);
-  ui->setPointer(ui::Pointer::Hourglass);
-  ui::Pointer during = ui::Pointer::Hourglass;
-  ui->setBoxHandler([&](const ui::HeadlessUi::Box&) {
-    during = ui->pointer();
-    return std::optional<Answer>(Answer::No);
-  });
-  send(kThreeNumbers);
-  EXPECT_EQ(during, ui::Pointer::Default);
-  EXPECT_EQ(ui->pointer(), ui::Pointer::Hourglass);
+  // The question belongs to the engine (resendQuestion); a plain post is only recorded.
+  EXPECT_EQ(ctx.http().HttpPost(kPageSendBulk, Body(kThreeNumbers)), "000");
+  EXPECT_TRUE(questions().empty());
+  EXPECT_EQ(gateway->posts.size(), 2u);
+  EXPECT_TRUE(ctx.resendCheck()->resendQuestion(kPageSendBulk, Body(kThreeNumbers)).has_value())
+      << "the first send still has no answer";
+  EXPECT_FALSE(ctx.resendCheck()->resendQuestion(kPageLoginCheck, Body(kThreeNumbers)).has_value());
 }
 
 TEST_P(JournalingClientTest, TheRowIsCommittedBeforeThePostAndUpdatedAfter) {
@@ -235,7 +233,7 @@ TEST_P(FailingJournalTest, AJournalThatCannotBeOpenedIsReportedOnceAndSendsGoOn)
   auto inner = std::make_unique<ScriptedGateway>();
   gateway = inner.get();
   int opens = 0;
-  ctx.setHttp(
+  useClient(
       std::make_unique<JournalingHttpClient>(std::move(inner), ctx, [&]() -> std::unique_ptr<SendJournal> {
         ++opens;
         if (GetParam() == JournalKind::Memory) throw RuntimeError(75, "disk full");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "send/schedule_picker.h"
-#include "shell/clock.h"
+#include "formkit/schedule_picker.h"
+#include "ports/clock.h"
 #include "shell/context.h"
 #include "ui/controls.h"
 #include "ui/form.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "formkit/frm_display.h"
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
+#include "ports/random.h"
 #include "reports/frm_dr.h"
-#include "shell/frm_display.h"
-#include "shell/random.h"
 #include "shell/settings_keys.h"
 #include "support/headless_context.h"
 #include "unit/reports/recording_http.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "account/frm_login.h"
-#include "submit/send_titles.h"
+#include "formkit/send_titles.h"
 #include "unit/reports/dr_fixture.h"
 
 namespace vlrs::testing {

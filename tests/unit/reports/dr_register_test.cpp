@@ -1,7 +1,7 @@
 // The add-in's "Delivery Report" commands open the form registered here, on the add-in's application.
 #include "account/connect.h"
+#include "host/memory_command_bars.h"
 #include "reports/register_delivery_report_form.h"
-#include "shell/memory_command_bars.h"
 #include "unit/reports/dr_fixture.h"
 
 namespace vlrs::testing {

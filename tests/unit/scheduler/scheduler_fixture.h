@@ -7,8 +7,8 @@
 
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
+#include "ports/random.h"
 #include "scheduler/frm_scheduler.h"
-#include "shell/random.h"
 #include "support/headless_context.h"
 #include "unit/reports/recording_http.h"
 

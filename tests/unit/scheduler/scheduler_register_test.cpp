@@ -1,7 +1,7 @@
 // The add-in's "Scheduler" command opens the form registered here, with the job list loaded.
 #include "account/connect.h"
+#include "host/memory_command_bars.h"
 #include "scheduler/register_scheduler_form.h"
-#include "shell/memory_command_bars.h"
 #include "unit/scheduler/scheduler_fixture.h"
 
 namespace vlrs::testing {

@@ -165,7 +165,7 @@ TEST_F(LoadTest, EscapeClosesTheFormAndSavesHeaderAndFooter) {
 
 TEST_F(LoadTest, ASecondLoadOfTheSameInstanceStartsFromTheDesign) {
   http->setDefaultReply(std::string(kTemplatePage), std::string(kTwoTemplatesReply));
-  frmSendSMS f(ctx);
+  frmSendSMS f(ctx, engineHandle);
   f.load();
   f.ExcelObj(*app);
   f.FilterFormula = "#B# > 3";

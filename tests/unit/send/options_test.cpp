@@ -206,7 +206,7 @@ TEST_F(OptionsTest, ColumnSelectionSwallowsHostErrors) {
   EXPECT_EQ(f.cmbMobileNumbersCell.text(), "D");
   EXPECT_TRUE(ui->boxes().empty());
 
-  frmSendSMS unattached(ctx);
+  frmSendSMS unattached(ctx, engineHandle);
   unattached.load();
   EXPECT_NO_THROW(unattached.cmbColumnWise.setListIndex(1));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -249,7 +250,7 @@ TEST_F(SendChecksTest, NoWorkbookComesFirst) {
 
 TEST_F(SendChecksTest, WithoutTheApplicationThereIsNoWorkbook) {
   installEngine();
-  frmSendSMS f(ctx);
+  frmSendSMS f(ctx, engineHandle);
   f.load();
   f.cmdSend_Click();
   EXPECT_EQ(ui->lastBox().text, "Work book does not exit. Please check");
@@ -374,16 +375,10 @@ TEST_F(SendChecksTest, AFilterFormulaRunsTheFilteredSend) {
   EXPECT_EQ(engine->calls[0].formula, "#B# like 'Bas%'");
 }
 
-TEST_F(SendChecksTest, WithoutAnEngineNothingIsSent) {
-  frmSendSMS& f = form();
-  f.txtStartRow.setText("2");
-  f.txtEndRow.setText("3");
-  f.txtMsg.setText("x");
-  ui->clearBoxes();
-  EXPECT_NO_THROW(f.cmdSend_Click());
-  EXPECT_TRUE(ui->boxes().empty());
-  EXPECT_FALSE(f.SendSMS());
-  EXPECT_FALSE(f.SendFilterSMS("#A#=1"));
+TEST_F(SendChecksTest, WithoutAnEngineThereIsNoSendFormToPressSendOn) {
+  EXPECT_THROW(frmSendSMS(ctx, nullptr), std::invalid_argument);
+  Context bare;
+  EXPECT_THROW(bare.form<frmSendSMS>(), std::logic_error) << "no form that would send nothing in silence";
 }
 
 TEST_F(SendChecksTest, RowRangesAreParsedForTheEngines) {

@@ -66,13 +66,19 @@ struct RecordingEngine : SendEngine {
     std::string scheduleTitle;
     LocalDateTime scheduleBaseTime;
   };
-  bool SendSMS(frmSendSMS& form) override {
+  SendOutcome SendSMS(frmSendSMS& form) override {
     calls.push_back({false, "", form.ScheduleMinutes, form.ScheduleTitle, form.ScheduleBaseTime});
-    return true;
+    return Done();
   }
-  bool SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
+  SendOutcome SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
     calls.push_back({true, formula, form.ScheduleMinutes, form.ScheduleTitle, form.ScheduleBaseTime});
-    return true;
+    return Done();
+  }
+  static SendOutcome Done() {
+    SendOutcome o;
+    o.kind = SendOutcome::Kind::Posted;
+    o.completed = true;
+    return o;
   }
   std::vector<Call> calls;
 };
@@ -104,6 +110,7 @@ class SendFormTest : public ::testing::Test {
     ctx.state.IsLoggedIn = true;
     // No templates unless a test scripts some.
     http->setDefaultReply("SMS_Excel/SaveUserMessageExcel07.asp", "");
+    installEngine();
   }
 
   // The form as the shell shows it: loaded, then handed the application.
@@ -113,10 +120,11 @@ class SendFormTest : public ::testing::Test {
     return f;
   }
 
+  // A fresh recording engine for the forms made from now on (the fixture starts with one).
   RecordingEngine& installEngine() {
-    auto e = std::make_shared<RecordingEngine>();
-    engine = e.get();
-    ctx.provide<SendEngine>(e);
+    engineHandle = std::make_shared<RecordingEngine>();
+    engine = engineHandle.get();
+    UseSendEngine(ctx, engineHandle);
     return *engine;
   }
 
@@ -129,6 +137,7 @@ class SendFormTest : public ::testing::Test {
   FixedClock* clock = nullptr;
   MemoryApplication* app = nullptr;
   MemoryWorkbook* book = nullptr;
+  std::shared_ptr<RecordingEngine> engineHandle;
   RecordingEngine* engine = nullptr;
 };
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "ports/settings_store.h"
 #include "shell/settings_keys.h"
-#include "shell/settings_store.h"
 
 namespace vlrs {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "formkit/frm_display.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
 
 namespace vlrs {
 namespace {

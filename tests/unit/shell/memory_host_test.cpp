@@ -8,8 +8,8 @@
 
 #include "base/runtime_error.h"
 #include "base/utf8_path.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 
 namespace vlrs {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/cell_value.h"
 #include "base/date_time.h"
-#include "shell/number_format.h"
+#include "host/number_format.h"
 
 namespace vlrs {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
-#include "shell/random.h"
+#include "ports/random.h"
 
 namespace vlrs {
 namespace {

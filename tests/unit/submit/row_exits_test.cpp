@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "account/frm_login.h"
+#include "formkit/frm_display.h"
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "preview/frm_preview_sms.h"
-#include "shell/frm_display.h"
 #include "submit_fixture.h"
 
 namespace vlrs::testing {

@@ -12,12 +12,12 @@
 
 #include "base/cell_value.h"
 #include "base/column_letters.h"
+#include "formkit/frm_display.h"
 #include "gateway/pages.h"
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
+#include "ports/random.h"
 #include "send/frm_send_sms.h"
-#include "shell/frm_display.h"
-#include "shell/random.h"
 #include "submit/send_engines.h"
 #include "support/form_fields.h"
 #include "support/headless_context.h"
@@ -122,7 +122,7 @@ class SubmitTest : public ::testing::Test {
     form->txtRows.setText(std::string(text));
   }
 
-  bool send() { return form->SendSMS(); }
+  bool send() { return static_cast<bool>(form->SendSMS()); }
 
   // The one bulk send of the run; fails the test when there was not exactly one.
   RecordingHttp::Request onlySend() const {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "formkit/frm_display.h"
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
 #include "gateway/url_encode.h"
 #include "preview/frm_preview_sms.h"
-#include "shell/frm_display.h"
 #include "submit/engine_texts.h"
 #include "unit/submit/submit_fixture.h"
 

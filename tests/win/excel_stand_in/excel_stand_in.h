@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "excel_stand_in/stand_in_command_bars.h"
-#include "shell/memory_host.h"
-#include "shell/workbook_files.h"
+#include "host/memory_host.h"
+#include "host/workbook_files.h"
 
 namespace vlrs::standin {
 

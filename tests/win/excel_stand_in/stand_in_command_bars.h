@@ -5,7 +5,7 @@
 #include <set>
 
 #include "excel_stand_in/stand_in_object.h"
-#include "shell/memory_command_bars.h"
+#include "host/memory_command_bars.h"
 
 namespace vlrs::standin {
 

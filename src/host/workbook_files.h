@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "shell/memory_host.h"
-
 namespace vlrs {
+
+class MemoryWorkbook;
 
 // Reading and writing workbook files (.xlsx, .xls, .csv); the adapter lives in platform/.
 // Both calls throw RuntimeError with a description the user can act on (missing file, unknown

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/date_time.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "ui/controls.h"
 
 namespace vlrs {

@@ -1,4 +1,4 @@
-#include "send/schedule_picker.h"
+#include "formkit/schedule_picker.h"
 
 #include <algorithm>
 #include <limits>

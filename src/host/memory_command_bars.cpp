@@ -1,4 +1,4 @@
-#include "shell/memory_command_bars.h"
+#include "host/memory_command_bars.h"
 
 #include <algorithm>
 

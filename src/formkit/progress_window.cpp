@@ -1,9 +1,9 @@
-#include "submit/progress_window.h"
+#include "formkit/progress_window.h"
 
 #include <string>
 
+#include "formkit/frm_display.h"
 #include "shell/context.h"
-#include "shell/frm_display.h"
 
 namespace vlrs {
 

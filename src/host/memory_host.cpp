@@ -1,4 +1,4 @@
-#include "shell/memory_host.h"
+#include "host/memory_host.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
-#include "shell/number_format.h"
-#include "shell/typed_input.h"
-#include "shell/workbook_files.h"
+#include "host/number_format.h"
+#include "host/typed_input.h"
+#include "host/workbook_files.h"
 
 namespace vlrs {
 
@@ -46,6 +46,7 @@ struct MemorySheet::Cell {
   std::uint32_t format = 0;
   std::uint16_t column = 0;
   bool bold = false;
+  bool italic = false;
 };
 
 // kBlockRows rows; each row holds its cells sorted by column.
@@ -111,7 +112,7 @@ void MemorySheet::dropIfBare(const CellAddress& a) {
   const auto it = std::lower_bound(row.begin(), row.end(), a.column,
                                    [](const Cell& c, int column) { return c.column < column; });
   if (it == row.end() || it->column != a.column) return;
-  if (it->value.isEmpty() && !it->formula && it->format == 0 && !it->bold) {
+  if (it->value.isEmpty() && !it->formula && it->format == 0 && !it->bold && !it->italic) {
     row.erase(it);
     --cellCount_;
   }
@@ -165,6 +166,12 @@ std::string MemorySheet::text(const CellAddress& a) const {
   checkAddress(a);
   const Cell* c = find(a);
   return c ? formats_[c->format].format(c->value) : std::string();
+}
+
+bool MemorySheet::italic(const CellAddress& a) const {
+  checkAddress(a);
+  const Cell* c = find(a);
+  return c != nullptr && c->italic;
 }
 
 bool MemorySheet::bold(const CellAddress& a) const {
@@ -247,6 +254,7 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
   c.formula = data.formula.empty() ? nullptr : std::make_unique<std::string>(std::move(data.formula));
   c.format = id;
   c.bold = data.bold;
+  c.italic = data.italic;
   dropIfBare(a);
 }
 
@@ -254,7 +262,8 @@ std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
   checkAddress(a);
   const Cell* c = find(a);
   if (c == nullptr) return std::nullopt;
-  return CellData{c->value, formats_[c->format].code(), c->bold, c->formula ? *c->formula : std::string()};
+  return CellData{c->value, formats_[c->format].code(), c->bold, c->formula ? *c->formula : std::string(),
+                  c->italic};
 }
 
 void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const CellView&)>& fn) const {
@@ -265,7 +274,7 @@ void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const
       const int row = static_cast<int>(b * kBlockRows + r + 1);
       for (const Cell& c : blocks_[b]->rows[r]) {
         fn(CellAddress{row, c.column}, CellView{c.value, formats_[c.format].code(), c.bold,
-                                                c.formula ? std::string_view(*c.formula) : ""});
+                                                c.formula ? std::string_view(*c.formula) : "", c.italic});
       }
     }
   }
@@ -311,6 +320,16 @@ void MemorySheet::selectColumn(int column) {
 int MemorySheet::selectedColumn() const {
   checkConnected();
   return selectedColumn_;
+}
+
+bool MemorySheet::hidden() const {
+  checkConnected();
+  return hidden_;
+}
+
+void MemorySheet::setHidden(bool hidden) {
+  checkConnected();
+  hidden_ = hidden;
 }
 
 std::optional<double> MemorySheet::columnWidth(int column) const {

@@ -1,4 +1,4 @@
-#include "shell/frm_display.h"
+#include "formkit/frm_display.h"
 
 #include "shell/context.h"
 

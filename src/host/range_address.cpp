@@ -1,7 +1,7 @@
 #include <string>
 
 #include "base/runtime_error.h"
-#include "shell/host.h"
+#include "host/host.h"
 
 namespace vlrs {
 

@@ -1,4 +1,4 @@
-#include "shell/number_format.h"
+#include "host/number_format.h"
 
 #include <array>
 #include <charconv>

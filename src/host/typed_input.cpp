@@ -1,4 +1,4 @@
-#include "shell/typed_input.h"
+#include "host/typed_input.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "submit/send_titles.h"
+#include "formkit/send_titles.h"
 
 #include "shell/context.h"
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/host.h"
-#include "shell/number_format.h"
+#include "host/host.h"
+#include "host/number_format.h"
 
 namespace vlrs {
 
@@ -24,6 +24,7 @@ struct CellData {
   std::string numberFormat = "General";
   bool bold = false;
   std::string formula;  // "=SUM(A1:A3)", empty when none; `value` is then its cached result
+  bool italic = false;
   bool operator==(const CellData&) const = default;
 };
 
@@ -33,6 +34,7 @@ struct CellView {
   std::string_view numberFormat;
   bool bold;
   std::string_view formula;
+  bool italic = false;
 };
 
 // The rectangle from the first to the last filled row and column; nothing for an empty sheet.
@@ -67,6 +69,7 @@ class MemorySheet : public Sheet {
   void selectColumn(int column) override;
 
   // For readers, writers and tests.
+  bool italic(const CellAddress& a) const;
   std::string formula(const CellAddress& a) const;  // empty when none
   // Stores a formula text with its cached value (an empty value when the file held none).
   void setFormula(const CellAddress& a, std::string_view formula, CellValue cached = {});
@@ -80,6 +83,9 @@ class MemorySheet : public Sheet {
   std::size_t cellCount() const;
   // The column last selected with selectColumn, 0 when none.
   int selectedColumn() const;
+  // Hidden sheets stay in the workbook and its files but are not shown.
+  bool hidden() const;
+  void setHidden(bool hidden);
   // The width a file gave a column, in its units (characters of the default font); nothing when
   // the column has the default width.
   std::optional<double> columnWidth(int column) const;
@@ -115,6 +121,7 @@ class MemorySheet : public Sheet {
   std::size_t cellCount_ = 0;
   int selectedColumn_ = 0;
   std::map<int, ColumnLook> columns_;
+  bool hidden_ = false;
 };
 
 // A workbook kept in memory: its name ("Book1.xlsx"), full path (empty when never saved), sheets in

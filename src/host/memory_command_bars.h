@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/command_bars.h"
+#include "host/command_bars.h"
 #include "ui/image.h"
 #include "ui/ui_port.h"
 
