@@ -3,7 +3,8 @@
 // The workbooks are written once per run with libxlsxwriter into a temporary folder, the way Excel
 // stores them (shared strings, a styles part, dates as serials under a date format).
 //
-// Besides the benchmark: `bench_xlsx_read --write PATH [ROWS]` writes such a workbook,
+// Besides the benchmark: `bench_xlsx_read --write PATH [ROWS [COLUMNS]]` writes such a workbook (more
+// than 5 columns repeat the five kinds, for sheets of more cells than the row limit allows),
 // `bench_xlsx_read --read PATH` loads one once into a workbook and prints the time, and `--stream PATH`
 // reads it once without keeping the cells, for bench/peers/run.sh.
 #include <benchmark/benchmark.h>
@@ -26,8 +27,8 @@ namespace {
 constexpr int kFullRows = 200000;
 
 // Columns: a client name (text), a mobile number kept as text, an amount under #,##0.00, a date-time
-// and a count.
-void WriteWorkbook(const std::filesystem::path& path, int rows) {
+// and a count; further columns repeat them in that order.
+void WriteWorkbook(const std::filesystem::path& path, int rows, int columns = 5) {
   lxw_workbook* book = workbook_new(path.string().c_str());
   if (book == nullptr) throw std::runtime_error("cannot create " + path.string());
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Clients");
@@ -38,17 +39,32 @@ void WriteWorkbook(const std::filesystem::path& path, int rows) {
   lxw_format* date = workbook_add_format(book);
   format_set_num_format(date, "m/d/yyyy h:mm");
   const char* headings[] = {"Client", "Mobile", "Amount", "Sent", "Count"};
-  for (int c = 0; c < 5; ++c) worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headings[c], bold);
+  for (int c = 0; c < columns; ++c)
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headings[c % 5], bold);
   char text[64];
   for (int r = 1; r < rows; ++r) {
     const auto row = static_cast<lxw_row_t>(r);
-    std::snprintf(text, sizeof text, "Client %d", r % 5000);
-    worksheet_write_string(sheet, row, 0, text, nullptr);
-    std::snprintf(text, sizeof text, "00919%07d", r);
-    worksheet_write_string(sheet, row, 1, text, nullptr);
-    worksheet_write_number(sheet, row, 2, r * 1.25, money);
-    worksheet_write_number(sheet, row, 3, 45000.0 + r / 96.0, date);
-    worksheet_write_number(sheet, row, 4, r % 97, nullptr);
+    for (int c = 0; c < columns; ++c) {
+      const auto col = static_cast<lxw_col_t>(c);
+      switch (c % 5) {
+        case 0:
+          std::snprintf(text, sizeof text, "Client %d", r % 5000);
+          worksheet_write_string(sheet, row, col, text, nullptr);
+          break;
+        case 1:
+          std::snprintf(text, sizeof text, "00919%07d", r);
+          worksheet_write_string(sheet, row, col, text, nullptr);
+          break;
+        case 2:
+          worksheet_write_number(sheet, row, col, r * 1.25, money);
+          break;
+        case 3:
+          worksheet_write_number(sheet, row, col, 45000.0 + r / 96.0, date);
+          break;
+        default:
+          worksheet_write_number(sheet, row, col, r % 97, nullptr);
+      }
+    }
   }
   if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path.string());
 }
@@ -148,7 +164,7 @@ int ReadOnce(const std::filesystem::path& path, bool streamOnly) {
 int main(int argc, char** argv) {
   try {
     if (argc >= 3 && std::string(argv[1]) == "--write") {
-      WriteWorkbook(argv[2], argc >= 4 ? std::atoi(argv[3]) : kFullRows);
+      WriteWorkbook(argv[2], argc >= 4 ? std::atoi(argv[3]) : kFullRows, argc >= 5 ? std::atoi(argv[4]) : 5);
       return 0;
     }
     if (argc >= 3 && std::string(argv[1]) == "--read") return ReadOnce(argv[2], false);

@@ -52,7 +52,8 @@ std::vector<std::string> SkippedRowLines(const MemorySheet& constSheet, const st
     const std::string cleaned = CleanedNumber(value);
     std::string why = Why(value, cleaned, accepted, dropRepeats);
     if (why.empty()) {
-      accepted.emplace(cleaned, r);
+      // Only a send that drops repeats asks which row a number came first in.
+      if (dropRepeats) accepted.emplace(cleaned, r);
       flush();
       continue;
     }

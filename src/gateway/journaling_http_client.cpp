@@ -1,5 +1,6 @@
 #include "gateway/journaling_http_client.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 
@@ -60,7 +61,11 @@ SubmissionNumbers NumbersOfSubmission(std::string_view body) {
   ForEachPair(body, [&](std::string_view name, std::size_t from, std::size_t to) {
     if (name != kNumbersField) return true;
     const std::string_view list = body.substr(from, to - from);
+    // Sized once for every item, so a million numbers never rehash the set.
+    const auto items = static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1;
     std::unordered_set<std::string_view> seen;
+    seen.reserve(items);
+    out.numbers.reserve(items);
     std::size_t start = 0;
     while (start <= list.size()) {
       std::size_t end = list.find(',', start);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/inflate_ahead.h"
 #include "platform/workbook_file_error.h"
 #include "platform/zip_archive.h"
 
@@ -15,6 +16,8 @@ namespace vlrs {
 namespace {
 
 constexpr int kChunkBytes = 1 << 18;
+// Chunks unpacked ahead of the parser: enough to keep both threads busy, a megabyte at most.
+constexpr std::size_t kChunksAhead = 4;
 
 // One expat parser bound to a handler; expat's C callbacks must not let exceptions through, so they
 // are caught here, the parser is stopped and the exception is thrown again once XML_Parse returns.
@@ -33,16 +36,6 @@ class ExpatSession {
 
   void feed(const char* data, int length, bool last) {
     if (XML_Parse(parser_.get(), data, length, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) fail();
-  }
-
-  void feedBuffer(int length, bool last) {
-    if (XML_ParseBuffer(parser_.get(), length, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) fail();
-  }
-
-  void* buffer(int length) {
-    void* buf = XML_GetBuffer(parser_.get(), length);
-    if (buf == nullptr) throw FileReadError(file_, "there is not enough memory to read " + part_);
-    return buf;
   }
 
  private:
@@ -129,11 +122,11 @@ std::optional<std::string_view> XmlAttributes::get(std::string_view localName) c
 
 void ParseXmlPart(ZipEntryStream& stream, XmlContentHandler& handler, const std::filesystem::path& file) {
   ExpatSession session(handler, file, stream.name());
+  InflateAhead chunks(stream, kChunkBytes, kChunksAhead);
   for (;;) {
-    void* buf = session.buffer(kChunkBytes);
-    const std::size_t got = stream.read(static_cast<char*>(buf), kChunkBytes);
-    session.feedBuffer(static_cast<int>(got), got == 0);
-    if (got == 0) break;
+    const std::string_view chunk = chunks.next();
+    session.feed(chunk.data(), static_cast<int>(chunk.size()), chunk.empty());
+    if (chunk.empty()) break;
   }
 }
 

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The whole `vlrs send` of a large workbook against the local gateway, side by side with inflating
+# the same workbook's sheet part (`unzip -p FILE xl/worksheets/sheet1.xml > /dev/null`), which is the
+# floor any reader of the file pays. For each size it prints both elapsed times, their ratio and the
+# send's peak memory (maximum resident set, /usr/bin/time -v). With --profile it also records the
+# send of the middle size with perf and splits it into the send's phases (bench/send/phases.py).
+#
+#   bench/send/run.sh [--profile] [BUILD_DIR] [ROWSxCOLUMNS...]
+#       (default: build/default, 20000x5 1000000x5 1000000x10 = 10^5, 5x10^6, 10^7 cells; a sheet
+#       holds at most 1048576 rows, so the largest one is wider)
+#
+# The workbook is written by bench_xlsx_read (libxlsxwriter): a heading row, then per row a client
+# name, a mobile number as text (column B), an amount, a date and a count, repeated across further
+# columns. Every row is sent with
+# "Dear #A# your due is #C#"; the journal starts empty in a temporary state folder each time.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+profile=0
+if [ "${1:-}" = "--profile" ]; then profile=1; shift; fi
+build="${1:-$root/build/default}"
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(20000x5 1000000x5 1000000x10)
+
+vlrs="$build/src/cli/vlrs"
+gateway="$build/tools/gateway-sim/vlrs-gateway-sim"
+writer="$build/bench/bench_xlsx_read"
+if [ ! -x "$vlrs" ] || [ ! -x "$gateway" ] || [ ! -x "$writer" ]; then
+  cmake --build "$build" -j 4 --target vlrs vlrs-gateway-sim bench_xlsx_read >/dev/null
+fi
+for tool in /usr/bin/time unzip; do
+  [ -x "$tool" ] || command -v "$tool" >/dev/null || { echo "$tool is needed (Debian: time, unzip)" >&2; exit 1; }
+done
+if [ $profile = 1 ] && ! command -v perf >/dev/null; then
+  echo "--profile needs perf (Debian: linux-perf)" >&2
+  exit 1
+fi
+
+work="$(mktemp -d)"
+gateway_pid=""
+cleanup() {
+  stop_gateway
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A fresh gateway for every send: it keeps every message it accepted, gigabytes after a few
+# million-row sends.
+start_gateway() {
+  stop_gateway
+  : >"$work/gateway.out"
+  "$gateway" --listen 127.0.0.1:0 --account bench:secret:1000000000 >"$work/gateway.out" 2>&1 &
+  gateway_pid=$!
+  for _ in $(seq 50); do [ -s "$work/gateway.out" ] && break; sleep 0.1; done
+  url="$(head -n 1 "$work/gateway.out")"
+}
+stop_gateway() {
+  [ -z "$gateway_pid" ] || { kill "$gateway_pid" 2>/dev/null || true; wait "$gateway_pid" 2>/dev/null || true; }
+  gateway_pid=""
+}
+echo secret >"$work/password"
+
+# Prints "seconds peak-kB" of one command run under /usr/bin/time -v; its output goes to $work/last.*.
+timed() {
+  /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/last.out" 2>"$work/last.err" || {
+    echo "failed: $*" >&2
+    tail -n 5 "$work/last.err" >&2
+    return 1
+  }
+  local wall kb
+  wall="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")"
+  kb="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")"
+  echo "$wall" | awk -F: -v kb="$kb" '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f %d\n", s, kb }'
+}
+
+# Runs `vlrs send` of every row of BOOK (rows 2 to ROWS) with an empty journal and settings folder,
+# under the command given before it (time, perf).
+send_all() {
+  local book="$1" rows="$2"
+  shift 2
+  rm -rf "$work/state" "$work/config"
+  mkdir -p "$work/state" "$work/config"
+  start_gateway
+  local status=0
+  "$@" env XDG_STATE_HOME="$work/state" "$vlrs" send "$book" --gateway "$url" --config-dir "$work/config" \
+    --user bench --password-file "$work/password" --start 2 --end "$rows" --mobile-column B \
+    --message 'Dear #A# your due is #C#' --yes || status=$?
+  stop_gateway
+  return $status
+}
+
+printf "| rows | columns | cells | .xlsx MB | inflate s | send s | ratio | send peak MB | messages |\n"
+printf "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n"
+for size in "${sizes[@]}"; do
+  rows="${size%x*}" columns="${size#*x}"
+  [ "$columns" != "$size" ] || columns=5
+  book="$work/rows$size.xlsx"
+  "$writer" --write "$book" "$rows" "$columns"
+  read -r inflate _ < <(timed sh -c "unzip -p '$book' xl/worksheets/sheet1.xml > /dev/null")
+  [ -n "${inflate:-}" ] || exit 1
+  read -r send kb < <(send_all "$book" "$rows" timed)
+  [ -n "${send:-}" ] || exit 1
+  sent="$(grep -o '[0-9]* SMS Messages Sent' "$work/last.out" | cut -d' ' -f1 || true)"
+  printf "| %d | %d | %d | %.1f | %.2f | %.2f | %.1fx | %.0f | %s |\n" "$rows" "$columns" $((rows * columns)) \
+    "$(echo "$(stat -c %s "$book") / 1000000" | bc -l)" "$inflate" "$send" \
+    "$(echo "$send / $inflate" | bc -l)" "$(echo "$kb / 1024" | bc -l)" "${sent:-?}"
+  if [ $profile = 1 ] && [ "$size" = "${sizes[$(((${#sizes[@]} - 1) / 2))]}" ]; then
+    profile_rows="$rows" profile_size="$size"
+    mv "$book" "$work/profile.xlsx"
+  fi
+  rm -f "$book"
+done
+
+if [ $profile = 1 ]; then
+  echo
+  started="$(date +%s.%N)"
+  send_all "$work/profile.xlsx" "$profile_rows" perf record -q -F 250 --call-graph dwarf,16384 \
+    -o "$work/perf.data" >/dev/null 2>"$work/perf.err"
+  wall="$(echo "$(date +%s.%N) - $started" | bc -l)"
+  printf "profile of the send of %s (perf at 250 Hz with dwarf call chains, %.2f s under perf):\n" \
+    "$profile_size" "$wall"
+  perf script -i "$work/perf.data" -F ip,sym,dso 2>/dev/null |
+    python3 "$root/bench/send/phases.py" --hz 250 --wall "$wall"
+fi
