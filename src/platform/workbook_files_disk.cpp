@@ -6,6 +6,7 @@
 #include "platform/workbook_file_format.h"
 #include "platform/workbook_file_sniff.h"
 #include "platform/workbook_memory_sink.h"
+#include "platform/xlsx_package_update.h"
 #include "platform/xlsx_writer.h"
 
 namespace vlrs {
@@ -69,7 +70,7 @@ void DiskWorkbookFiles::save(const MemoryWorkbook& workbook, const std::filesyst
       sheet = &book.sheet(1);
     }
     WriteCsv(*sheet, absolute);
-  } else {
+  } else if (!SaveAddingSheets(workbook, workbook.path(), absolute, limits_.xlsx)) {
     WriteXlsx(workbook, absolute);
   }
   unkept_.erase(Key(absolute));

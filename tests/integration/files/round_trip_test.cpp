@@ -69,9 +69,11 @@ TEST_P(RoundTrip, KeepsSheetsValuesTextsBoldAndFormulas) {
     auto before = Cells(original->sheet(i));
     const auto after = Cells(again->sheet(i));
     for (auto& [at, cell] : before) {
-      // An error is written as its text (the writer has no error form); a formula's cached error
-      // comes back when the file recalculates. An .xls file's formulas come as their results.
-      if (cell.value.kind() == CellValue::Kind::Error) {
+      // A package saved as it came keeps its errors. A new package holds an error as its text (the
+      // writer has no error form); a formula's cached error comes back when the file recalculates.
+      // An .xls file's formulas come as their results.
+      const bool newPackage = std::filesystem::path(GetParam()).extension() != ".xlsx";
+      if (newPackage && cell.value.kind() == CellValue::Kind::Error) {
         cell.value = CellValue::Text(cell.value.error().text);
       }
     }

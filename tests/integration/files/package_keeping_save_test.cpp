@@ -1,0 +1,161 @@
+// Saving a workbook that came from an .xlsx package keeps what the model does not hold: the parts
+// the save did not change are copied byte for byte, new sheets join the workbook beside them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/workbook_files_disk.h"
+#include "platform/zip_archive.h"
+#include "unit/files/files_test_support.h"
+
+namespace vlrs {
+namespace {
+
+std::string Part(const std::filesystem::path& package, const std::string& name) {
+  const ZipArchive archive = ZipArchive::Open(package);
+  ZipEntryStream stream = archive.open(name);
+  std::string out;
+  char buffer[4096];
+  while (const std::size_t n = stream.read(buffer, sizeof buffer)) out.append(buffer, n);
+  return out;
+}
+
+std::map<std::string, std::string> Parts(const std::filesystem::path& package) {
+  std::map<std::string, std::string> parts;
+  for (const std::string& name : ZipArchive::Open(package).partNames()) parts[name] = Part(package, name);
+  return parts;
+}
+
+std::vector<std::string> SheetNames(MemoryWorkbook& book) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= book.sheetCount(); ++i) names.push_back(book.sheet(i).name());
+  return names;
+}
+
+std::map<std::pair<int, int>, CellData> Cells(const MemorySheet& sheet) {
+  std::map<std::pair<int, int>, CellData> cells;
+  sheet.forEachCell([&](const CellAddress& a, const CellView&) {
+    cells[{a.row, a.column}] = *sheet.cell(a);
+  });
+  return cells;
+}
+
+// A delivery report as the product writes one: bold headings, literal texts, a number and a date.
+void AddReport(MemoryWorkbook& book, Sheet& after) {
+  Sheet& report = book.addSheetAfter(after);
+  report.rename("Delivery Report");
+  report.setLiteralText({1, 1}, "Mobile");
+  report.setBold({1, 1}, true);
+  report.setLiteralText({1, 2}, "Status & <note>");
+  report.setBold({1, 2}, true);
+  report.setLiteralText({2, 1}, "0091987");
+  report.setLiteralText({2, 2}, "=not a formula");
+  report.setValue({2, 3}, CellValue::Number(3.25));
+  report.setValue({2, 4}, CellValue::Date(At(2026, 12, 25, 9, 30)));
+}
+
+TEST(PackageKeepingSave, ANewSheetLeavesEveryOtherPartAsItWas) {
+  TempDir dir;
+  const auto source = FilesData("openpyxl-styled.xlsx");
+  const auto saved = dir / "styled.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  const auto clients = Cells(book->sheet(1));
+  const auto hidden = Cells(book->sheet(2));
+  AddReport(*book, book->sheet(1));
+  files.save(*book, saved);
+
+  // Parts the new sheet must touch; everything else is the source's, byte for byte.
+  const std::set<std::string> touched = {"[Content_Types].xml", "xl/workbook.xml",
+                                         "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                                         "xl/worksheets/sheet3.xml"};
+  const auto before = Parts(source);
+  const auto after = Parts(saved);
+  for (const auto& [name, bytes] : before) {
+    ASSERT_TRUE(after.count(name)) << name << " was dropped";
+    if (!touched.count(name)) {
+      EXPECT_EQ(after.at(name), bytes) << name << " changed";
+    }
+  }
+  for (const auto& [name, bytes] : after) {
+    EXPECT_TRUE(before.count(name) || touched.count(name)) << name;
+  }
+
+  // What the untouched sheet part carries: merges, the frozen pane, the validation, the width, the
+  // comment's drawing, the cells' style indexes (the red bold font, fill, border, wrap, number format).
+  const std::string& sheet = after.at("xl/worksheets/sheet1.xml");
+  for (const char* feature : {"<mergeCell ref=\"A5:C5\"/>", "state=\"frozen\"", "<dataValidation ",
+                              "width=\"24\"", "<legacyDrawing ", "<f>C2*2</f>", "r=\"A1\" s=\"1\""}) {
+    EXPECT_NE(sheet.find(feature), std::string::npos) << feature;
+  }
+  const std::string& styles = after.at("xl/styles.xml");
+  const std::string& oldStyles = before.at("xl/styles.xml");
+  for (const char* section : {"fills", "borders", "cellStyleXfs"}) {
+    const std::string open = std::string("<") + section, close = std::string("</") + section + ">";
+    const std::string old =
+        oldStyles.substr(oldStyles.find(open), oldStyles.find(close) - oldStyles.find(open));
+    EXPECT_NE(styles.find(old), std::string::npos) << section << " changed";
+  }
+  const std::string oldXfs =
+      oldStyles.substr(oldStyles.find("<xf", oldStyles.find("<cellXfs")),
+                       oldStyles.find("</cellXfs>") - oldStyles.find("<xf", oldStyles.find("<cellXfs")));
+  EXPECT_NE(styles.find(oldXfs), std::string::npos) << "the existing cell styles keep their indexes";
+  EXPECT_EQ(styles.find("<numFmts"), styles.rfind("<numFmts")) << "one list of formats: " << styles;
+  const std::string& workbook = after.at("xl/workbook.xml");
+  EXPECT_NE(workbook.find("<definedName name=\"Amounts\">Clients!$C$2:$C$3</definedName>"),
+            std::string::npos);
+
+  auto reread = files.load(saved, false);
+  EXPECT_EQ(SheetNames(*reread), (std::vector<std::string>{"Clients", "Delivery Report", "Hidden"}));
+  EXPECT_EQ(Cells(reread->sheet(1)), clients);
+  EXPECT_EQ(Cells(reread->sheet(3)), hidden);
+  EXPECT_TRUE(reread->sheet(3).hidden());
+  EXPECT_FALSE(reread->sheet(2).hidden());
+  EXPECT_EQ(reread->sheet(1).columnWidth(1), 24.0);
+  const MemorySheet& report = reread->sheet(2);
+  book->sheet(2).forEachCell([&](const CellAddress& a, const CellView& cell) {
+    EXPECT_EQ(report.value(a), cell.value) << CellAddressText(a);
+    EXPECT_EQ(report.bold(a), cell.bold) << CellAddressText(a);
+  });
+  EXPECT_EQ(report.text({2, 3}), "3.25");
+  EXPECT_TRUE(report.bold({1, 2}));
+  EXPECT_EQ(report.value({1, 2}), CellValue::Text("Status & <note>"));
+  EXPECT_EQ(report.value({2, 2}), CellValue::Text("=not a formula")) << "a literal text stays a text";
+  EXPECT_EQ(report.formula({2, 2}), "");
+}
+
+TEST(PackageKeepingSave, AddedSheetsAtTheEndAndInA1904Workbook) {
+  TempDir dir;
+  DiskWorkbookFiles files;
+  auto book = files.load(FilesData("openpyxl-1904.xlsx"), false);
+  const auto mac = Cells(book->sheet(1));
+  AddReport(*book, book->sheet(1));
+  Sheet& second = book->addSheetAfter(book->sheet(2));
+  second.setLiteralText({1, 1}, "later");
+  book->sheet(3).setHidden(true);
+  files.save(*book, dir / "mac.xlsx");
+
+  auto reread = files.load(dir / "mac.xlsx", false);
+  ASSERT_EQ(reread->sheetCount(), 3);
+  EXPECT_EQ(Cells(reread->sheet(1)), mac);
+  EXPECT_EQ(reread->sheet(2).value({2, 4}), CellValue::Date(At(2026, 12, 25, 9, 30)))
+      << "a new sheet's dates are written in the workbook's date system";
+  EXPECT_EQ(reread->sheet(3).value({1, 1}), CellValue::Text("later"));
+  EXPECT_TRUE(reread->sheet(3).hidden());
+  EXPECT_EQ(Part(dir / "mac.xlsx", "xl/worksheets/sheet1.xml"),
+            Part(FilesData("openpyxl-1904.xlsx"), "xl/worksheets/sheet1.xml"));
+}
+
+TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
+  TempDir dir;
+  DiskWorkbookFiles files;
+  auto book = files.load(FilesData("openpyxl-styled.xlsx"), false);
+  files.save(*book, dir / "copy.xlsx");
+  EXPECT_EQ(Parts(dir / "copy.xlsx"), Parts(FilesData("openpyxl-styled.xlsx")));
+}
+
+}  // namespace
+}  // namespace vlrs
