@@ -70,7 +70,7 @@ void DiskWorkbookFiles::save(const MemoryWorkbook& workbook, const std::filesyst
       sheet = &book.sheet(1);
     }
     WriteCsv(*sheet, absolute);
-  } else if (!SaveAddingSheets(workbook, workbook.path(), absolute, limits_.xlsx)) {
+  } else if (!SaveKeepingPackage(workbook, workbook.path(), absolute, limits_.xlsx)) {
     WriteXlsx(workbook, absolute);
   }
   unkept_.erase(Key(absolute));

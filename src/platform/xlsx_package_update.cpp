@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "base/cell_value.h"
+#include "base/column_letters.h"
 #include "base/runtime_error.h"
 #include "host/memory_host.h"
 #include "host/number_format.h"
@@ -76,13 +79,6 @@ std::string NumberText(double v) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, result.ptr);
-}
-
-std::string ColumnLetters(int column) {
-  std::string letters;
-  for (; column > 0; column = (column - 1) / 26)
-    letters.insert(letters.begin(), char('A' + (column - 1) % 26));
-  return letters;
 }
 
 // The prefix an element is written with ("" or "x:"), from the first start tag of that local name.
@@ -157,18 +153,40 @@ std::string SetCountAttribute(std::string element, std::size_t count) {
   return element.replace(begin, end - begin, std::to_string(count));
 }
 
-bool SameCells(const MemorySheet& a, const MemorySheet& b) {
-  if (a.cellCount() != b.cellCount() || a.hidden() != b.hidden() || a.columnLooks() != b.columnLooks()) {
-    return false;
-  }
-  bool same = true;
-  a.forEachCell([&](const CellAddress& at, const CellView& cell) {
-    if (!same) return;
-    const std::optional<CellData> other = b.cell(at);
-    same = other && other->value == cell.value && other->numberFormat == cell.numberFormat &&
-           other->bold == cell.bold && other->italic == cell.italic && other->formula == cell.formula;
+// Texts a cell cannot hold are left to the writer, which names the cell.
+bool FitsACell(const CellValue& v) {
+  if (v.kind() != CellValue::Kind::Text || v.text().size() <= 32767) return true;
+  std::size_t characters = 0;
+  for (const char c : v.text()) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return characters <= 32767;
+}
+
+// A cell of a source sheet the workbook now holds differently; nothing when it was cleared.
+struct CellChange {
+  CellAddress at;
+  std::optional<CellData> cell;
+};
+
+// The cells of `now` that differ from `was`, rows top down and columns left to right; nothing when
+// the sheet changed in a way a cell rewrite does not carry (hidden state, column widths).
+std::optional<std::vector<CellChange>> Changes(const MemorySheet& now, const MemorySheet& was) {
+  if (now.hidden() != was.hidden() || now.columnLooks() != was.columnLooks()) return std::nullopt;
+  std::vector<CellChange> changes;
+  bool fits = true;
+  now.forEachCell([&](const CellAddress& at, const CellView&) {
+    std::optional<CellData> cell = now.cell(at);
+    if (cell == was.cell(at)) return;
+    fits = fits && FitsACell(cell->value);
+    changes.push_back({at, std::move(cell)});
   });
-  return same;
+  was.forEachCell([&](const CellAddress& at, const CellView&) {
+    if (!now.cell(at)) changes.push_back({at, std::nullopt});
+  });
+  std::sort(changes.begin(), changes.end(), [](const CellChange& x, const CellChange& y) {
+    return x.at.row != y.at.row ? x.at.row < y.at.row : x.at.column < y.at.column;
+  });
+  if (!fits) return std::nullopt;
+  return changes;
 }
 
 // The cell styles new sheets use, appended to the package's styles part.
@@ -313,7 +331,9 @@ class AddedStyles {
   std::map<std::tuple<std::string, bool, bool>, std::size_t> styles_;
 };
 
-std::string CellXml(const CellAddress& a, const CellView& cell, AddedStyles& styles, bool date1904) {
+// `keptStyle`: the style attribute text of the cell being replaced, when its look did not change.
+std::string CellXml(const CellAddress& a, const CellView& cell, AddedStyles& styles, bool date1904,
+                    const std::optional<std::string>& keptStyle = std::nullopt) {
   const CellValue& v = cell.value;
   std::string code(cell.numberFormat);
   std::optional<double> serial;
@@ -324,9 +344,12 @@ std::string CellXml(const CellAddress& a, const CellView& cell, AddedStyles& sty
     if (!IsDateTimeFormat(code)) code = v.date().hasTime() ? "m/d/yyyy h:mm:ss AM/PM" : "m/d/yyyy";
     if (!serial) code = "General";
   }
-  const std::size_t style = styles.index(code, cell.bold, cell.italic);
   std::string xml = "<c r=\"" + ColumnLetters(a.column) + std::to_string(a.row) + "\"";
-  if (style) xml += " s=\"" + std::to_string(style) + "\"";
+  if (keptStyle) {
+    if (!keptStyle->empty()) xml += " s=\"" + *keptStyle + "\"";
+  } else if (const std::size_t style = styles.index(code, cell.bold, cell.italic)) {
+    xml += " s=\"" + std::to_string(style) + "\"";
+  }
   std::string formula;
   if (!cell.formula.empty()) {
     const std::string_view f = cell.formula.front() == '=' ? cell.formula.substr(1) : cell.formula;
@@ -383,6 +406,185 @@ std::string SheetXml(const MemorySheet& sheet, AddedStyles& styles, bool date190
   return xml;
 }
 
+std::optional<std::string> AttributeText(std::string_view element, std::string_view attribute) {
+  const std::string key = " " + std::string(attribute) + "=\"";
+  std::size_t at = element.find(key);
+  if (at == std::string_view::npos) {
+    // Attributes may follow a line break or a tab as well.
+    for (const char* sep : {"\n", "\t", "\r"}) {
+      at = element.find(std::string(sep) + std::string(attribute) + "=\"");
+      if (at != std::string_view::npos) break;
+    }
+    if (at == std::string_view::npos) return std::nullopt;
+  }
+  const std::size_t begin = at + key.size();
+  const std::size_t end = element.find('"', begin);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(element.substr(begin, end - begin));
+}
+
+std::string WithoutAttribute(std::string element, std::string_view attribute) {
+  const std::string key = " " + std::string(attribute) + "=\"";
+  const std::size_t at = element.find(key);
+  if (at == std::string::npos) return element;
+  const std::size_t end = element.find('"', at + key.size());
+  return element.erase(at, end + 1 - at);
+}
+
+// Rewrites one sheet part: its cells listed in `changes` are replaced, inserted or emptied, keeping
+// their style when their look did not change; every other byte of the part stays. Nothing when the
+// part is laid out in a way this cannot follow (a changed cell that leads a shared formula).
+class SheetRewrite {
+ public:
+  SheetRewrite(const std::vector<CellChange>& changes, const MemorySheet& was, AddedStyles& styles,
+               bool date1904)
+      : changes_(changes), was_(was), styles_(styles), date1904_(date1904) {}
+
+  std::optional<std::string> run(const std::string& xml) {
+    const auto prefix = PrefixOf(xml, "worksheet");
+    if (!prefix) return std::nullopt;
+    p_ = *prefix;
+    const auto dataStarts = ElementStarts(xml, p_ + "sheetData", 0, xml.size());
+    if (dataStarts.empty()) return std::nullopt;
+    const std::size_t openEnd = xml.find('>', dataStarts[0]);
+    if (openEnd == std::string::npos) return std::nullopt;
+    std::string out;
+    out.reserve(xml.size() + changes_.size() * 64);
+    if (xml[openEnd - 1] == '/') {
+      out.append(xml, 0, openEnd - 1);
+      out += ">";
+      newRowsBefore(out, std::numeric_limits<int>::max());
+      out += "</" + p_ + "sheetData>";
+      out.append(xml, openEnd + 1, std::string::npos);
+      return out;
+    }
+    const std::size_t dataEnd = xml.find("</" + p_ + "sheetData>", openEnd);
+    if (dataEnd == std::string::npos) return std::nullopt;
+    out.append(xml, 0, openEnd + 1);
+    std::size_t pos = openEnd + 1;
+    int lastRow = 0;
+    const std::string rowClose = "</" + p_ + "row>";
+    for (const std::size_t rowStart : ElementStarts(xml, p_ + "row", pos, dataEnd)) {
+      if (rowStart < pos) return std::nullopt;
+      const std::size_t tagEnd = xml.find('>', rowStart);
+      const bool empty = xml[tagEnd - 1] == '/';
+      const std::size_t closeAt = empty ? tagEnd + 1 : xml.find(rowClose, tagEnd);
+      if (closeAt == std::string::npos || closeAt > dataEnd) return std::nullopt;
+      const std::size_t rowEnd = empty ? tagEnd + 1 : closeAt + rowClose.size();
+      std::string tag = xml.substr(rowStart, tagEnd + 1 - rowStart);
+      const int row = static_cast<int>(AttributeNumber(tag, "r").value_or(lastRow + 1));
+      lastRow = row;
+      out.append(xml, pos, rowStart - pos);
+      newRowsBefore(out, row);
+      pos = rowEnd;
+      if (next_ >= changes_.size() || changes_[next_].at.row != row) {
+        out.append(xml, rowStart, rowEnd - rowStart);
+        continue;
+      }
+      tag = WithoutAttribute(std::move(tag), "spans");  // the cells may now span more columns
+      if (empty) tag.replace(tag.size() - 2, 2, ">");
+      out += tag;
+      std::size_t cursor = tagEnd + 1;
+      if (!empty) {
+        int lastColumn = 0;
+        const std::string cellClose = "</" + p_ + "c>";
+        for (const std::size_t cellStart : ElementStarts(xml, p_ + "c", cursor, closeAt)) {
+          if (cellStart < cursor) return std::nullopt;
+          const std::size_t cellTagEnd = xml.find('>', cellStart);
+          const bool bare = xml[cellTagEnd - 1] == '/';
+          const std::size_t cellEnd = bare ? cellTagEnd + 1 : xml.find(cellClose, cellTagEnd);
+          if (cellEnd == std::string::npos || cellEnd > closeAt) return std::nullopt;
+          const std::size_t after = bare ? cellEnd : cellEnd + cellClose.size();
+          const std::string_view cellTag(xml.data() + cellStart, cellTagEnd + 1 - cellStart);
+          int column = lastColumn + 1;
+          if (const auto ref = AttributeText(cellTag, "r")) {
+            const auto address = ParseCellAddress(*ref);
+            if (!address) return std::nullopt;
+            column = address->column;
+          }
+          lastColumn = column;
+          out.append(xml, cursor, cellStart - cursor);
+          newCellsBefore(out, row, column);
+          cursor = after;
+          if (next_ < changes_.size() && changes_[next_].at == CellAddress{row, column}) {
+            const std::string_view content(xml.data() + cellStart, after - cellStart);
+            if (content.find("t=\"shared\"") != std::string_view::npos &&
+                content.find(" ref=\"") != std::string_view::npos) {
+              return std::nullopt;  // other cells' formulas are written relative to this one
+            }
+            replace(out, changes_[next_++], AttributeText(cellTag, "s").value_or(""));
+          } else {
+            out.append(xml, cellStart, after - cellStart);
+          }
+        }
+      }
+      newCellsBefore(out, row, std::numeric_limits<int>::max());
+      if (!empty)
+        out.append(xml, cursor, rowEnd - cursor);
+      else
+        out += rowClose;
+    }
+    out.append(xml, pos, dataEnd - pos);
+    newRowsBefore(out, std::numeric_limits<int>::max());
+    out.append(xml, dataEnd, std::string::npos);
+    return out;
+  }
+
+ private:
+  void replace(std::string& out, const CellChange& change, const std::string& style) {
+    const std::optional<CellData> old = was_.cell(change.at);
+    if (!change.cell) {
+      // Emptied: the cell keeps its look.
+      out += "<" + p_ + "c r=\"" + CellAddressText(change.at) + "\"" +
+             (style.empty() ? "" : " s=\"" + style + "\"") + "/>";
+      return;
+    }
+    const CellData& d = *change.cell;
+    const bool sameLook =
+        old && old->numberFormat == d.numberFormat && old->bold == d.bold && old->italic == d.italic;
+    std::string xml =
+        CellXml(change.at, CellView{d.value, d.numberFormat, d.bold, d.formula, d.italic}, styles_, date1904_,
+                sameLook ? std::optional<std::string>(style) : std::nullopt);
+    if (!p_.empty()) xml = Prefixed(xml);
+    out += xml;
+  }
+
+  // The cells the writer makes carry no prefix; a prefixed part gets its own.
+  std::string Prefixed(const std::string& xml) const {
+    std::string out;
+    for (std::size_t i = 0; i < xml.size(); ++i) {
+      out += xml[i];
+      if (xml[i] == '<') {
+        if (i + 1 < xml.size() && xml[i + 1] == '/') out += xml[++i];
+        out += p_;
+      }
+    }
+    return out;
+  }
+
+  void newCellsBefore(std::string& out, int row, int column) {
+    while (next_ < changes_.size() && changes_[next_].at.row == row && changes_[next_].at.column < column) {
+      replace(out, changes_[next_++], "");
+    }
+  }
+
+  void newRowsBefore(std::string& out, int row) {
+    while (next_ < changes_.size() && changes_[next_].at.row < row) {
+      const int r = changes_[next_].at.row;
+      out += "<" + p_ + "row r=\"" + std::to_string(r) + "\">";
+      newCellsBefore(out, r, std::numeric_limits<int>::max());
+      out += "</" + p_ + "row>";
+    }
+  }
+
+  const std::vector<CellChange>& changes_;
+  const MemorySheet& was_;
+  AddedStyles& styles_;
+  bool date1904_;
+  std::string p_;
+  std::size_t next_ = 0;
+};
+
 std::string InsertBeforeLastEndTag(std::string xml, std::string_view added) {
   xml.insert(xml.rfind("</"), added);  // callers checked there is one
   return xml;
@@ -416,8 +618,8 @@ void ReplacePart(zip_t* z, const std::string& name, std::string text, const std:
 
 }  // namespace
 
-bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::path& sourcePath,
-                      const std::filesystem::path& target, const XlsxReadOptions& options) {
+bool SaveKeepingPackage(const MemoryWorkbook& constBook, const std::filesystem::path& sourcePath,
+                        const std::filesystem::path& target, const XlsxReadOptions& options) {
   auto& book = const_cast<MemoryWorkbook&>(constBook);  // only read; the interface is non-const
   std::error_code ec;
   if (book.fromXls() || sourcePath.empty() || !std::filesystem::is_regular_file(sourcePath, ec)) return false;
@@ -425,6 +627,7 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
   // What the source holds now, to see which sheets are the workbook's new ones.
   MemoryWorkbook original("source", 0, false);
   std::optional<ZipArchive> archive;
+  std::vector<XlsxRelationship> workbookRels;
   std::string worksheetType, workbookPart, workbookXml, relsXml, typesXml, stylesPart, stylesXml;
   try {
     MemoryWorkbookSink sink(original);
@@ -434,7 +637,8 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
       if (IsRelationshipType(rel.type, "officeDocument") && !rel.external) workbookPart = rel.target;
     }
     if (workbookPart.empty()) return false;
-    for (const auto& rel : ReadRelationships(*archive, workbookPart)) {
+    workbookRels = ReadRelationships(*archive, workbookPart);
+    for (const auto& rel : workbookRels) {
       if (IsRelationshipType(rel.type, "styles") && !rel.external) stylesPart = rel.target;
       if (IsRelationshipType(rel.type, "worksheet")) worksheetType = rel.type;  // transitional or strict
     }
@@ -449,16 +653,22 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
   }
 
   std::vector<NewSheet> added;
+  std::vector<std::vector<CellChange>> changes(static_cast<std::size_t>(original.sheetCount()));
   std::size_t next = 0;
   const auto sourceCount = static_cast<std::size_t>(original.sheetCount());
   for (int i = 1; i <= book.sheetCount(); ++i) {
     const MemorySheet& sheet = book.sheet(i);
     if (next < sourceCount && original.sheet(static_cast<int>(next) + 1).name() == sheet.name()) {
-      if (!SameCells(sheet, original.sheet(static_cast<int>(next) + 1))) return false;
-      ++next;
+      auto changed = Changes(sheet, original.sheet(static_cast<int>(next) + 1));
+      if (!changed) return false;
+      changes[next++] = std::move(*changed);
     } else if (original.sheetByName(sheet.name()) != nullptr) {
       return false;  // moved
     } else {
+      bool fits = true;
+      sheet.forEachCell(
+          [&](const CellAddress&, const CellView& cell) { fits = fits && FitsACell(cell.value); });
+      if (!fits) return false;
       added.push_back({&sheet, next});
     }
   }
@@ -473,6 +683,7 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
   if (sheetStarts.size() != sourceCount || sheetStarts.empty()) return false;
   long maxSheetId = 0;
   std::string idAttribute;
+  std::vector<std::string> sheetIds;
   for (const std::size_t at : sheetStarts) {
     const std::string_view element(workbookXml.data() + at, workbookXml.find('>', at) - at);
     maxSheetId = std::max(maxSheetId, AttributeNumber(element, "sheetId").value_or(0));
@@ -480,6 +691,8 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
     if (id == std::string_view::npos) return false;
     const std::size_t space = element.rfind(' ', id);
     idAttribute = std::string(element.substr(space + 1, id + 3 - space - 1));
+    const std::size_t value = id + 5;
+    sheetIds.emplace_back(element.substr(value, element.find('"', value) - value));
   }
   // The relationship id's prefix may be declared on each sheet element (openpyxl) or on the root:
   // the new elements declare it themselves.
@@ -498,11 +711,40 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
     return false;
   }
 
-  if (added.empty()) {
+  const std::string folder = FolderOf(workbookPart);
+  // Changed sheets: their parts rewritten cell by cell.
+  std::vector<std::pair<std::string, std::string>> rewritten;  // part name, text
+  for (std::size_t j = 0; j < sourceCount; ++j) {
+    if (changes[j].empty()) continue;
+    std::string part;
+    for (const auto& rel : workbookRels) {
+      if (rel.id == sheetIds[j] && IsRelationshipType(rel.type, "worksheet") && !rel.external)
+        part = rel.target;
+    }
+    if (part.empty()) return false;
+    for (const CellChange& change : changes[j]) {
+      const std::optional<CellData> old = original.sheet(static_cast<int>(j) + 1).cell(change.at);
+      const bool formulaTouched =
+          (old && !old->formula.empty()) || (change.cell && !change.cell->formula.empty());
+      // The calculation chain lists formula cells; a stale one makes spreadsheet programs repair the file.
+      if (formulaTouched && archive->contains(folder + "calcChain.xml")) return false;
+    }
+    try {
+      auto text = SheetRewrite(changes[j], original.sheet(static_cast<int>(j) + 1), *styles, date1904)
+                      .run(ReadPart(*archive, part));
+      if (!text) return false;
+      rewritten.emplace_back(part, std::move(*text));
+    } catch (const RuntimeError&) {
+      return false;
+    }
+  }
+
+  if (added.empty() && rewritten.empty()) {
     // Nothing changed: the source itself is the saved file.
     if (std::filesystem::equivalent(sourcePath, target, ec)) return true;
     AtomicFileReplacement file(target);
-    if (!std::filesystem::copy_file(sourcePath, file.temporaryPath(), ec)) {
+    if (!std::filesystem::copy_file(sourcePath, file.temporaryPath(),
+                                    std::filesystem::copy_options::overwrite_existing, ec)) {
       throw FileSaveError(target, "the file cannot be written (" + ec.message() + ")");
     }
     file.commit();
@@ -510,7 +752,6 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
   }
 
   // New parts: a free name for each sheet and relationship.
-  const std::string folder = FolderOf(workbookPart);
   std::vector<std::string> partNames, relIds;
   int sheetNumber = 1;
   int relNumber = 1;
@@ -567,13 +808,17 @@ bool SaveAddingSheets(const MemoryWorkbook& constBook, const std::filesystem::pa
   std::unique_ptr<zip_t, ZipCloser> z(zip_open(file.temporaryPath().string().c_str(), 0, &error));
   if (!z) throw FileSaveError(target, "the copied package cannot be opened");
   std::vector<std::unique_ptr<std::string>> keep;  // libzip reads the buffers at close
-  ReplacePart(z.get(), workbookPart, newWorkbook, target, keep);
-  ReplacePart(z.get(), RelationshipsPartOf(workbookPart), InsertBeforeLastEndTag(relsXml, relsAdded), target,
-              keep);
-  ReplacePart(z.get(), "[Content_Types].xml", InsertBeforeLastEndTag(typesXml, typesAdded), target, keep);
+  if (!added.empty()) {
+    ReplacePart(z.get(), workbookPart, newWorkbook, target, keep);
+    ReplacePart(z.get(), RelationshipsPartOf(workbookPart), InsertBeforeLastEndTag(relsXml, relsAdded),
+                target, keep);
+    ReplacePart(z.get(), "[Content_Types].xml", InsertBeforeLastEndTag(typesXml, typesAdded), target, keep);
+  }
   if (styles->changed()) ReplacePart(z.get(), stylesPart, styles->text(), target, keep);
-  for (std::size_t k = 0; k < added.size(); ++k)
+  for (std::size_t k = 0; k < added.size(); ++k) {
     ReplacePart(z.get(), partNames[k], sheetTexts[k], target, keep);
+  }
+  for (auto& [part, text] : rewritten) ReplacePart(z.get(), part, std::move(text), target, keep);
   if (zip_close(z.get()) < 0) {
     throw FileSaveError(target, std::string("the file cannot be written (") + zip_strerror(z.get()) + ")");
   }

@@ -149,6 +149,45 @@ TEST(PackageKeepingSave, AddedSheetsAtTheEndAndInA1904Workbook) {
             Part(FilesData("openpyxl-1904.xlsx"), "xl/worksheets/sheet1.xml"));
 }
 
+TEST(PackageKeepingSave, AFillRewritesOnlyTheChangedCellsOfASheet) {
+  TempDir dir;
+  const auto source = FilesData("openpyxl-styled.xlsx");
+  const auto saved = dir / "filled.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  MemorySheet& clients = book->sheet(1);
+  clients.setValue({3, 3}, CellValue::Number(8));  // a number replaced
+  clients.setLiteralText({2, 5}, "wraps still");   // a styled text replaced
+  clients.setLiteralText({1, 6}, "Sent");          // a new cell at a row's end
+  clients.setBold({1, 6}, true);
+  clients.setLiteralText({2, 6}, "0091987 ok");
+  clients.setLiteralText({4, 1}, "between");          // a new row between rows
+  clients.setValue({9, 2}, CellValue::Number(-1.5));  // a new row after the last
+  clients.setValue({3, 5}, CellValue{});              // emptied
+  files.save(*book, saved);
+
+  const auto before = Parts(source);
+  const auto after = Parts(saved);
+  for (const auto& [name, bytes] : before) {
+    if (name != "xl/worksheets/sheet1.xml" && name != "xl/styles.xml") {
+      EXPECT_EQ(after.at(name), bytes) << name << " changed";
+    }
+  }
+  const std::string& sheet = after.at("xl/worksheets/sheet1.xml");
+  for (const char* feature : {"<mergeCell ref=\"A5:C5\"/>", "state=\"frozen\"", "<dataValidation ",
+                              "width=\"24\"", "<legacyDrawing ", "<f>C2*2</f>", "r=\"A1\" s=\"1\"",
+                              "<c r=\"E2\" s=\"5\" t=\"inlineStr\">", "<pageMargins "}) {
+    EXPECT_NE(sheet.find(feature), std::string::npos) << feature;
+  }
+
+  auto reread = files.load(saved, false);
+  EXPECT_EQ(Cells(reread->sheet(1)), Cells(clients));
+  EXPECT_EQ(Cells(reread->sheet(2)), Cells(book->sheet(2)));
+  EXPECT_TRUE(reread->sheet(1).bold({1, 6}));
+  EXPECT_TRUE(reread->sheet(2).hidden());
+  EXPECT_EQ(reread->sheet(1).text({3, 3}), "8");
+}
+
 TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
   TempDir dir;
   DiskWorkbookFiles files;

@@ -272,7 +272,8 @@ TEST(Saving, ThePlanKeepsThePreviousVersionAndForgetsWhatWasLost) {
   RunSavePlan(plan, *book, files);
   EXPECT_EQ(Slurp(dir / "report.bak.xlsx"), before);
   EXPECT_EQ(files.load(path, false)->sheet(1).value({2, 2}), CellValue::Text("0091000"));
-  EXPECT_FALSE(files.unkeptFeaturesOf(path).any()) << "the file written holds only what the model keeps";
+  EXPECT_TRUE(files.unkeptFeaturesOf(path).has(UnkeptFeature::Charts))
+      << "the save kept the package's charts";
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"report (2).xlsx", "report.bak.xlsx", "report.xlsx"}));
 }
 
