@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> strings;
-  vlrs::XlsxSharedStringsHandler handler(strings);
+  std::vector<std::size_t> tooLong;
+  vlrs::XlsxSharedStringsHandler handler(strings, tooLong);
   try {
     vlrs::ParseXmlText(vlrs::fuzz::AsText(data, size), handler, "fuzz.xlsx", "xl/sharedStrings.xml");
   } catch (const vlrs::RuntimeError&) {

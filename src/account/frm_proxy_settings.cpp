@@ -22,14 +22,14 @@ constexpr std::int16_t kTypeSystemProxy = 0;
 constexpr std::int16_t kTypeDirect = 1;
 constexpr std::int16_t kTypeNamedProxy = 3;
 
-constexpr int kPortMaxLength = 4;
+constexpr int kPortMaxLength = 5;  // up to 65535
 
 // The port as a numeric setting reads: "0" put in front, leading number, rounded half to even.
 // Nothing when it is 0 or does not fit 16 bits.
-std::optional<std::int16_t> portNumber(std::string_view text) {
+std::optional<std::int32_t> portNumber(std::string_view text) {
   try {
-    const std::int16_t port = ToInt16(RoundHalfEven(LeadingNumber("0" + std::string(text))));
-    if (port == 0) return std::nullopt;
+    const std::int32_t port = ToInt32(RoundHalfEven(LeadingNumber("0" + std::string(text))));
+    if (port < 1 || port > kMaxPort) return std::nullopt;
     return port;
   } catch (const RuntimeError&) {
     return std::nullopt;
@@ -140,7 +140,7 @@ void frmProxySettings::cmdOk_Click() {
     return;
   }
 
-  std::int16_t port = 0;
+  std::int32_t port = 0;
   if (selected == kNamedProxyIndex) {
     if (Trim(txtHostName.text()).empty()) {
       ctx_.ui().critical("Invalid Proxy Name/Address");

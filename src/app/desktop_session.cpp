@@ -12,6 +12,7 @@
 #include "host/memory_host.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
+#include "platform/secret_service_key_vault.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
@@ -89,7 +90,8 @@ DesktopSession::DesktopSession(DesktopOptions options) : options_(std::move(opti
   adapters.doNotSend = std::make_shared<DoNotSendSource>();
   adapters.doNotSend->open = OpenUserDoNotSendList;
   adapters.settings = std::make_unique<IniSettingsStore>(configDir);
-  adapters.secrets = std::make_unique<SodiumSecretProtector>(configDir);
+  adapters.secrets =
+      std::make_unique<SodiumSecretProtector>(configDir, std::make_unique<SecretServiceKeyVault>(configDir));
   adapters.clock = std::make_unique<SystemClock>();
   adapters.application = std::move(app);
   // The fill form opens its source workbook in an application of its own, never shown.

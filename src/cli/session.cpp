@@ -9,6 +9,7 @@
 #include "host/memory_command_bars.h"
 #include "platform/curl_http_client.h"
 #include "platform/ini_settings_store.h"
+#include "platform/secret_service_key_vault.h"
 #include "platform/sodium_secret_protector.h"
 #include "platform/sqlite_do_not_send_list.h"
 #include "platform/sqlite_send_journal.h"
@@ -69,7 +70,8 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
     return recorder;
   };
   adapters.settings = std::make_unique<IniSettingsStore>(setup.configDir);
-  adapters.secrets = std::make_unique<SodiumSecretProtector>(setup.configDir);
+  adapters.secrets = std::make_unique<SodiumSecretProtector>(
+      setup.configDir, std::make_unique<SecretServiceKeyVault>(setup.configDir));
   adapters.clock = std::make_unique<SystemClock>();
   adapters.application = std::move(app);
   adapters.applicationFactory =

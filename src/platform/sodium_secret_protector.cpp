@@ -39,8 +39,8 @@ struct WipedBytes {
 
 }  // namespace
 
-SodiumSecretProtector::SodiumSecretProtector(std::filesystem::path directory)
-    : dir_(std::move(directory)), keyFile_(dir_ / kKeyFileName) {}
+SodiumSecretProtector::SodiumSecretProtector(std::filesystem::path directory, std::unique_ptr<KeyVault> vault)
+    : vault_(std::move(vault)), dir_(std::move(directory)), keyFile_(dir_ / kKeyFileName) {}
 
 SodiumSecretProtector::~SodiumSecretProtector() {
   sodium_memzero(key_.data(), key_.size());
@@ -48,6 +48,60 @@ SodiumSecretProtector::~SodiumSecretProtector() {
 
 bool SodiumSecretProtector::loadKey() {
   if (haveKey_) return true;
+  const bool vaultAnswers = vault_ != nullptr && vault_->available();
+  if (vaultAnswers && loadVaultKey()) return true;
+  if (!loadFileKey()) return false;
+  if (vaultAnswers) moveFileKeyIntoVault();
+  return true;
+}
+
+void SodiumSecretProtector::createKey() {
+  if (vault_ != nullptr && vault_->available()) {
+    randombytes_buf(key_.data(), key_.size());
+    if (storeInVault() && loadVaultKey()) return;
+    sodium_memzero(key_.data(), key_.size());
+    haveKey_ = false;
+  }
+  createFileKey();
+}
+
+bool SodiumSecretProtector::loadVaultKey() {
+  const std::optional<std::string> text = vault_->load();
+  if (!text) return false;
+  Key k{};
+  std::size_t length = 0;
+  const bool ok = sodium_base642bin(k.data(), k.size(), text->data(), text->size(), nullptr, &length, nullptr,
+                                    sodium_base64_VARIANT_ORIGINAL) == 0 &&
+                  length == k.size();
+  if (ok) {
+    key_ = k;
+    haveKey_ = true;
+  }
+  sodium_memzero(k.data(), k.size());
+  return ok;
+}
+
+bool SodiumSecretProtector::storeInVault() {
+  std::string text(sodium_base64_ENCODED_LEN(key_.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), key_.data(), key_.size(), sodium_base64_VARIANT_ORIGINAL);
+  text.resize(std::strlen(text.c_str()));
+  const bool stored = vault_->store(text);
+  sodium_memzero(text.data(), text.size());
+  return stored;
+}
+
+// The file goes only once the vault gives back the same key; else both stay as they were.
+void SodiumSecretProtector::moveFileKeyIntoVault() {
+  Key fileKey = key_;
+  if (storeInVault() && loadVaultKey() && sodium_memcmp(fileKey.data(), key_.data(), key_.size()) == 0) {
+    ::unlink(keyFile_.c_str());
+  }
+  key_ = fileKey;
+  haveKey_ = true;
+  sodium_memzero(fileKey.data(), fileKey.size());
+}
+
+bool SodiumSecretProtector::loadFileKey() {
   const int fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   Key k{};
@@ -74,7 +128,7 @@ bool SodiumSecretProtector::loadKey() {
   return haveKey_;
 }
 
-void SodiumSecretProtector::createKey() {
+void SodiumSecretProtector::createFileKey() {
   EnsurePrivateDir(dir_);
   Key k{};
   randombytes_buf(k.data(), k.size());
@@ -108,7 +162,7 @@ void SodiumSecretProtector::createKey() {
     return;
   }
   const int linkErr = errno;
-  if (linkErr == EEXIST && loadKey()) {
+  if (linkErr == EEXIST && loadFileKey()) {
     ::unlink(tmp.c_str());
     sodium_memzero(k.data(), k.size());
     return;

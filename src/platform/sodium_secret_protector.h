@@ -1,24 +1,29 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/key_vault.h"
 #include "ports/secret_protector.h"
 
 namespace vlrs {
 
-// Protects secrets with libsodium's secretbox under a per-user random key kept in a file beside the
-// settings (mode 0600, created on first protect). Stored form: "enc1:" + base64(nonce + ciphertext).
-// Nothing here puts a secret in an error text.
+// Protects secrets with libsodium's secretbox under a per-user random key. Stored form: "enc1:" +
+// base64(nonce + ciphertext), wherever the key lives. With a vault that answers (the desktop keyring)
+// the key is kept there; otherwise in a file beside the settings (mode 0600). Either is created on
+// first protect. A key file found while the vault answers moves into the vault (and the file goes once
+// the vault gives the key back), so what it protected stays readable. Nothing here puts a secret in an
+// error text.
 class SodiumSecretProtector : public SecretProtector {
  public:
   inline static constexpr const char* kKeyFileName = "secret.key";
   inline static constexpr std::string_view kPrefix = "enc1:";
 
-  // `directory` holds the key file (the settings folder).
-  explicit SodiumSecretProtector(std::filesystem::path directory);
+  // `directory` holds the key file (the settings folder); `vault` may be null.
+  explicit SodiumSecretProtector(std::filesystem::path directory, std::unique_ptr<KeyVault> vault = nullptr);
   ~SodiumSecretProtector() override;
 
   // Throws RuntimeError when the key cannot be read or created.
@@ -30,9 +35,15 @@ class SodiumSecretProtector : public SecretProtector {
 
  private:
   using Key = std::array<unsigned char, 32>;
-  bool loadKey();    // false when there is no usable key file
+  bool loadKey();    // false when there is no usable key
   void createKey();  // throws when it cannot
+  bool loadFileKey();
+  void createFileKey();
+  bool loadVaultKey();
+  bool storeInVault();
+  void moveFileKeyIntoVault();
 
+  std::unique_ptr<KeyVault> vault_;
   std::filesystem::path dir_;
   std::filesystem::path keyFile_;
   Key key_{};

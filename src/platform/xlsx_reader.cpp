@@ -75,10 +75,11 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
   for (const auto& rel : rels) byId.emplace(rel.id, &rel);
 
   std::vector<std::string> sharedStrings;
+  std::vector<std::size_t> tooLongStrings;
   if (const std::string part = PartOfKind(rels, "sharedStrings", archive, "xl/sharedStrings.xml");
       !part.empty()) {
     ZipEntryStream stream = archive.open(part);
-    XlsxSharedStringsHandler handler(sharedStrings);
+    XlsxSharedStringsHandler handler(sharedStrings, tooLongStrings);
     ParseXmlPart(stream, handler, file);
   }
 
@@ -106,7 +107,8 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
       continue;
     }
     ZipEntryStream stream = archive.open(rel.target);
-    XlsxSheetContext context{sharedStrings, styles, info.date1904, file, entry.name, options.maxCells};
+    XlsxSheetContext context{sharedStrings, styles,           info.date1904,  file,
+                             entry.name,    options.maxCells, &tooLongStrings};
     XlsxSheetHandler handler(context, sink, features, cellBudget);
     ParseXmlPart(stream, handler, file);
     for (const auto& sheetRel : ReadRelationships(archive, rel.target)) {

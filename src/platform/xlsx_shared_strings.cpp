@@ -27,7 +27,13 @@ std::string XlsxStringItemCollector::take() {
   text_.clear();
   phoneticDepth_ = 0;
   inText_ = false;
-  DecodeXmlCharEscapes(out);
+  tookTooLong_ = tooLong_;
+  tooLong_ = false;
+  if (!tookTooLong_) {
+    DecodeXmlCharEscapes(out);
+    tookTooLong_ = IsTooLongForACell(out);
+  }
+  if (tookTooLong_) out.clear();
   return out;
 }
 
@@ -49,6 +55,7 @@ void XlsxSharedStringsHandler::startElement(std::string_view name, const XmlAttr
 void XlsxSharedStringsHandler::endElement(std::string_view name) {
   if (name == "si") {
     out_.push_back(item_.take());
+    if (item_.tookTooLong()) tooLong_.push_back(out_.size() - 1);
     inItem_ = false;
   } else if (inItem_) {
     item_.end(name);

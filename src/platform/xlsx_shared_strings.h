@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/xlsx_text.h"
 #include "platform/xlsx_xml.h"
 
 namespace vlrs {
@@ -14,28 +15,35 @@ class XlsxStringItemCollector {
   void start(std::string_view name);
   void end(std::string_view name);
   void characters(std::string_view text) {
-    if (inText_ && phoneticDepth_ == 0) text_.append(text);
+    if (inText_ && phoneticDepth_ == 0 && !tooLong_) tooLong_ = !AppendCellText(text_, text);
   }
-  // The text so far, with its "_xHHHH_" escapes undone; resets the collector.
+  // The text so far, with its "_xHHHH_" escapes undone; resets the collector. Empty when the text is
+  // longer than a cell holds, and tookTooLong() then says so.
   std::string take();
+  bool tookTooLong() const { return tookTooLong_; }
 
  private:
   int phoneticDepth_ = 0;
   bool inText_ = false;
+  bool tooLong_ = false;
+  bool tookTooLong_ = false;
   std::string text_;
 };
 
 // Reads the shared strings part: one text per <si>, rich-text runs (<r><t>) joined, phonetic runs
-// (<rPh>) left out, empty entries kept so indexes stay right.
+// (<rPh>) left out, empty entries kept so indexes stay right. An item longer than a cell holds is
+// kept empty and its index noted in `tooLong` (ascending): a cell that uses it is the error.
 class XlsxSharedStringsHandler : public XmlContentHandler {
  public:
-  explicit XlsxSharedStringsHandler(std::vector<std::string>& out) : out_(out) {}
+  XlsxSharedStringsHandler(std::vector<std::string>& out, std::vector<std::size_t>& tooLong)
+      : out_(out), tooLong_(tooLong) {}
   void startElement(std::string_view name, const XmlAttributes& atts) override;
   void endElement(std::string_view name) override;
   void characters(std::string_view text) override;
 
  private:
   std::vector<std::string>& out_;
+  std::vector<std::size_t>& tooLong_;
   bool inItem_ = false;
   XlsxStringItemCollector item_;
 };

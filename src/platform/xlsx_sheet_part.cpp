@@ -1,5 +1,6 @@
 #include "platform/xlsx_sheet_part.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -61,6 +62,10 @@ XlsxSheetHandler::XlsxSheetHandler(const XlsxSheetContext& context, WorkbookSink
 
 void XlsxSheetHandler::fail(const std::string& reason) const {
   throw FileReadError(context_.file, "sheet \"" + context_.sheetName + "\" " + reason);
+}
+
+void XlsxSheetHandler::failTooLong() const {
+  fail("cell " + CellAddressText({row_, column_}) + " " + TooLongForACellReason());
 }
 
 void XlsxSheetHandler::startElement(std::string_view name, const XmlAttributes& atts) {
@@ -210,10 +215,12 @@ void XlsxSheetHandler::startFormula(const XmlAttributes& atts) {
 void XlsxSheetHandler::characters(std::string_view text) {
   switch (collect_) {
     case Collect::Value:
-      value_.append(text);
+      if (!AppendCellText(value_, text)) failTooLong();
       break;
     case Collect::Formula:
-      formula_.append(text);
+      if (!AppendCellText(formula_, text)) {
+        fail("cell " + CellAddressText({row_, column_}) + " has a formula longer than a cell can hold");
+      }
       break;
     case Collect::Inline:
       inline_.characters(text);
@@ -248,16 +255,27 @@ CellValue XlsxSheetHandler::resolveValue() {
              ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) +
              " shared strings");
       }
-      return CellValue::Text(context_.sharedStrings[static_cast<std::size_t>(index)]);
+      const auto i = static_cast<std::size_t>(index);
+      if (context_.tooLongStrings != nullptr &&
+          std::binary_search(context_.tooLongStrings->begin(), context_.tooLongStrings->end(), i)) {
+        failTooLong();
+      }
+      return CellValue::Text(context_.sharedStrings[i]);
     }
     case CellType::InlineString:
-      if (sawInline_) return CellValue::Text(inline_.take());
+      if (sawInline_) {
+        std::string text = inline_.take();
+        if (inline_.tookTooLong()) failTooLong();
+        return CellValue::Text(std::move(text));
+      }
       if (!hasValue_) return {};
       DecodeXmlCharEscapes(value_);
+      if (IsTooLongForACell(value_)) failTooLong();
       return CellValue::Text(std::move(value_));
     case CellType::FormulaString:
       if (!hasValue_) return {};
       DecodeXmlCharEscapes(value_);
+      if (IsTooLongForACell(value_)) failTooLong();
       return CellValue::Text(std::move(value_));
     case CellType::Boolean:
       if (!hasValue_) return {};

@@ -22,6 +22,7 @@ struct XlsxSheetContext {
   std::filesystem::path file;                 // named in error messages
   std::string sheetName;                      // named in error messages
   std::uint64_t maxCells = kDefaultMaxCells;  // the whole budget, named in the error when it is spent
+  const std::vector<std::size_t>* tooLongStrings = nullptr;  // shared strings longer than a cell holds
 };
 
 // Turns the <sheetData> of a worksheet part into cells for the sink, as the part is parsed:
@@ -57,6 +58,7 @@ class XlsxSheetHandler : public XmlContentHandler {
   void endCell();
   CellValue resolveValue();
   [[noreturn]] void fail(const std::string& reason) const;
+  [[noreturn]] void failTooLong() const;
 
   const XlsxSheetContext& context_;
   WorkbookSink& sink_;

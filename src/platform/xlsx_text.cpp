@@ -27,6 +27,25 @@ long EscapeAt(const std::string& s, std::size_t pos) {
 
 }  // namespace
 
+bool AppendCellText(std::string& to, std::string_view text) {
+  if (to.size() + text.size() > kMaxStoredCellBytes) return false;
+  to.append(text);
+  return true;
+}
+
+bool IsTooLongForACell(std::string_view decoded) {
+  if (decoded.size() <= kMaxCellChars) return false;  // a character is at least one byte
+  std::size_t chars = 0;
+  for (const char c : decoded) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > kMaxCellChars) return true;
+  }
+  return false;
+}
+
+std::string TooLongForACellReason() {
+  return "holds more than 32,767 characters, the most a cell can hold";
+}
+
 void DecodeXmlCharEscapes(std::string& text) {
   std::size_t pos = text.find("_x");
   if (pos == std::string::npos) return;

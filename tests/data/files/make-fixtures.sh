@@ -326,6 +326,15 @@ write("bad/row-beyond.xlsx", minimal(sheet('<row r="1048577"><c r="A1048577"><v>
 write("bad/column-beyond.xlsx", minimal(sheet('<row r="1"><c r="XFE1"><v>1</v></c></row>')))
 write("bad/shared-string-index.xlsx", minimal(sheet('<row r="1"><c r="A1" t="s"><v>2</v></c></row>'), ["a", "b"]))
 
+# Cells longer than a cell holds (32,767 characters): an inline string in B2, a shared string that
+# C3 uses; and the longest cell that fits, stored as "_xHHHH_" escapes (seven bytes a character).
+long_text = "x" * 40000
+write("bad/long-inline-string.xlsx",
+      minimal(sheet('<row r="2"><c r="B2" t="inlineStr"><is><t>%s</t></is></c></row>' % long_text)))
+write("bad/long-shared-string.xlsx", minimal(sheet('<row r="3"><c r="C3" t="s"><v>1</v></c></row>'), ["short", long_text]))
+write("longest-cell.xlsx",
+      minimal(sheet('<row r="1"><c r="A1" t="inlineStr"><is><t>%s</t></is></c></row>' % ("_x0041_" * 32767))))
+
 # A zip bomb: 16 MiB of one repeated cell, a few kilobytes packed. The tests read it with a 1 MiB
 # limit. "declared" states its real size; "lying" states 1,000 bytes in both headers.
 rows = '<row><c><v>1</v></c></row>' * (16 * 1024 * 1024 // 26)

@@ -125,7 +125,7 @@ TEST_F(FormsTest, ProxyFormFollowsTheConnectionMode) {
   EXPECT_EQ(type->itemText(2), "Use proxy list");
   EXPECT_EQ(type->currentIndex(), 0);
   EXPECT_FALSE(view.widgetFor("txtHostName")->isEnabled());
-  EXPECT_EQ(WidgetOf<QLineEdit>(view, "txtPort")->maxLength(), 4);
+  EXPECT_EQ(WidgetOf<QLineEdit>(view, "txtPort")->maxLength(), 5);
   EXPECT_EQ(WidgetOf<QLineEdit>(view, "txtPassword")->echoMode(), QLineEdit::Password);
   EXPECT_EQ(WidgetOf<QPushButton>(view, "cmdOk")->text(), "&Ok");
 

@@ -103,8 +103,9 @@ TEST_F(CliAccountTest, ProxySettingsAreShownAndChangedThroughTheForm) {
   for (const Case& c :
        {Case{{"--type", "named", "--port", "3128"}, "DOZ_Izazureduru: Invalid Proxy Name/Address"},
         Case{{"--type", "named", "--host", "h", "--port", "0"}, "DOZ_Izazureduru: Invalid Proxy Port"},
-        Case{{"--type", "named", "--host", "h", "--port", "31280"},
-             "vlrs: --port takes at most 4 characters (the form's txtPort box)"}}) {
+        Case{{"--type", "named", "--host", "h", "--port", "65536"}, "DOZ_Izazureduru: Invalid Proxy Port"},
+        Case{{"--type", "named", "--host", "h", "--port", "123456"},
+             "vlrs: --port takes at most 5 characters (the form's txtPort box)"}}) {
     std::vector<std::string> args = {"proxy"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProcessResult r = vlrs(args);
@@ -113,6 +114,9 @@ TEST_F(CliAccountTest, ProxySettingsAreShownAndChangedThroughTheForm) {
   }
   // Nothing of the refused attempts was saved.
   EXPECT_EQ(LinesWith(vlrs({"proxy"}).out, "Host: 127.0.0.1").size(), 1u);
+  // A port of five digits, up to the last one, is taken and kept.
+  EXPECT_EQ(vlrs({"proxy", "--type", "named", "--host", "127.0.0.1", "--port", "65535"}).exitCode, 0);
+  EXPECT_EQ(LinesWith(vlrs({"proxy"}).out, "Port: 65535").size(), 1u);
 
   EXPECT_EQ(vlrs({"proxy", "--type", "direct"}).exitCode, 0);
   EXPECT_EQ(vlrs({"proxy"}).out, "Connection: Directly connect to the Internet\n");

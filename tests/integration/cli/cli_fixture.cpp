@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "shell/build_constants.h"
@@ -149,6 +150,14 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+std::string TodayDayText() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+         std::to_string(local.tm_year + 1900);
 }
 
 }  // namespace vlrs::testing

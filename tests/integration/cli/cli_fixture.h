@@ -53,6 +53,9 @@ class CliTest : public ::testing::Test {
   std::filesystem::path passwordFile_;
 };
 
+// Today as the report command's --from and --to take it: M/D/YYYY.
+std::string TodayDayText();
+
 // Every line of `text` that contains `part`.
 std::vector<std::string> LinesWith(const std::string& text, const std::string& part);
 bool Contains(const std::string& text, const std::string& part);

@@ -1,6 +1,5 @@
 // What a hostile gateway or workbook must not do to `vlrs`: a runaway reply printed whole, an error
 // page read as the gateway's answer, a declined resend reported as a refusal.
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,14 +11,6 @@
 
 namespace vlrs::testing {
 namespace {
-
-std::string Today() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-         std::to_string(local.tm_year + 1900);
-}
 
 constexpr const char* kErrorPageStatus = "The gateway answered with HTTP status 500 instead of a reply.";
 
@@ -55,8 +46,8 @@ class CliProbeTest : public CliTest {
   }
   ProcessResult report(const std::filesystem::path& out) {
     return vlrs({"--yes", "report", book_.string(), "--user", kUser, "--password-file",
-                 passwordFile().string(), "--sheet-name", "DR", "--from", Today(), "--to", Today(),
-                 "--output", out.string()});
+                 passwordFile().string(), "--sheet-name", "DR", "--from", TodayDayText(), "--to",
+                 TodayDayText(), "--output", out.string()});
   }
   std::filesystem::path book_;
 };

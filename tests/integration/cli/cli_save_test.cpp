@@ -1,7 +1,7 @@
 // What `vlrs report` and `fill` write: never over a .csv they add a sheet to, never over an existing
 // file without the question (and a backup), a report cut to the sheet's rows said and ended with 1,
 // and a workbook that cannot be saved refused before the gateway is asked.
-#include <ctime>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,14 +14,6 @@
 
 namespace vlrs::testing {
 namespace {
-
-std::string Today() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-         std::to_string(local.tm_year + 1900);
-}
 
 std::string Bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -55,9 +47,9 @@ class CliSaveTest : public CliTest {
                                               "--sheet-name",
                                               "DR",
                                               "--from",
-                                              Today(),
+                                              TodayDayText(),
                                               "--to",
-                                              Today()};
+                                              TodayDayText()};
     args.insert(args.end(), account.begin(), account.end());
     args.insert(args.end(), more.begin(), more.end());
     return vlrs(args);
@@ -147,7 +139,8 @@ TEST_F(CliSaveTest, RecordsBeyondTheSheetsRowsAreCountedAndEndWithStatusOne) {
   ASSERT_EQ(
       control("POST", "/_sim/faults", "page=SMS_Excel%2FGet_DR.asp&kind=status&text=" + UrlEncode(reply)),
       "ok\n");
-  const std::filesystem::path out = dir() / "big.xlsx";
+  // Saved as .csv (the report sheet alone): the quickest check that what fit was written.
+  const std::filesystem::path out = dir() / "big.csv";
   const ProcessResult r = report({"--no"}, {"--output", out.string()});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   EXPECT_EQ(LinesWith(r.out,
@@ -157,9 +150,9 @@ TEST_F(CliSaveTest, RecordsBeyondTheSheetsRowsAreCountedAndEndWithStatusOne) {
             1u)
       << r.out;
   EXPECT_EQ(LinesWith(r.err, "vlrs: the delivery report was not written whole").size(), 1u) << r.err;
-  // What fit is saved.
-  auto saved = Load(out);
-  EXPECT_EQ(saved->sheet(2).text({static_cast<int>(kRows), 2}), "D");
+  const std::string saved = Bytes(out);
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<std::ptrdiff_t>(kRows));
+  EXPECT_TRUE(saved.ends_with("1,D\r\n"));
 }
 
 TEST_F(CliSaveTest, AWorkbookThatCannotBeSavedIsRefusedBeforeTheGatewayIsAsked) {

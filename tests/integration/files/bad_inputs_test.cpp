@@ -70,6 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"shared-string-index.xlsx\" cannot be read: sheet \"Sheet1\" cell A1 refers to shared "
                 "string 2, "
                 "but the workbook has only 2 shared strings."},
+        // Refused while streaming: a 1.2 GB cell must not be held to be judged.
+        BadFile{"long-inline-string.xlsx",
+                "\"long-inline-string.xlsx\" cannot be read: sheet \"Sheet1\" cell B2 holds more than 32,767 "
+                "characters, the most a cell can hold."},
+        BadFile{"long-shared-string.xlsx",
+                "\"long-shared-string.xlsx\" cannot be read: sheet \"Sheet1\" cell C3 holds more than 32,767 "
+                "characters, the most a cell can hold."},
         BadFile{
             "bomb-declared.xlsx",
             "\"bomb-declared.xlsx\" cannot be read: the part xl/worksheets/sheet1.xml unpacks to more than "
@@ -100,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
       return name;
     });
+
+TEST(BadInputs, TheLongestCellThatFitsIsReadWhole) {
+  // 32,767 characters, each stored as a seven-byte escape.
+  auto book = DiskWorkbookFiles().load(FilesData("longest-cell.xlsx"), true);
+  EXPECT_EQ(book->sheet(1).text({1, 1}), std::string(32767, 'A'));
+}
 
 TEST(BadInputs, TheSameFilesAreFineWithinTheDefaultLimits) {
   DiskWorkbookFiles files;

@@ -52,7 +52,7 @@ class ProxyModesTest : public ::testing::Test {
   void useNamedProxy(const std::string& user, const std::string& password) {
     state_.ProxyType = 3;
     state_.ProxyName = "127.0.0.1";
-    state_.ProxyPort = static_cast<std::int16_t>(proxy_->port());
+    state_.ProxyPort = proxy_->port();
     state_.ProxyUserName = user;
     state_.ProxyUserPWD = password;
   }

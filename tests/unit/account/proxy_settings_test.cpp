@@ -67,6 +67,19 @@ TEST_F(ProxySettingsTest, StoredSettingsAreLoadedAndThePasswordUnprotected) {
   EXPECT_EQ(ctx_.state.ProxyUserPWD, "s3cret");
 }
 
+TEST_F(ProxySettingsTest, APortAboveTheOldFourDigitsIsLoadedUpToTheLastPort) {
+  store(kKeyProxyType, "3");
+  for (const auto& [stored, port] : {std::pair{"10000", 10000}, std::pair{"65535", 65535}}) {
+    store(kKeyProxyPort, stored);
+    GetProxySettings(ctx_);
+    EXPECT_EQ(ctx_.state.ProxyType, 3);
+    EXPECT_EQ(ctx_.state.ProxyPort, port);
+  }
+  store(kKeyProxyPort, "65536");
+  GetProxySettings(ctx_);
+  EXPECT_EQ(ctx_.state.ProxyType, 1);  // as every unreadable number
+}
+
 TEST_F(ProxySettingsTest, APasswordSavedInTheClearIsUsedAsItStands) {
   store(kKeyProxyUserPWD, "plain");
   GetProxySettings(ctx_);
@@ -109,7 +122,7 @@ TEST_F(ProxySettingsTest, FormHasItsControls) {
             (std::vector<std::string>{"Proxy config from registry", "Directly connect to the Internet",
                                       "Use proxy list"}));
   EXPECT_EQ(f.txtPassword.passwordChar(), '*');
-  EXPECT_EQ(f.txtPort.maxLength(), 4);
+  EXPECT_EQ(f.txtPort.maxLength(), 5);
   EXPECT_EQ(f.cmdOk.caption(), "&Ok");
   EXPECT_EQ(f.cmdCancel.caption(), "&Cancel");
   for (const ui::Control* c : f.controls()) {
@@ -155,12 +168,12 @@ TEST_F(ProxySettingsTest, AStoredPortOfZeroShowsAnEmptyBox) {
   EXPECT_EQ(form().txtPort.text(), "");
 }
 
-TEST_F(ProxySettingsTest, ThePortBoxTakesAtMostFourCharacters) {
+TEST_F(ProxySettingsTest, ThePortBoxTakesAtMostFiveCharacters) {
   useNamedProxy();
   frmProxySettings& f = form();
   f.txtPort.setText("");
-  f.txtPort.typeText("31280");
-  EXPECT_EQ(f.txtPort.text(), "3128");
+  f.txtPort.typeText("655350");
+  EXPECT_EQ(f.txtPort.text(), "65535");
 }
 
 TEST_F(ProxySettingsTest, ChoosingDirectEmptiesAndDisablesTheBoxesAndOkStoresIt) {
@@ -241,7 +254,8 @@ TEST_F(ProxySettingsTest, ANamedProxyNeedsAPortThatReadsAsANumberOtherThanZero) 
   };
   for (const Case& c :
        {Case{"", 0}, Case{"0", 0}, Case{"abc", 0}, Case{"00", 0}, Case{"-80", 0}, Case{"0.4", 0},
-        Case{"99999", 0}, Case{"12ab", 12}, Case{" 81", 81}, Case{"3128", 3128}}) {
+        Case{"99999", 0}, Case{"65536", 0}, Case{"12ab", 12}, Case{" 81", 81}, Case{"3128", 3128},
+        Case{"10000", 10000}, Case{"40000", 40000}, Case{"65535", 65535}}) {
     SCOPED_TRACE(c.port);
     ui_->clearBoxes();
     frmProxySettings& f = form();

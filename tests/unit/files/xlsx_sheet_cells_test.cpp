@@ -42,12 +42,13 @@ const char* kStyles =
 
 struct Parts {
   std::vector<std::string> strings;
+  std::vector<std::size_t> tooLong;
   XlsxStyles styles;
 };
 
 Parts LoadParts() {
   Parts p;
-  XlsxSharedStringsHandler sst(p.strings);
+  XlsxSharedStringsHandler sst(p.strings, p.tooLong);
   ParseXmlText(kSharedStrings, sst, "t.xlsx", "xl/sharedStrings.xml");
   XlsxStylesHandler styles(p.styles);
   ParseXmlText(kStyles, styles, "t.xlsx", "xl/styles.xml");
