@@ -618,8 +618,11 @@ void ReplacePart(zip_t* z, const std::string& name, std::string text, const std:
 
 }  // namespace
 
-bool SaveKeepingPackage(const MemoryWorkbook& constBook, const std::filesystem::path& sourcePath,
-                        const std::filesystem::path& target, const XlsxReadOptions& options) {
+namespace {
+
+// `write` false: only whether the package can be kept, nothing written.
+bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& sourcePath,
+                 const std::filesystem::path& target, const XlsxReadOptions& options, bool write) {
   auto& book = const_cast<MemoryWorkbook&>(constBook);  // only read; the interface is non-const
   std::error_code ec;
   if (book.fromXls() || sourcePath.empty() || !std::filesystem::is_regular_file(sourcePath, ec)) return false;
@@ -739,6 +742,7 @@ bool SaveKeepingPackage(const MemoryWorkbook& constBook, const std::filesystem::
     }
   }
 
+  if (!write) return true;
   if (added.empty() && rewritten.empty()) {
     // Nothing changed: the source itself is the saved file.
     if (std::filesystem::equivalent(sourcePath, target, ec)) return true;
@@ -825,6 +829,18 @@ bool SaveKeepingPackage(const MemoryWorkbook& constBook, const std::filesystem::
   z.release();
   file.commit();
   return true;
+}
+
+}  // namespace
+
+bool SaveKeepingPackage(const MemoryWorkbook& book, const std::filesystem::path& source,
+                        const std::filesystem::path& target, const XlsxReadOptions& options) {
+  return KeepPackage(book, source, target, options, true);
+}
+
+bool CanSaveKeepingPackage(const MemoryWorkbook& book, const std::filesystem::path& source,
+                           const XlsxReadOptions& options) {
+  return KeepPackage(book, source, {}, options, false);
 }
 
 }  // namespace vlrs

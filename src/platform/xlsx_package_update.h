@@ -21,4 +21,8 @@ class MemoryWorkbook;
 bool SaveKeepingPackage(const MemoryWorkbook& book, const std::filesystem::path& source,
                         const std::filesystem::path& target, const XlsxReadOptions& options = {});
 
+// Whether SaveKeepingPackage would keep the package, so a save plan names only what is really lost.
+bool CanSaveKeepingPackage(const MemoryWorkbook& book, const std::filesystem::path& source,
+                           const XlsxReadOptions& options = {});
+
 }  // namespace vlrs

@@ -188,6 +188,19 @@ TEST(PackageKeepingSave, AFillRewritesOnlyTheChangedCellsOfASheet) {
   EXPECT_EQ(reread->sheet(1).text({3, 3}), "8");
 }
 
+TEST(PackageKeepingSave, ThePlanNamesOnlyWhatIsReallyLost) {
+  DiskWorkbookFiles files;
+  const auto source = FilesData("openpyxl-features.xlsx");
+  auto book = files.load(source, false);
+  AddReport(*book, book->sheet(1));
+  book->sheet(1).setLiteralText({2, 2}, "0091000");
+  EXPECT_FALSE(files.unkeptFeaturesOf(*book, "/tmp/out.xlsx").any()) << "the package is kept";
+  EXPECT_TRUE(files.unkeptFeaturesOf(*book, "/tmp/out.csv").has(UnkeptFeature::Comments));
+  book->sheet(1).setColumnWidth(2, 40);  // widths of an existing sheet are not rewritten in place
+  const WorkbookFeatures lost = files.unkeptFeaturesOf(*book, "/tmp/out.xlsx");
+  EXPECT_TRUE(lost.has(UnkeptFeature::Comments) && lost.has(UnkeptFeature::Charts));
+}
+
 TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
   TempDir dir;
   DiskWorkbookFiles files;
