@@ -585,6 +585,52 @@ class SheetRewrite {
   std::size_t next_ = 0;
 };
 
+std::string SetSizeAttribute(std::string element, long size) {
+  const std::size_t at = element.find(" size=\"");
+  const std::size_t begin = at + 7;
+  return element.replace(begin, element.find('"', begin) - begin, std::to_string(size));
+}
+
+// The document properties list the worksheets' names (Excel writes them; file browsers show them):
+// new sheets join that list. Nothing when the part has no such list, which is then kept as it was.
+std::optional<std::string> PropertiesWithSheets(std::string xml, const std::vector<std::string>& names) {
+  const auto vt = PrefixOf(xml, "vector");
+  if (!vt) return std::nullopt;
+  const std::string lpstr = "<" + *vt + "lpstr>", lpstrClose = "</" + *vt + "lpstr>";
+  const std::size_t heading = xml.find(lpstr + "Worksheets" + lpstrClose);
+  const std::size_t titles = xml.find("TitlesOfParts");
+  if (heading == std::string::npos || titles == std::string::npos || titles < heading) return std::nullopt;
+  const std::string i4 = "<" + *vt + "i4>";
+  const std::size_t countAt = xml.find(i4, heading);
+  if (countAt == std::string::npos || countAt > titles) return std::nullopt;
+  const std::size_t digits = countAt + i4.size();
+  long count = 0;
+  const auto parsed = std::from_chars(xml.data() + digits, xml.data() + xml.size(), count);
+  if (parsed.ec != std::errc{} || count < 0) return std::nullopt;
+  const std::size_t vectorAt = xml.find("<" + *vt + "vector", titles);
+  if (vectorAt == std::string::npos) return std::nullopt;
+  const std::size_t vectorTagEnd = xml.find('>', vectorAt);
+  if (vectorTagEnd == std::string::npos) return std::nullopt;
+  const auto size = AttributeNumber(std::string_view(xml).substr(vectorAt, vectorTagEnd - vectorAt), "size");
+  if (!size) return std::nullopt;
+  // The worksheets' names come first; the new ones go after them.
+  std::size_t insertAt = vectorTagEnd + 1;
+  for (long i = 0; i < count; ++i) {
+    const std::size_t end = xml.find(lpstrClose, insertAt);
+    if (end == std::string::npos) return std::nullopt;
+    insertAt = end + lpstrClose.size();
+  }
+  std::string added;
+  for (const std::string& name : names) added += lpstr + EscapeXml(name) + lpstrClose;
+  const std::size_t digitsEnd = static_cast<std::size_t>(parsed.ptr - xml.data());
+  xml.insert(insertAt, added);
+  const auto newCount = static_cast<long>(names.size());
+  xml.replace(vectorAt, vectorTagEnd - vectorAt,
+              SetSizeAttribute(xml.substr(vectorAt, vectorTagEnd - vectorAt), *size + newCount));
+  xml.replace(digits, digitsEnd - digits, std::to_string(count + newCount));
+  return xml;
+}
+
 std::string InsertBeforeLastEndTag(std::string xml, std::string_view added) {
   xml.insert(xml.rfind("</"), added);  // callers checked there is one
   return xml;
@@ -631,6 +677,7 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   MemoryWorkbook original("source", 0, false);
   std::optional<ZipArchive> archive;
   std::vector<XlsxRelationship> workbookRels;
+  std::string propertiesPart, propertiesXml;
   std::string worksheetType, workbookPart, workbookXml, relsXml, typesXml, stylesPart, stylesXml;
   try {
     MemoryWorkbookSink sink(original);
@@ -638,6 +685,10 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
     archive.emplace(ZipArchive::Open(sourcePath, options.zip));
     for (const auto& rel : ReadRelationships(*archive, "")) {
       if (IsRelationshipType(rel.type, "officeDocument") && !rel.external) workbookPart = rel.target;
+      if (IsRelationshipType(rel.type, "extended-properties") && !rel.external &&
+          archive->contains(rel.target)) {
+        propertiesPart = rel.target;
+      }
     }
     if (workbookPart.empty()) return false;
     workbookRels = ReadRelationships(*archive, workbookPart);
@@ -651,6 +702,7 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
     relsXml = ReadPart(*archive, RelationshipsPartOf(workbookPart));
     typesXml = ReadPart(*archive, "[Content_Types].xml");
     stylesXml = ReadPart(*archive, stylesPart);
+    if (!propertiesPart.empty()) propertiesXml = ReadPart(*archive, propertiesPart);
   } catch (const RuntimeError&) {
     return false;
   }
@@ -817,6 +869,12 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
     ReplacePart(z.get(), RelationshipsPartOf(workbookPart), InsertBeforeLastEndTag(relsXml, relsAdded),
                 target, keep);
     ReplacePart(z.get(), "[Content_Types].xml", InsertBeforeLastEndTag(typesXml, typesAdded), target, keep);
+    std::vector<std::string> names;
+    for (const NewSheet& s : added) names.push_back(s.sheet->name());
+    if (auto properties =
+            propertiesPart.empty() ? std::nullopt : PropertiesWithSheets(propertiesXml, names)) {
+      ReplacePart(z.get(), propertiesPart, std::move(*properties), target, keep);
+    }
   }
   if (styles->changed()) ReplacePart(z.get(), stylesPart, styles->text(), target, keep);
   for (std::size_t k = 0; k < added.size(); ++k) {

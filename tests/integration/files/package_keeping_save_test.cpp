@@ -1,6 +1,7 @@
 // Saving a workbook that came from an .xlsx package keeps what the model does not hold: the parts
 // the save did not change are copied byte for byte, new sheets join the workbook beside them.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <map>
 #include <set>
@@ -199,6 +200,39 @@ TEST(PackageKeepingSave, ThePlanNamesOnlyWhatIsReallyLost) {
   book->sheet(1).setColumnWidth(2, 40);  // widths of an existing sheet are not rewritten in place
   const WorkbookFeatures lost = files.unkeptFeaturesOf(*book, "/tmp/out.xlsx");
   EXPECT_TRUE(lost.has(UnkeptFeature::Comments) && lost.has(UnkeptFeature::Charts));
+}
+
+TEST(PackageKeepingSave, NewSheetsJoinTheWorksheetNamesOfTheDocumentProperties) {
+  TempDir dir;
+  const auto path = dir / "excel.xlsx";
+  std::filesystem::copy_file(FilesData("openpyxl-styled.xlsx"), path);
+  // The properties as Excel writes them: worksheet names first, then the named ranges.
+  const std::string app =
+      "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+      "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><HeadingPairs>"
+      "<vt:vector size=\"4\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant>"
+      "<vt:variant><vt:i4>2</vt:i4></vt:variant><vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant>"
+      "<vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts>"
+      "<vt:vector size=\"3\" baseType=\"lpstr\"><vt:lpstr>Clients</vt:lpstr><vt:lpstr>Hidden</vt:lpstr>"
+      "<vt:lpstr>Amounts</vt:lpstr></vt:vector></TitlesOfParts></Properties>";
+  zip_t* z = zip_open(path.string().c_str(), 0, nullptr);
+  ASSERT_NE(z, nullptr);
+  zip_source_t* src = zip_source_buffer(z, app.data(), app.size(), 0);
+  ASSERT_GE(zip_file_add(z, "docProps/app.xml", src, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_close(z), 0);
+
+  DiskWorkbookFiles files;
+  auto book = files.load(path, false);
+  AddReport(*book, book->sheet(1));
+  files.save(*book, path);
+  const std::string saved = Part(path, "docProps/app.xml");
+  EXPECT_NE(saved.find("<vt:i4>3</vt:i4></vt:variant><vt:variant><vt:lpstr>Named Ranges"), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("<vt:vector size=\"4\" baseType=\"lpstr\"><vt:lpstr>Clients</vt:lpstr><vt:lpstr>"
+                       "Hidden</vt:lpstr><vt:lpstr>Delivery Report</vt:lpstr><vt:lpstr>Amounts</vt:lpstr>"),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(files.load(path, false)->sheetCount(), 3);
 }
 
 TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
