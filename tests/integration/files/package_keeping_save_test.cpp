@@ -235,6 +235,26 @@ TEST(PackageKeepingSave, NewSheetsJoinTheWorksheetNamesOfTheDocumentProperties) 
   EXPECT_EQ(files.load(path, false)->sheetCount(), 3);
 }
 
+TEST(PackageKeepingSave, AFillInALibreOfficeWorkbookKeepsItsSharedStringsAndFormulas) {
+  TempDir dir;
+  DiskWorkbookFiles files;
+  const auto source = FilesData("libreoffice-book.xlsx");
+  auto book = files.load(source, false);
+  MemorySheet& clients = book->sheet(1);
+  const int status = clients.usedRange()->last.column + 1;
+  clients.setLiteralText({1, status}, "Status");
+  clients.setLiteralText({2, status}, "Delivered");
+  clients.setLiteralText({3, 1}, "Acme & Co");  // a shared string replaced
+  files.save(*book, dir / "filled.xlsx");
+
+  EXPECT_EQ(Part(dir / "filled.xlsx", "xl/sharedStrings.xml"), Part(source, "xl/sharedStrings.xml"));
+  auto reread = files.load(dir / "filled.xlsx", false);
+  ASSERT_EQ(SheetNames(*reread), SheetNames(*book));
+  for (int i = 1; i <= book->sheetCount(); ++i) {
+    EXPECT_EQ(Cells(reread->sheet(i)), Cells(book->sheet(i))) << book->sheet(i).name();
+  }
+}
+
 TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
   TempDir dir;
   DiskWorkbookFiles files;
