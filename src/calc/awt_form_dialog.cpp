@@ -1,11 +1,13 @@
 #include "calc/awt_form_dialog.h"
 
+#include <com/sun/star/awt/AsyncCallback.hpp>
 #include <com/sun/star/awt/FontDescriptor.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/PosSize.hpp>
 #include <com/sun/star/awt/Toolkit.hpp>
 #include <com/sun/star/awt/XActionListener.hpp>
 #include <com/sun/star/awt/XButton.hpp>
+#include <com/sun/star/awt/XCallback.hpp>
 #include <com/sun/star/awt/XCheckBox.hpp>
 #include <com/sun/star/awt/XComboBox.hpp>
 #include <com/sun/star/awt/XItemListener.hpp>
@@ -22,7 +24,7 @@
 #include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <cppuhelper/implbase4.hxx>
+#include <cppuhelper/implbase5.hxx>
 #include <rtl/ref.hxx>
 
 #include "calc/png_file.h"
@@ -85,6 +87,23 @@ const char* ModelService(const ui::Control& c) {
   return "com.sun.star.awt.UnoControlFixedTextModel";
 }
 
+// A caption's access key: "&Ok" underlines the O; the toolkit marks it with "~", and "&&" is a plain "&".
+rtl::OUString Caption(const std::string& caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '~') {
+      out += "~~";
+    } else if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] == '&') {
+      out += '&';
+      ++i;
+    } else {
+      out += caption[i] == '&' ? '~' : caption[i];
+    }
+  }
+  return Uno(out);
+}
+
 Sequence<rtl::OUString> Strings(const std::vector<std::string>& items) {
   Sequence<rtl::OUString> out(static_cast<sal_Int32>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) out.getArray()[i] = Uno(items[i]);
@@ -114,9 +133,15 @@ int SelectedIndex(const Reference<css::beans::XPropertySet>& m) {
   return s.getLength() > 0 ? s[0] : -1;
 }
 
-// Sets a property only when it differs, so the control keeps caret and scrolling.
+bool Has(const Reference<css::beans::XPropertySet>& m, const char* name) {
+  return m->getPropertySetInfo()->hasPropertyByName(rtl::OUString::createFromAscii(name));
+}
+
+// Sets a property only when it differs, so the control keeps caret and scrolling. Kinds without it
+// (a picture has no font) are left alone.
 template <typename T>
 void Set(const Reference<css::beans::XPropertySet>& m, const char* name, const T& value) {
+  if (!Has(m, name)) return;
   const Any now = m->getPropertyValue(rtl::OUString::createFromAscii(name));
   const Any next(value);
   if (now != next) m->setPropertyValue(rtl::OUString::createFromAscii(name), next);
@@ -135,12 +160,20 @@ Reference<css::graphic::XGraphic> Graphic(const Reference<css::uno::XComponentCo
 
 }  // namespace
 
-// Hands every event of one control to its dialog.
-class ControlListener : public cppu::WeakImplHelper4<awt::XActionListener, awt::XTextListener,
-                                                     awt::XItemListener, awt::XTopWindowListener> {
+// Hands every event of one control to its dialog, posted to the main thread's queue: the form's
+// handler then runs after the toolkit's own handler has returned, so it may change this control (its
+// items, its text) or open a modal form without re-entering the toolkit.
+class ControlListener
+    : public cppu::WeakImplHelper5<awt::XActionListener, awt::XTextListener, awt::XItemListener,
+                                   awt::XTopWindowListener, awt::XCallback> {
  public:
-  ControlListener(FormDialog* dialog, ui::Control* control) : dialog_(dialog), control_(control) {}
+  ControlListener(const Reference<css::uno::XComponentContext>& ctx, FormDialog* dialog, ui::Control* control)
+      : ctx_(ctx), dialog_(dialog), control_(control) {}
   void detach() { dialog_ = nullptr; }
+
+  void SAL_CALL notify(const Any& what) override {
+    if (dialog_ != nullptr && control_ != nullptr) dialog_->userAction(*control_, what.get<sal_Int32>());
+  }
 
   void SAL_CALL actionPerformed(const awt::ActionEvent&) override { forward(kAction); }
   void SAL_CALL textChanged(const awt::TextEvent&) override { forward(kText); }
@@ -158,8 +191,11 @@ class ControlListener : public cppu::WeakImplHelper4<awt::XActionListener, awt::
 
  private:
   void forward(int what) {
-    if (dialog_ != nullptr && control_ != nullptr) dialog_->userAction(*control_, what);
+    if (dialog_ == nullptr) return;
+    css::awt::AsyncCallback::create(ctx_)->addCallback(Reference<awt::XCallback>(this),
+                                                       Any(static_cast<sal_Int32>(what)));
   }
+  Reference<css::uno::XComponentContext> ctx_;
   FormDialog* dialog_;
   ui::Control* control_;
 };
@@ -176,21 +212,32 @@ FormDialog::FormDialog(const Reference<css::uno::XComponentContext>& ctx, ui::Fo
                        const Reference<awt::XWindowPeer>& parent)
     : ctx_(ctx), form_(form) {
   if (!form_.isLoaded()) form_.load();
-  build(parent);
+  try {
+    build(parent);
+  } catch (...) {
+    release();  // no destructor runs for a dialog that was never made
+    throw;
+  }
   formObserver_ = form_.observe([this](ui::Form&) { pushForm(); });
 }
 
 FormDialog::~FormDialog() {
   form_.unobserve(formObserver_);
+  release();
+}
+
+void FormDialog::release() {
   for (auto& b : bound_) {
-    b->control->unobserve(b->observer);
-    b->listener->detach();
+    if (b->observer != 0) b->control->unobserve(b->observer);
+    b->observer = 0;
+    if (b->listener.is()) b->listener->detach();
   }
   Reference<css::lang::XComponent> component(dialog_, UNO_QUERY);
   try {
     if (component.is()) component->dispose();
   } catch (const css::uno::Exception&) {
   }
+  dialog_.clear();
 }
 
 Reference<awt::XWindowPeer> FormDialog::peer() const {
@@ -213,6 +260,11 @@ void FormDialog::build(const Reference<awt::XWindowPeer>& parent) {
     if (c->kind() == ui::ControlKind::Label || c->kind() == ui::ControlKind::WebBrowser) {
       b->model->setPropertyValue("MultiLine", Any(true));
     }
+    // A change of these makes the toolkit build the control anew: they are set once, before it exists.
+    if (c->kind() == ui::ControlKind::TextBox && static_cast<ui::TextBox*>(c)->multiLine()) {
+      b->model->setPropertyValue("MultiLine", Any(true));
+      b->model->setPropertyValue("VScroll", Any(true));
+    }
     if (c->kind() == ui::ControlKind::ComboBox || c->kind() == ui::ControlKind::TabStrip) {
       b->model->setPropertyValue("Dropdown", Any(true));
     }
@@ -231,7 +283,7 @@ void FormDialog::build(const Reference<awt::XWindowPeer>& parent) {
   for (auto& b : bound_) {
     Reference<awt::XControl> control = container->getControl(Uno(b->control->name()));
     b->window.set(control, UNO_QUERY_THROW);
-    b->listener = new ControlListener(this, b->control);
+    b->listener = new ControlListener(ctx_, this, b->control);
     Reference<awt::XButton> button(control, UNO_QUERY);
     if (button.is()) button->addActionListener(Reference<awt::XActionListener>(b->listener.get()));
     Reference<awt::XTextComponent> text(control, UNO_QUERY);
@@ -261,9 +313,10 @@ void FormDialog::push(Bound& b) {
   using K = ui::ControlKind;
   Set(m, "Enabled", c.enabled());
   if (!c.toolTip().empty()) Set(m, "HelpText", Uno(c.toolTip()));
-  css::awt::FontDescriptor font = m->getPropertyValue("FontDescriptor").get<css::awt::FontDescriptor>();
+  css::awt::FontDescriptor font;
+  if (Has(m, "FontDescriptor")) font = m->getPropertyValue("FontDescriptor").get<css::awt::FontDescriptor>();
   const float weight = c.font().bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL;
-  if (font.Weight != weight) {
+  if (Has(m, "FontDescriptor") && font.Weight != weight) {
     font.Weight = weight;
     m->setPropertyValue("FontDescriptor", Any(font));
   }
@@ -273,21 +326,20 @@ void FormDialog::push(Bound& b) {
       Set(m, "Text", Uno(t.text()));
       Set(m, "EchoChar", static_cast<sal_Int16>(static_cast<unsigned char>(t.passwordChar())));
       Set(m, "ReadOnly", t.locked());
-      Set(m, "MultiLine", t.multiLine());
       break;
     }
     case K::Label:
     case K::Button:
     case K::Frame:
-      Set(m, "Label", Uno(c.caption()));
+      Set(m, "Label", c.kind() == K::Label ? Uno(c.caption()) : Caption(c.caption()));
       if (c.kind() == K::Button) Set(m, "DefaultButton", static_cast<ui::Button&>(c).isDefault());
       break;
     case K::CheckBox:
-      Set(m, "Label", Uno(c.caption()));
+      Set(m, "Label", Caption(c.caption()));
       Set(m, "State", static_cast<sal_Int16>(static_cast<ui::CheckBox&>(c).value()));
       break;
     case K::OptionButton:
-      Set(m, "Label", Uno(c.caption()));
+      Set(m, "Label", Caption(c.caption()));
       Set(m, "State", static_cast<sal_Int16>(static_cast<ui::OptionButton&>(c).value() ? 1 : 0));
       break;
     case K::ComboBox: {

@@ -46,6 +46,8 @@ class FormDialog {
   void push(Bound& b);
   void pushForm();
   void finish();
+  // Lets go of the model's observers, the listeners and the toolkit's dialog.
+  void release();
 
   uno::Reference<uno::XComponentContext> ctx_;
   ui::Form& form_;

@@ -11,6 +11,7 @@
 #include <com/sun/star/awt/XReschedule.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/system/SystemShellExecute.hpp>
 #include <com/sun/star/system/SystemShellExecuteFlags.hpp>
 #include <com/sun/star/ui/dialogs/ExecutableDialogResults.hpp>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 
+#include "base/runtime_error.h"
 #include "base/text.h"
 #include "calc/awt_form_dialog.h"
 #include "calc/uno_text.h"
@@ -70,6 +72,16 @@ class InputForm : public ui::Form {
   std::optional<std::string> answer;
 };
 
+// A failure of the toolkit reaches the handlers as the add-in's own error, with the toolkit's words.
+template <typename F>
+auto Guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const css::uno::Exception& e) {
+    throw RuntimeError(kErrApplication, "The window could not be shown: " + Utf8(e.Message));
+  }
+}
+
 }  // namespace
 
 AwtUi::AwtUi(Reference<uno::XComponentContext> ctx) : ctx_(std::move(ctx)) {}
@@ -78,12 +90,22 @@ AwtUi::~AwtUi() = default;
 
 Reference<awt::XWindowPeer> AwtUi::parent() const {
   if (!modal_.empty()) return modal_.back()->peer();
+  // The active document's window; a frame that is closing (or gone) is no parent: the dialog then
+  // stands on its own.
   try {
-    auto frame = css::frame::Desktop::create(ctx_)->getCurrentFrame();
-    if (frame.is()) return Reference<awt::XWindowPeer>(frame->getContainerWindow(), UNO_QUERY);
+    auto desktop = css::frame::Desktop::create(ctx_);
+    Reference<css::frame::XModel> model(desktop->getCurrentComponent(), UNO_QUERY);
+    Reference<css::frame::XFrame> frame;
+    if (model.is() && model->getCurrentController().is()) frame = model->getCurrentController()->getFrame();
+    if (!frame.is()) frame = desktop->getCurrentFrame();
+    if (!frame.is()) return {};
+    Reference<awt::XWindow> window = frame->getContainerWindow();
+    if (!window.is()) return {};
+    window->getPosSize();  // throws when the window was disposed
+    return Reference<awt::XWindowPeer>(window, UNO_QUERY);
   } catch (const css::uno::Exception&) {
+    return {};
   }
-  return {};
 }
 
 ui::Answer AwtUi::messageBox(std::string_view text, ui::Buttons buttons, ui::Icon icon,
@@ -185,6 +207,10 @@ bool AwtUi::shellOpen(std::string_view address) {
 }
 
 void AwtUi::showModal(ui::Form& form) {
+  Guarded([&] { showModalDialog(form); });
+}
+
+void AwtUi::showModalDialog(ui::Form& form) {
   FormDialog dialog(ctx_, form, parent());
   modal_.push_back(&dialog);
   struct Pop {
@@ -195,6 +221,10 @@ void AwtUi::showModal(ui::Form& form) {
 }
 
 void AwtUi::showModeless(ui::Form& form) {
+  Guarded([&] { showModelessDialog(form); });
+}
+
+void AwtUi::showModelessDialog(ui::Form& form) {
   for (auto& d : modeless_) {
     if (&d->form() == &form && !d->finished()) {
       d->show();

@@ -44,6 +44,8 @@ class AwtUi : public ui::Ui {
 
  private:
   uno::Reference<awt::XWindowPeer> parent() const;
+  void showModalDialog(ui::Form& form);
+  void showModelessDialog(ui::Form& form);
 
   uno::Reference<uno::XComponentContext> ctx_;
   ui::Pointer pointer_ = ui::Pointer::Default;

@@ -16,6 +16,7 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
@@ -127,6 +128,26 @@ bool OpenedHidden(const Reference<sheet::XSpreadsheetDocument>& doc) {
     if (arg.Name == "Hidden") return arg.Value.get<bool>();
   }
   return false;
+}
+
+// A closed document answers no question, not even whether it is this one.
+bool SameDocument(const Reference<sheet::XSpreadsheetDocument>& a,
+                  const Reference<sheet::XSpreadsheetDocument>& b) {
+  try {
+    return a.is() && a == b;
+  } catch (const css::uno::RuntimeException&) {
+    return false;
+  }
+}
+
+sal_Int16 SheetIndex(const Reference<sheet::XSpreadsheet>& s) {
+  Reference<css::sheet::XCellRangeAddressable> range(s, UNO_QUERY);
+  if (!range.is()) return -1;
+  try {
+    return range->getRangeAddress().Sheet;
+  } catch (const css::uno::RuntimeException&) {
+    return -1;  // a sheet that was deleted
+  }
 }
 
 }  // namespace
@@ -321,8 +342,10 @@ int CalcWorkbook::sheetCount() const {
 }
 
 CalcSheet& CalcWorkbook::wrap(const Reference<sheet::XSpreadsheet>& s) {
+  // Calc hands out a new object on every access to a sheet: its position tells which it is.
+  const sal_Int16 position = SheetIndex(s);
   for (auto& known : sheets_) {
-    if (known->uno() == s) return *known;
+    if (SheetIndex(known->uno()) == position) return *known;
   }
   sheets_.push_back(std::make_unique<CalcSheet>(*this, s));
   return *sheets_.back();
@@ -350,12 +373,11 @@ Sheet* CalcWorkbook::sheetByName(std::string_view name) {
 Sheet& CalcWorkbook::addSheetAfter(Sheet& after) {
   check();
   return Call([&]() -> Sheet& {
-    int position = 0;
     const int count = sheetCount();
-    for (int i = 1; i <= count; ++i) {
-      if (&sheet(i) == &after) position = i;
+    const int position = SheetIndex(static_cast<CalcSheet&>(after).uno()) + 1;
+    if (position < 1 || position > count) {
+      throw RuntimeError(kErrApplication, "The sheet does not belong to the workbook.");
     }
-    if (position == 0) throw RuntimeError(kErrApplication, "The sheet does not belong to the workbook.");
     std::string name;
     for (int n = count + 1;; ++n) {
       name = "Sheet" + std::to_string(n);
@@ -429,7 +451,7 @@ std::vector<Reference<sheet::XSpreadsheetDocument>> CalcApplication::documents()
 
 CalcWorkbook& CalcApplication::wrap(const Reference<sheet::XSpreadsheetDocument>& doc) {
   for (auto& known : books_) {
-    if (known->uno() == doc) return *known;
+    if (SameDocument(known->uno(), doc)) return *known;
   }
   books_.push_back(std::make_unique<CalcWorkbook>(doc));
   return *books_.back();

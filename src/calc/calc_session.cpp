@@ -144,8 +144,12 @@ void CalcSession::run(std::string_view command) {
   b->click();
 }
 
-void CalcSession::shutdown() {
+void CalcSession::cancel() {
   addin_->context().state.CancelRequested = true;
+}
+
+void CalcSession::shutdown() {
+  cancel();
   ui_->closeAll();
 }
 

@@ -37,6 +37,8 @@ class CalcSession {
   bool enabled(std::string_view command);
   // A command or an exchange with the gateway is running.
   bool busy() const;
+  // A document is closing under a running send: the send stops at its next step.
+  void cancel();
   // The office is closing: cancels a running send and closes the forms.
   void shutdown();
 

@@ -141,7 +141,7 @@ void OfficeWatch::notifyTermination(const css::lang::EventObject&) {
 
 void OfficeWatch::queryClosing(const css::lang::EventObject&, sal_Bool) {
   if (g_process == nullptr || !g_process->session().busy()) return;
-  g_process->session().shutdown();
+  g_process->session().cancel();
   throw css::util::CloseVetoException();
 }
 

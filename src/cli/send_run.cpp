@@ -142,7 +142,7 @@ std::vector<std::string> RowWiseSkips(Session& session, frmSendSMS& form, const 
   const MemorySheet* sheet = session.app().activeSheet();
   if (sheet == nullptr) return {};
   try {
-    const auto rows = ReadRowSelection(form);
+    const auto rows = ReadRowSelection(form.CurrentPlan());
     if (!rows) return {};
     return SkippedRowLines(*sheet, o.mobileColumn, *rows, o.ignoreDuplicates);
   } catch (const std::exception&) {

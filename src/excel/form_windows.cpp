@@ -98,8 +98,9 @@ ItemKind KindOf(const ui::Control& c) {
   switch (c.kind()) {
     case ui::ControlKind::TextBox: {
       const auto& t = static_cast<const ui::TextBox&>(c);
-      DWORD style = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-      if (t.multiLine()) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+      // A multi-line box wraps its lines; a single line scrolls sideways.
+      DWORD style = WS_BORDER | WS_TABSTOP;
+      style |= t.multiLine() ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL : ES_AUTOHSCROLL;
       if (t.passwordChar()) style |= ES_PASSWORD;
       if (t.locked()) style |= ES_READONLY;
       return {kEditClass, {}, style};

@@ -150,4 +150,8 @@ void Win32Ui::showModeless(ui::Form& form) {
   forms_->showModeless(form);
 }
 
+void* Win32Ui::windowOf(const ui::Form& form) const {
+  return forms_->windowOf(form);
+}
+
 }  // namespace vlrs::excel

@@ -28,6 +28,8 @@ class Win32Ui : public ui::Ui {
   bool shellOpen(std::string_view address) override;
   void showModal(ui::Form& form) override;
   void showModeless(ui::Form& form) override;
+  // The form's dialog window (an HWND), none when it is not on screen.
+  void* windowOf(const ui::Form& form) const;
 
  private:
   void* owner_;

@@ -8,6 +8,7 @@
 #include "base/date_time.h"
 #include "formkit/schedule_picker.h"
 #include "host/host.h"
+#include "send/send_engine.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
 #include "ui/controls.h"
@@ -16,7 +17,6 @@
 namespace vlrs {
 
 class Context;
-struct SendEngine;
 
 // The form on which a bulk send is prepared: message template, rows, mobile-number column, sender
 // ID, options and, in the expanded layout, grouping and scheduling. "Send" checks the input
@@ -130,11 +130,14 @@ class frmSendSMS : public ui::Form {
 
   // ---- Public methods.
   void ExcelObj(Application& app) { ExcelApp = &app; }
-  // The submission engines; each gives the outcome of its run (also kept in LastOutcome).
+  // The submission engines over the form as it stands (CurrentPlan, unchecked); each gives the outcome
+  // of its run (also kept in LastOutcome).
   SendOutcome SendSMS();
   SendOutcome SendFilterSMS(const std::string& formula);
   // What "Send" read from the controls, as PlanSend checks it.
   SendInputs Inputs() const;
+  // The controls and form state as the engines take them, without the checks of "Send".
+  SendPlan CurrentPlan() const;
   // How the last press of "Send" ended: refused by the checks, or the engine's outcome.
   SendOutcome LastOutcome;
   static bool IsLeapYear(std::int16_t year) { return SchedulePicker::IsLeapYear(year); }
@@ -194,14 +197,15 @@ class frmSendSMS : public ui::Form {
   // Shows a refusal of "Send" and puts the user where it points.
   void refuse(const SendRefusal& refusal);
   void ReportError(const std::exception& e);
+  // What the engines read that the checks leave alone.
+  SendSettings Settings() const;
+  // Hands `plan` to the engine (the filtered send with a formula) and keeps the schedule it sent.
+  SendOutcome Run(const SendPlan& plan, const std::string* formula);
 
   Context& ctx_;
   std::shared_ptr<SendEngine> engine_;
   SchedulePicker picker_;
   bool loadedBefore_ = false;
 };
-
-// Makes the send form of this Context with `engine` from now on.
-void UseSendEngine(Context& ctx, std::shared_ptr<SendEngine> engine);
 
 }  // namespace vlrs

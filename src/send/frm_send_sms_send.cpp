@@ -6,6 +6,7 @@
 #include "base/date_time.h"
 #include "base/number_text.h"
 #include "base/text.h"
+#include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
 #include "send/send_engine.h"
 #include "send/send_plan.h"
@@ -20,6 +21,28 @@ constexpr std::string_view kFilterPrompt =
     "Enter Filter Formula.\n \nEx: #B# like 'Bas%' \n(All the specified rows of column B which starts with "
     "Bas "
     "will receive SMS.)\n\nNote: Date Format is 'MM/DD/YYYY' Ex:-#B#>'12/28/2009'";
+
+// The send form as the engines see it during a run.
+class FormDialog final : public SendDialog {
+ public:
+  FormDialog(frmSendSMS& form, Context& ctx) : form_(form), ctx_(ctx) {}
+  Sheet* activeSheet() override {
+    return form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+  }
+  bool logIn() override {
+    ctx_.ui().showModal(ctx_.form<frmLogin>());
+    return ctx_.state.IsLoggedIn;
+  }
+  bool confirmPreview() override { return ShowPreview(ctx_); }
+  void hideForm() override { form_.hide(); }
+  void showForm() override { ctx_.ui().showModeless(form_); }
+  void focusRows() override { form_.txtRows.setFocus(); }
+  void focusMobileColumn() override { form_.cmbMobileNumbersCell.setFocus(); }
+
+ private:
+  frmSendSMS& form_;
+  Context& ctx_;
+};
 
 }  // namespace
 
@@ -54,11 +77,7 @@ void frmSendSMS::cmdSend_Click() {
       }
     }
 
-    if (!plan.filter.empty()) {
-      SendFilterSMS(plan.filter);
-    } else {
-      SendSMS();
-    }
+    Run(plan, plan.filter.empty() ? nullptr : &plan.filter);
   } catch (const std::exception& e) {
     LastOutcome.kind = SendOutcome::Kind::Failed;
     LastOutcome.box = e.what();
@@ -79,7 +98,57 @@ SendInputs frmSendSMS::Inputs() const {
   in.scheduleTitle = txt_SchedulerName.text();
   if (in.scheduled && !in.dynamicSchedule) in.scheduleMoment = picker_.ChosenMoment();
   in.filter = FilterFormula;
+  in.settings = Settings();
   return in;
+}
+
+SendSettings frmSendSMS::Settings() const {
+  SendSettings o;
+  o.rowsFromList = optRows.value();
+  o.rowsText = txtRows.text();
+  o.mobileColumn = cmbMobileNumbersCell.text();
+  o.flash = chkFlash.value() == 1;
+  o.deliveryReport = Check_DR.value();
+  o.priority = Check_Priority.value();
+  o.notifyMe = Chk_notifyme.value();
+  o.removeDuplicates = Check_RemoveDuplicates.value() == 1;
+  o.preview = ChkPreview.value() == 1;
+  o.grouped = chkAdvance.value() == 1;
+  o.groupColumn = cmbColumnWise.text();
+  o.header = txt_header.text();
+  o.footer = txt_footer.text();
+  o.scheduleMomentColumn = cmbSchedulerDateTime.text();
+  o.scheduleTitleColumn = cmbSchedulerTitle.text();
+  o.dayFirst = cmbDateTimeFormat.listIndex() == 0;
+  o.schedulerName = txt_SchedulerName.text();
+  return o;
+}
+
+SendPlan frmSendSMS::CurrentPlan() const {
+  SendPlan plan;
+  plan.startRow = txtStartRow.text();
+  plan.endRow = txtEndRow.text();
+  plan.message = txtMsg.text();
+  plan.senderId = Combo_SenderID.text();
+  plan.scheduled = chkSetScheduler.value() == 1;
+  plan.dynamicSchedule = IsDynamicSchedule;
+  plan.scheduleTitle = ScheduleTitle;
+  plan.scheduleMinutes = ScheduleMinutes;
+  plan.scheduleBase = ScheduleBaseTime;
+  plan.filter = FilterFormula;
+  plan.settings = Settings();
+  return plan;
+}
+
+SendOutcome frmSendSMS::Run(const SendPlan& plan, const std::string* formula) {
+  FormDialog dialog(*this, ctx_);
+  LastOutcome =
+      formula != nullptr ? engine_->SendFilterSMS(plan, dialog, *formula) : engine_->SendSMS(plan, dialog);
+  if (LastOutcome.perRowSchedule) {
+    ScheduleMinutes = LastOutcome.perRowSchedule->minutes;
+    ScheduleTitle = LastOutcome.perRowSchedule->titles;
+  }
+  return LastOutcome;
 }
 
 void frmSendSMS::refuse(const SendRefusal& refusal) {
@@ -112,13 +181,11 @@ void frmSendSMS::refuse(const SendRefusal& refusal) {
 }
 
 SendOutcome frmSendSMS::SendSMS() {
-  LastOutcome = engine_->SendSMS(*this);
-  return LastOutcome;
+  return Run(CurrentPlan(), nullptr);
 }
 
 SendOutcome frmSendSMS::SendFilterSMS(const std::string& formula) {
-  LastOutcome = engine_->SendFilterSMS(*this, formula);
-  return LastOutcome;
+  return Run(CurrentPlan(), &formula);
 }
 
 void frmSendSMS::cmdFilter_Click() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vlrs {
@@ -25,6 +26,13 @@ struct SendOutcome {
   // The engine's result flag: the run reached its end (a submission was answered, no row had a
   // number, or the filtered send got past its filter) rather than stopping early.
   bool completed = false;
+  // A per-row schedule as the run built it row by row: the minutes and the titles, each entry
+  // preceded by its separator. Nothing when the run had no per-row schedule.
+  struct Schedule {
+    std::string minutes;
+    std::string titles;
+  };
+  std::optional<Schedule> perRowSchedule;
 
   explicit operator bool() const { return completed; }
   bool posted() const { return kind == Kind::Posted; }

@@ -114,6 +114,9 @@ std::variant<SendPlan, SendRefusal> PlanSend(const SendInputs& in, const LocalDa
   plan.message = in.message;
   plan.senderId = in.senderId;
   plan.filter = in.filter;
+  plan.startRow = in.startRow;
+  plan.endRow = in.endRow;
+  plan.settings = in.settings;
   plan.scheduled = in.scheduled;
   plan.dynamicSchedule = in.scheduled && in.dynamicSchedule;
   if (plan.dynamicSchedule) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -7,6 +8,30 @@
 #include "ui/ui_port.h"
 
 namespace vlrs {
+
+// What the engines read of a send that its checks leave alone: the send goes on with them as given.
+struct SendSettings {
+  bool rowsFromList = false;  // the row-range text names the rows (else the start and end boxes)
+  std::string rowsText;
+  std::string mobileColumn;
+  bool flash = false;
+  std::int32_t deliveryReport = 0;
+  std::int32_t priority = 0;
+  std::int32_t notifyMe = 0;
+  bool removeDuplicates = false;
+  bool preview = false;
+  // "Advance Options": one message per group of rows with the same value in groupColumn.
+  bool grouped = false;
+  std::string groupColumn;
+  std::string header;
+  std::string footer;
+  // A per-row schedule: the columns of each row's moment and title, and how its dates read.
+  std::string scheduleMomentColumn;
+  std::string scheduleTitleColumn;
+  bool dayFirst = false;
+  // The scheduler title box as typed (the sends with one moment for all read it).
+  std::string schedulerName;
+};
 
 // What "Send" reads from the send form before anything runs; a front end without the form (the
 // command line) fills the same fields from its options.
@@ -22,6 +47,7 @@ struct SendInputs {
   std::string scheduleTitle;
   std::optional<LocalDateTime> scheduleMoment;  // the picker's moment; nothing when it names none
   std::string filter;
+  SendSettings settings;
 };
 
 // The controls a refusal puts the focus on.
@@ -39,6 +65,8 @@ struct SendRefusal {
 
 // The accepted inputs of a send, as the engines go on from them.
 struct SendPlan {
+  std::string startRow;
+  std::string endRow;
   std::string message;
   std::string senderId;
   bool scheduled = false;
@@ -50,6 +78,7 @@ struct SendPlan {
   std::string confirmation;
   LocalDateTime scheduleBase;
   std::string filter;
+  SendSettings settings;
 };
 
 bool SenderIdIsValid(std::string_view senderId, std::string_view senderIdList);

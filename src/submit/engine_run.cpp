@@ -2,10 +2,8 @@
 
 #include <optional>
 
-#include "account/frm_login.h"
 #include "formkit/uncalculated_formula.h"
 #include "gateway/journaling_http_client.h"
-#include "send/frm_send_sms.h"
 #include "shell/context.h"
 #include "submit/engine_box.h"
 #include "submit/engine_texts.h"
@@ -18,7 +16,14 @@ constexpr int kStartYields = 100;
 
 }  // namespace
 
-EngineRun::EngineRun(frmSendSMS& form) : form_(form), ctx_(form.context()), ui_(ctx_.ui()), progress_(ctx_) {}
+EngineRun::EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog)
+    : plan_(plan),
+      dialog_(dialog),
+      ctx_(ctx),
+      ui_(ctx_.ui()),
+      progress_(ctx_),
+      scheduleMinutes_(plan.scheduleMinutes),
+      scheduleTitle_(plan.scheduleTitle) {}
 
 void EngineRun::fail(const std::string& description) {
   progress_.unload();
@@ -63,14 +68,13 @@ bool EngineRun::cancelled() {
 
 bool EngineRun::loggedIn() {
   if (!ctx_.state.IsLoggedIn) {
-    ui_.showModal(ctx_.form<frmLogin>());
-    if (!ctx_.state.IsLoggedIn) return false;
+    if (!dialog_.logIn()) return false;
   }
   return true;
 }
 
 Sheet* EngineRun::activeSheet() const {
-  return form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
+  return dialog_.activeSheet();
 }
 
 void EngineRun::openProgress() {
@@ -94,12 +98,12 @@ ui::Answer EngineRun::box(std::string_view text, ui::Buttons buttons, ui::Icon i
 
 bool EngineRun::oneMomentSettingsAreUsable() {
   std::optional<std::string> refusal;
-  if (scheduled_ && form_.IsDynamicSchedule) {
+  if (scheduled_ && plan_.dynamicSchedule) {
     refusal = std::string(kOneMomentScheduleOnlyText);
-  } else if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
+  } else if (const auto bad = FirstUnsendable(plan_.senderId)) {
     refusal = UnsendableText(kWhatSenderId, *bad);
   } else if (scheduled_) {
-    if (const auto badTitle = FirstUnsendable(form_.txt_SchedulerName.text())) {
+    if (const auto badTitle = FirstUnsendable(plan_.settings.schedulerName)) {
       refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
     }
   }

@@ -7,7 +7,9 @@
 #include "base/column_letters.h"
 #include "base/runtime_error.h"
 #include "formkit/progress_window.h"
+#include "send/send_dialog.h"
 #include "send/send_outcome.h"
+#include "send/send_plan.h"
 #include "submit/do_not_send_check.h"
 #include "ui/ui_port.h"
 
@@ -15,14 +17,13 @@ namespace vlrs {
 
 class Context;
 class Sheet;
-class frmSendSMS;
 
-// What a run of every send engine holds (the send form, its context and UI, the progress window, the
-// active sheet) and the steps the engines take the same way. Each engine derives its run from it and
+// What a run of every send engine holds (the plan, the dialog, the context and UI, the progress window,
+// the active sheet) and the steps the engines take the same way. Each engine derives its run from it and
 // keeps only what it does differently.
 class EngineRun {
  protected:
-  explicit EngineRun(frmSendSMS& form);
+  EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog);
   ~EngineRun() = default;
   EngineRun(const EngineRun&) = delete;
   EngineRun& operator=(const EngineRun&) = delete;
@@ -104,7 +105,8 @@ class EngineRun {
   void addToPreview(const std::string& message, const std::string& number);
   void discardPreview();
 
-  frmSendSMS& form_;
+  const SendPlan& plan_;
+  SendDialog& dialog_;
   Context& ctx_;
   ui::Ui& ui_;
   ProgressWindow progress_;
@@ -113,6 +115,9 @@ class EngineRun {
   bool longMessagesAllowed_ = false;
   SendOutcome outcome_;
   DoNotSendCheck doNotSend_;
+  // The schedule as sent: the plan's, or a per-row schedule built row by row.
+  std::string scheduleMinutes_;
+  std::string scheduleTitle_;
 };
 
 }  // namespace vlrs

@@ -9,8 +9,6 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "gateway/url_encode.h"
-#include "preview/frm_preview_sms.h"
-#include "send/frm_send_sms.h"
 #include "shell/context.h"
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
@@ -52,7 +50,8 @@ struct FilterColumn {
 
 class FilteredRun final : EngineRun {
  public:
-  FilteredRun(frmSendSMS& form, std::string formula) : EngineRun(form), formula_(std::move(formula)) {}
+  FilteredRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, std::string formula)
+      : EngineRun(ctx, plan, dialog), formula_(std::move(formula)) {}
 
   SendOutcome run() {
     return result(catchingFailures([this] { return start(); }));
@@ -65,21 +64,22 @@ class FilteredRun final : EngineRun {
     // Only a Cancel pressed during this run counts.
     ctx_.state.CancelRequested = false;
 
-    auto rows = ReadRowSelection(form_);
+    auto rows = ReadRowSelection(plan_);
     if (!rows) {
+      dialog_.focusRows();
       box("Invalid format in row range of rows", Buttons::OK, Icon::Critical);
       return false;
     }
     rows_ = std::move(*rows);
     sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
-    template_ = Trim(form_.txtMsg.text());
-    mobileLetters_ = Trim(form_.cmbMobileNumbersCell.text());
+    template_ = Trim(plan_.message);
+    mobileLetters_ = Trim(plan_.settings.mobileColumn);
     if (mobileLetters_.empty()) {
       box("Invalid format at first row", Buttons::OK, Icon::Critical);
       return false;
     }
-    scheduled_ = form_.chkSetScheduler.value() == 1;
+    scheduled_ = plan_.scheduled;
     if (!readFormula() || !oneMomentSettingsAreUsable()) return false;
     readDoNotSendList();
 
@@ -264,9 +264,9 @@ class FilteredRun final : EngineRun {
     ui_.setPointer(Pointer::Hourglass);
 
     const std::int64_t sent = compose();
-    if (form_.ChkPreview.value() == 1 && sent > 0) {
+    if (plan_.settings.preview && sent > 0) {
       ui_.setPointer(Pointer::Default);
-      if (!ShowPreview(ctx_)) {
+      if (!dialog_.confirmPreview()) {
         markCancelled();
         discardPreview();
         progress_.unload();
@@ -315,7 +315,7 @@ class FilteredRun final : EngineRun {
   // Messages, numbers and cell data of the selected records; the number of recipients. A record
   // whose number did not fit its field has nobody to go to and is left out.
   std::int64_t compose() {
-    const bool preview = form_.ChkPreview.value() == 1;
+    const bool preview = plan_.settings.preview;
     const std::size_t mobileField = *records_.fieldIndex(mobileLetters_);
     std::int64_t sent = 0;
     for (const std::size_t rec : records_.selected()) {
@@ -342,10 +342,10 @@ class FilteredRun final : EngineRun {
   std::string buildRequest(const std::string& cellData) {
     const std::string message = UrlEncode(template_);
     const std::string field = UrlEncode(cellData);
-    const std::string& sender = form_.Combo_SenderID.text();
-    const std::string& title = form_.txt_SchedulerName.text();
+    const std::string& sender = plan_.senderId;
+    const std::string& title = plan_.settings.schedulerName;
     BulkRequest request(numbers_.size() + message.size() + field.size() + sender.size() + 3 * title.size() +
-                        form_.ScheduleMinutes.size() + 512);
+                        scheduleMinutes_.size() + 512);
     request.mobileNumbers(numbers_)
         .message(message)
         .cellData(field)
@@ -353,9 +353,9 @@ class FilteredRun final : EngineRun {
         .scrambledPassword(ctx_.state.Password, ctx_.clock().now(), ctx_.random())
         .senderName(sender)
         .concatSms(longMessagesAllowed_)
-        .typeOfService(form_.chkFlash.value() == 1)
+        .typeOfService(plan_.settings.flash)
         .resellerDomain(ctx_.state.ResellerDomain);
-    if (scheduled_) request.schedulerName(UrlEncode(title)).scheduledAfterMinutes(form_.ScheduleMinutes);
+    if (scheduled_) request.schedulerName(UrlEncode(title)).scheduledAfterMinutes(scheduleMinutes_);
     return request.release();
   }
 
@@ -383,8 +383,8 @@ class FilteredRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome FilteredSend(frmSendSMS& form, const std::string& formula) {
-  return FilteredRun(form, formula).run();
+SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula) {
+  return FilteredRun(ctx, plan, dialog, formula).run();
 }
 
 }  // namespace vlrs

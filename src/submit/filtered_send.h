@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include "send/send_dialog.h"
 #include "send/send_outcome.h"
+#include "send/send_plan.h"
 
 namespace vlrs {
 
-class frmSendSMS;
+class Context;
 
 // SendFilterSMS of the send form: copies the chosen rows with a usable mobile number into a work
 // record set (the mobile number, every template placeholder and every column the formula names),
@@ -16,6 +18,6 @@ class frmSendSMS;
 // box that says what is wrong, and nothing is sent. Once the template has a placeholder, a cell that
 // cannot be read (a name that is no column) counts as empty, as does a value that does not fit its
 // field.
-SendOutcome FilteredSend(frmSendSMS& form, const std::string& formula);
+SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula);
 
 }  // namespace vlrs

@@ -9,8 +9,6 @@
 #include "base/number_text.h"
 #include "base/text.h"
 #include "gateway/url_encode.h"
-#include "preview/frm_preview_sms.h"
-#include "send/frm_send_sms.h"
 #include "shell/context.h"
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
@@ -61,27 +59,27 @@ std::string WithoutNulAndDel(std::string text) {
 
 class GroupedRun final : EngineRun {
  public:
-  explicit GroupedRun(frmSendSMS& form) : EngineRun(form) {}
+  GroupedRun(Context& ctx, const SendPlan& plan, SendDialog& dialog) : EngineRun(ctx, plan, dialog) {}
 
   SendOutcome run() { return result(walkAndSend()); }
 
  private:
   bool walkAndSend() {
-    const std::int32_t first = WholeNumber(form_.txtStartRow.text());
-    std::int32_t last = WholeNumber(form_.txtEndRow.text());
-    scheduled_ = form_.chkSetScheduler.value() == 1;
+    const std::int32_t first = WholeNumber(plan_.startRow);
+    std::int32_t last = WholeNumber(plan_.endRow);
+    scheduled_ = plan_.scheduled;
     if (!oneMomentSettingsAreUsable()) return false;
     sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
     readDoNotSendList();
 
     for (std::string& name :
-         ScanNamedPlaceholders(form_.txtMsg.text() + form_.txt_header.text() + form_.txt_footer.text())) {
+         ScanNamedPlaceholders(plan_.message + plan_.settings.header + plan_.settings.footer)) {
       tokens_.push_back(PlaceholderToken(name));
       columns_.emplace_back(std::move(name));
     }
-    groupColumn_.emplace(Trim(form_.cmbColumnWise.text()));
-    mobileColumn_.emplace(Trim(form_.cmbMobileNumbersCell.text()));
+    groupColumn_.emplace(Trim(plan_.settings.groupColumn));
+    mobileColumn_.emplace(Trim(plan_.settings.mobileColumn));
 
     openProgress();
     ui_.setPointer(Pointer::Hourglass);
@@ -131,9 +129,9 @@ class GroupedRun final : EngineRun {
 
   // Row k's line, and header and footer as row k fills them.
   bool addLine(std::int32_t k) {
-    header_ = form_.txt_header.text();
-    footer_ = form_.txt_footer.text();
-    line_ = form_.txtMsg.text();
+    header_ = plan_.settings.header;
+    footer_ = plan_.settings.footer;
+    line_ = plan_.message;
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
       const CellAddress cell = columns_[i].at(k);
       if (!sheet_->value(cell).isEmpty()) {
@@ -178,7 +176,7 @@ class GroupedRun final : EngineRun {
       message.append(g.footer);
     }
 
-    if (form_.ChkPreview.value() == 1) addToPreview(message, g.number);
+    if (plan_.settings.preview) addToPreview(message, g.number);
 
     const bool ask = !longMessagesAllowed_ && IsLongMessage(message);
     groups_.push_back({std::move(g.number), std::move(message)});
@@ -191,7 +189,7 @@ class GroupedRun final : EngineRun {
   }
 
   bool afterWalk() {
-    if (form_.ChkPreview.value() == 1) {
+    if (plan_.settings.preview) {
       if (groups_.empty()) {
         markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
@@ -201,7 +199,7 @@ class GroupedRun final : EngineRun {
         return true;
       }
       ui_.setPointer(Pointer::Default);
-      if (!ShowPreview(ctx_)) {
+      if (!dialog_.confirmPreview()) {
         markCancelled();
         progress_.unload();
         discardPreview();
@@ -236,20 +234,19 @@ class GroupedRun final : EngineRun {
     }
     if (cancelled()) return false;
 
-    const std::string& sender = form_.Combo_SenderID.text();
+    const std::string& sender = plan_.senderId;
     BulkRequest request(numbers.size() + field.size() + sender.size() +
-                        3 * form_.txt_SchedulerName.text().size() + form_.ScheduleMinutes.size() + 512);
+                        3 * plan_.settings.schedulerName.size() + scheduleMinutes_.size() + 512);
     request.mobileNumbers(numbers)
         .message(UrlEncode(kGroupTemplate))
         .cellData(field)
         .user(ctx_.state.UserName)
         .scrambledPassword(ctx_.state.Password, ctx_.clock().now(), ctx_.random())
         .senderName(sender)
-        .typeOfService(form_.chkFlash.value() == 1)
+        .typeOfService(plan_.settings.flash)
         .resellerDomain(ctx_.state.ResellerDomain);
     if (scheduled_) {
-      request.schedulerName(UrlEncode(form_.txt_SchedulerName.text()))
-          .scheduledAfterMinutes(form_.ScheduleMinutes);
+      request.schedulerName(UrlEncode(plan_.settings.schedulerName)).scheduledAfterMinutes(scheduleMinutes_);
     }
     const std::size_t numberCount = CountNumbers(numbers);
     const std::string reply = post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime),
@@ -277,8 +274,8 @@ class GroupedRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome SendGroupedSMS(frmSendSMS& form) {
-  return GroupedRun(form).run();
+SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog) {
+  return GroupedRun(ctx, plan, dialog).run();
 }
 
 }  // namespace vlrs

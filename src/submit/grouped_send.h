@@ -1,9 +1,11 @@
 #pragma once
+#include "send/send_dialog.h"
 #include "send/send_outcome.h"
+#include "send/send_plan.h"
 
 namespace vlrs {
 
-class frmSendSMS;
+class Context;
 
 // The grouped send ("Advance Options"): one message per run of adjacent rows sharing the value of the
 // group column (cmbColumnWise), made of the header, one line per row (the template filled from the
@@ -12,6 +14,6 @@ class frmSendSMS;
 // own text. The send form stays shown. True once the walk finished and its outcome was shown, or
 // when the preview was cancelled. A RuntimeError (a start row that is no number, a placeholder that
 // names no column) ends the run and goes to SendSMS's error handling.
-SendOutcome SendGroupedSMS(frmSendSMS& form);
+SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog);
 
 }  // namespace vlrs

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "send/frm_send_sms.h"
 #include "send/row_ranges.h"
 
 namespace vlrs {
@@ -27,13 +26,9 @@ void RowSelection::discard() {
   fromList_ = true;
 }
 
-std::optional<RowSelection> ReadRowSelection(frmSendSMS& form) {
-  auto choice = ReadRowChoice(form.optRows.value(), form.txtRows.text(), form.txtStartRow.text(),
-                              form.txtEndRow.text());
-  if (!choice) {
-    form.txtRows.setFocus();
-    return std::nullopt;
-  }
+std::optional<RowSelection> ReadRowSelection(const SendPlan& plan) {
+  auto choice = ReadRowChoice(plan.settings.rowsFromList, plan.settings.rowsText, plan.startRow, plan.endRow);
+  if (!choice) return std::nullopt;
   if (choice->isList) return RowSelection::List(std::move(choice->rows));
   return RowSelection::Span(choice->first, choice->last);
 }

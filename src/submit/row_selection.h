@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "send/row_ranges.h"
+#include "send/send_plan.h"
 
 namespace vlrs {
-
-class frmSendSMS;
 
 // The rows of one run: a first and a last row, or the list a row-range text gives. Each row is
 // visited once, in order.
@@ -41,9 +40,9 @@ class RowSelection {
   std::size_t next_ = 0;
 };
 
-// The rows the send form names (ReadRowChoice over optRows, txtRows, txtStartRow and txtEndRow). Nothing when
-// the range text is empty or invalid; txtRows then has the focus and the caller shows its box. Throws
+// The rows a plan names (ReadRowChoice over its row options and row boxes). Nothing when the range
+// text is empty or invalid: the caller puts the user on the row-range text and shows its box. Throws
 // RuntimeError for a start row that is no number.
-std::optional<RowSelection> ReadRowSelection(frmSendSMS& form);
+std::optional<RowSelection> ReadRowSelection(const SendPlan& plan);
 
 }  // namespace vlrs

@@ -11,8 +11,6 @@
 #include "base/text.h"
 #include "formkit/send_titles.h"
 #include "gateway/url_encode.h"
-#include "preview/frm_preview_sms.h"
-#include "send/frm_send_sms.h"
 #include "shell/context.h"
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
@@ -46,12 +44,14 @@ std::string DropFirstIf(std::string text, char c) {
 // window, restores the default pointer and shows the send form again.
 class RowWiseRun final : EngineRun {
  public:
-  explicit RowWiseRun(frmSendSMS& form) : EngineRun(form) {}
+  RowWiseRun(Context& ctx, const SendPlan& plan, SendDialog& dialog) : EngineRun(ctx, plan, dialog) {}
 
   SendOutcome run() {
     const bool completed = catchingFailures([this] { return start(); });
     if (grouped_) return *grouped_;
-    return result(completed);
+    SendOutcome outcome = result(completed);
+    if (perRowSchedule_) outcome.perRowSchedule = SendOutcome::Schedule{scheduleMinutes_, scheduleTitle_};
+    return outcome;
   }
 
  private:
@@ -59,21 +59,21 @@ class RowWiseRun final : EngineRun {
   bool start() {
     ctx_.state.CancelRequested = false;
     if (!loggedIn()) return false;
-    if (form_.chkAdvance.value() == 1) {
-      grouped_ = SendGroupedSMS(form_);
+    if (plan_.settings.grouped) {
+      grouped_ = SendGroupedSMS(ctx_, plan_, dialog_);
       return grouped_->completed;
     }
 
-    scheduled_ = form_.chkSetScheduler.value() == 1;
-    perRowSchedule_ = scheduled_ && form_.IsDynamicSchedule;
-    if (perRowSchedule_) form_.ScheduleMinutes.clear();
+    scheduled_ = plan_.scheduled;
+    perRowSchedule_ = scheduled_ && plan_.dynamicSchedule;
+    if (perRowSchedule_) scheduleMinutes_.clear();
 
     if (!selectRows()) return false;
     sheet_ = activeSheet();
     if (sheet_ == nullptr) return false;
 
-    template_ = Trim(form_.txtMsg.text());
-    const std::string mobileColumn = Trim(form_.cmbMobileNumbersCell.text());
+    template_ = Trim(plan_.message);
+    const std::string mobileColumn = Trim(plan_.settings.mobileColumn);
     if (mobileColumn.empty()) {
       box("Invalid format at first row", Buttons::OK, Icon::Critical, WebStyleTitle(ctx_));
       return false;
@@ -97,7 +97,7 @@ class RowWiseRun final : EngineRun {
     showProgress("Please wait - sending SMS messages");
 
     rows_.capAt(sheet_->rowCount());
-    form_.hide();
+    dialog_.hideForm();
     discardPreview();
     if (!walk()) return false;
     // A Cancel press after the last row that polls it still stops the run.
@@ -110,8 +110,9 @@ class RowWiseRun final : EngineRun {
   }
 
   bool selectRows() {
-    auto rows = ReadRowSelection(form_);
+    auto rows = ReadRowSelection(plan_);
     if (!rows) {
+      dialog_.focusRows();
       box("Invalid format in row range of rows", Buttons::OK, Icon::Critical, WebStyleTitle(ctx_));
       return false;
     }
@@ -123,10 +124,10 @@ class RowWiseRun final : EngineRun {
   // refusing one that cannot.
   bool fieldsAreSendable() {
     std::optional<std::string> refusal;
-    if (const auto bad = FirstUnsendable(form_.Combo_SenderID.text())) {
+    if (const auto bad = FirstUnsendable(plan_.senderId)) {
       refusal = UnsendableText(kWhatSenderId, *bad);
     } else if (scheduled_ && !perRowSchedule_) {
-      if (const auto badTitle = FirstUnsendable(form_.ScheduleTitle)) {
+      if (const auto badTitle = FirstUnsendable(scheduleTitle_)) {
         refusal = UnsendableText(kWhatSchedulerTitle, *badTitle);
       }
     }
@@ -146,11 +147,11 @@ class RowWiseRun final : EngineRun {
 
   // ---- The row walk; false when the run ended inside it (already reported and cleaned up).
   bool walk() {
-    const bool dropRepeats = form_.Check_RemoveDuplicates.value() == 1;
-    const bool preview = form_.ChkPreview.value() == 1;
+    const bool dropRepeats = plan_.settings.removeDuplicates;
+    const bool preview = plan_.settings.preview;
     if (perRowSchedule_) {
-      scheduleColumn_.emplace(form_.cmbSchedulerDateTime.text());
-      titleColumn_.emplace(form_.cmbSchedulerTitle.text());
+      scheduleColumn_.emplace(plan_.settings.scheduleMomentColumn);
+      titleColumn_.emplace(plan_.settings.scheduleTitleColumn);
     }
 
     for (; !rows_.done(); rows_.advance()) {
@@ -228,7 +229,7 @@ class RowWiseRun final : EngineRun {
   bool scheduleRow(std::int32_t r) {
     const std::string& letters = scheduleColumn_->letters();
     const CellValue value = sheet_->value(scheduleColumn_->at(r));
-    const bool dayFirst = form_.cmbDateTimeFormat.listIndex() == 0;
+    const bool dayFirst = plan_.settings.dayFirst;
     const auto moment = ReadScheduleMoment(value, dayFirst ? DateOrder::DayFirst : DateOrder::MonthFirst);
     if (!moment) {
       box("Invalid Date at " + letters + std::to_string(r) + "\r\nPlease check...", Buttons::OK,
@@ -236,7 +237,7 @@ class RowWiseRun final : EngineRun {
       leaveEarly();
       return false;
     }
-    if (*moment < form_.ScheduleBaseTime && !expiredDatesAllowed_) {
+    if (*moment < plan_.scheduleBase && !expiredDatesAllowed_) {
       const Answer a = box("Column " + letters +
                                " Contains Expired Date(s). If you continue the messages with expired dates "
                                "will be fired instantly.\r\n Do You Wish To Continue?",
@@ -258,21 +259,19 @@ class RowWiseRun final : EngineRun {
       leaveEarly();
       return false;
     }
-    form_.ScheduleMinutes.push_back(',');
-    form_.ScheduleMinutes.append(std::to_string(MinuteBoundaries(form_.ScheduleBaseTime, *moment)));
-    form_.ScheduleTitle.push_back(kTitleSeparator);
-    form_.ScheduleTitle.append(title);
+    scheduleMinutes_.push_back(',');
+    scheduleMinutes_.append(std::to_string(MinuteBoundaries(plan_.scheduleBase, *moment)));
+    scheduleTitle_.push_back(kTitleSeparator);
+    scheduleTitle_.append(title);
     return true;
   }
 
   // ---- After the walk.
   bool afterWalk() {
-    if (form_.ChkPreview.value() == 1) {
+    if (plan_.settings.preview) {
       if (acceptedCount_ >= 1) {
         ui_.setPointer(Pointer::Default);
-        ctx_.state.PreviewConfirmed = false;
-        ui_.showModal(ctx_.form<frmPreviewSMS>());
-        if (!ctx_.state.PreviewConfirmed) {
+        if (!dialog_.confirmPreview()) {
           markCancelled();
           discardLists();
           progress_.unload();
@@ -298,7 +297,7 @@ class RowWiseRun final : EngineRun {
           Icon::Information);
       reportLeftOut();
       finish();
-      form_.cmbMobileNumbersCell.setFocus();
+      dialog_.focusMobileColumn();
       return true;
     }
 
@@ -320,10 +319,10 @@ class RowWiseRun final : EngineRun {
     const bool large = IsLargeRequest(numberCount);
     const std::string message = UrlEncode(large ? EscapeAngleBrackets(template_) : template_);
     std::string cellData = cellData_.finish();
-    const std::string& sender = form_.Combo_SenderID.text();
+    const std::string& sender = plan_.senderId;
 
     BulkRequest request(numbers_.size() + message.size() + cellData.size() + 3 * sender.size() +
-                        3 * form_.ScheduleTitle.size() + form_.ScheduleMinutes.size() + 512);
+                        3 * scheduleTitle_.size() + scheduleMinutes_.size() + 512);
     request.mobileNumbers(numbers_);
     std::string().swap(numbers_);
     request.message(message).cellData(cellData);
@@ -336,20 +335,20 @@ class RowWiseRun final : EngineRun {
     }
     request.senderName(UrlEncode(sender))
         .concatSms(longMessagesAllowed_)
-        .typeOfService(form_.chkFlash.value() == 1)
-        .deliveryReport(form_.Check_DR.value())
-        .priority(form_.Check_Priority.value())
+        .typeOfService(plan_.settings.flash)
+        .deliveryReport(plan_.settings.deliveryReport)
+        .priority(plan_.settings.priority)
         .resellerDomain(ctx_.state.ResellerDomain);
     if (scheduled_) {
-      request.schedulerName(UrlEncode(DropFirstIf(form_.ScheduleTitle, kTitleSeparator)))
-          .scheduledAfterMinutes(DropFirstIf(form_.ScheduleMinutes, ','))
-          .notifyMe(form_.Chk_notifyme.value());
+      request.schedulerName(UrlEncode(DropFirstIf(scheduleTitle_, kTitleSeparator)))
+          .scheduledAfterMinutes(DropFirstIf(scheduleMinutes_, ','))
+          .notifyMe(plan_.settings.notifyMe);
     }
     return request.release();
   }
 
   // ---- Ways out.
-  void showSendForm() { ui_.showModeless(form_); }
+  void showSendForm() { dialog_.showForm(); }
 
   void discardLists() {
     rows_.discard();
@@ -404,8 +403,8 @@ class RowWiseRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome RowWiseSend(frmSendSMS& form) {
-  return RowWiseRun(form).run();
+SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog) {
+  return RowWiseRun(ctx, plan, dialog).run();
 }
 
 }  // namespace vlrs

@@ -1,9 +1,11 @@
 #pragma once
+#include "send/send_dialog.h"
 #include "send/send_outcome.h"
+#include "send/send_plan.h"
 
 namespace vlrs {
 
-class frmSendSMS;
+class Context;
 
 // SendSMS of the send form: walks the chosen rows of the active sheet, takes one mobile number and
 // the placeholder cells per row, optionally shows the preview, and submits every accepted row in one
@@ -11,6 +13,6 @@ class frmSendSMS;
 // is ticked. True when a request was posted and its answer shown, or when no row had a number; false
 // when the run stopped early or failed. The send form is hidden during the walk and shown again on
 // every way out.
-SendOutcome RowWiseSend(frmSendSMS& form);
+SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog);
 
 }  // namespace vlrs

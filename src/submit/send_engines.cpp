@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "send/frm_send_sms.h"
 #include "send/send_engine.h"
 #include "shell/context.h"
 #include "submit/filtered_send.h"
@@ -14,16 +13,22 @@ namespace {
 
 class SubmitSendEngine final : public SendEngine {
  public:
-  SendOutcome SendSMS(frmSendSMS& form) override { return RowWiseSend(form); }
-  SendOutcome SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
-    return FilteredSend(form, formula);
+  explicit SubmitSendEngine(Context& ctx) : ctx_(ctx) {}
+  SendOutcome SendSMS(const SendPlan& plan, SendDialog& dialog) override {
+    return RowWiseSend(ctx_, plan, dialog);
   }
+  SendOutcome SendFilterSMS(const SendPlan& plan, SendDialog& dialog, const std::string& formula) override {
+    return FilteredSend(ctx_, plan, dialog, formula);
+  }
+
+ private:
+  Context& ctx_;
 };
 
 }  // namespace
 
 void InstallSendEngines(Context& ctx) {
-  UseSendEngine(ctx, std::make_shared<SubmitSendEngine>());
+  UseSendEngine(ctx, std::make_shared<SubmitSendEngine>(ctx));
 }
 
 }  // namespace vlrs

@@ -14,6 +14,8 @@ inline constexpr const wchar_t* kSendJournalFileName = L"journal.log";
 // short by a crash has no line end: it is dropped when the file is opened. The events are replayed
 // into memory when the file is opened; queries run there. Only a SHA-256 of the body without its
 // passwd values is kept, never the body.
+// A file rather than SQLite: Debian has no mingw build of SQLite, building it from source for two
+// targets would cost every test run minutes, and the journal needs no more than append and replay.
 class FileSendJournal : public SendJournal {
  public:
   // Opens (or creates) the file and replays it. Throws RuntimeError with the file and the reason.

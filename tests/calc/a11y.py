@@ -14,7 +14,7 @@ def state(name):
 
 
 # A sheet's cells are children too: millions of them. Nothing the tests look for is inside.
-_LEAVES = ("TABLE", "DOCUMENT", "DOCUMENT_SPREADSHEET", "SCROLL_PANE")
+_LEAVES = ("TABLE", "DOCUMENT", "DOCUMENT_SPREADSHEET")
 
 
 def walk(context, depth=0, max_depth=12):
@@ -76,7 +76,8 @@ class Screen:
                 if title is None or d.getAccessibleName() == title:
                     return d
             time.sleep(0.1)
-        raise TimeoutError("no dialog %r; showing: %r" % (title, [d.getAccessibleName() for d in self.dialogs()]))
+        raise TimeoutError("no dialog %r; showing: %r" % (
+            title, [(d.getAccessibleName(), box_text(d)) for d in self.dialogs()]))
 
     def wait_gone(self, title, timeout=20):
         deadline = time.time() + timeout
@@ -84,7 +85,8 @@ class Screen:
             if not any(d.getAccessibleName() == title for d in self.dialogs()):
                 return
             time.sleep(0.1)
-        raise TimeoutError("dialog %r stays" % title)
+        raise TimeoutError("dialog %r stays; showing: %r" % (
+            title, [(d.getAccessibleName(), box_text(d)[:200]) for d in self.dialogs()]))
 
 
 def texts(dialog):
@@ -106,16 +108,80 @@ def box_text(dialog):
     return "\n".join(out)
 
 
+def showing(c):
+    return c.getAccessibleStateSet().contains(state("SHOWING"))
+
+
 def text_fields(dialog):
-    """The edit fields of a dialog, password fields included, in tab order."""
-    kinds = (role("TEXT"), role("PASSWORD_TEXT"))
-    return [c for c in walk(dialog) if c.getAccessibleRole() in kinds]
+    """The edit fields a user sees in a dialog, password and multi-line fields included, in tab order."""
+    kinds = (role("TEXT"), role("PASSWORD_TEXT"), role("PARAGRAPH"))
+    out = []
+    for c in walk(dialog):
+        if c.getAccessibleRole() in kinds and showing(c):
+            out.append(c)
+    return out
 
 
 def set_text(field, text):
-    field.setText(text) if hasattr(field, "setText") else field.replaceText(0, len(field.getText()), text)
+    """Types into a field: its own editable text, or that of its paragraph (a multi-line field)."""
+    for attempt in range(2):
+        for c in walk(field, max_depth=4):
+            try:
+                c.setText(text)
+                return
+            except AttributeError:
+                continue
+        # A multi-line field shows its paragraphs to accessibility once it has the focus.
+        for c in walk(field, max_depth=2):
+            try:
+                c.grabFocus()
+            except AttributeError:
+                pass
+        time.sleep(0.3)
+    seen = [(c.getAccessibleRole(), c.getAccessibleName(), c.getAccessibleChildCount()) for c in walk(field, max_depth=3)]
+    raise LookupError("the field %r takes no text: %r" % (field.getAccessibleName(), seen))
 
 
 def press(dialog, label):
     button = find(dialog, "PUSH_BUTTON", label)
     button.doAccessibleAction(0)
+
+
+def field(dialog, description):
+    """The control a user finds by its tip (the accessible description)."""
+    for c in walk(dialog):
+        if c.getAccessibleDescription() == description:
+            return c
+    seen = [(c.getAccessibleRole(), c.getAccessibleName()[:10], c.getAccessibleChildCount()) for c in walk(dialog, max_depth=1)]
+    raise LookupError("no control with the tip %r among %r" % (description, seen))
+
+
+def at(dialog, x, y, roles=("TEXT", "PASSWORD_TEXT", "PARAGRAPH", "SCROLL_PANE", "PUSH_BUTTON", "CHECK_BOX", "RADIO_BUTTON",
+                            "COMBO_BOX", "LIST")):
+    """The control a user sees at a point of the dialog's client area, in pixels. The forms place their
+    controls from twips (15 to a pixel), so a test names a control by where the form puts it."""
+    origin = dialog.getLocationOnScreen()
+    wanted = [role(r) for r in roles]
+    found = None
+    for c in walk(dialog):
+        if c is dialog or c.getAccessibleRole() not in wanted:
+            continue
+        if not c.getAccessibleStateSet().contains(state("VISIBLE")):
+            continue
+        p = c.getLocationOnScreen()
+        size = c.getSize()
+        if p.X - origin.X <= x < p.X - origin.X + size.Width and p.Y - origin.Y <= y < p.Y - origin.Y + size.Height:
+            found = c  # the deepest one wins: a field's paragraph over the field
+    if found is None:
+        seen = []
+        for c in walk(dialog, max_depth=2):
+            p = c.getLocationOnScreen()
+            seen.append((c.getAccessibleRole(), c.getAccessibleName()[:8], p.X - origin.X, p.Y - origin.Y,
+                         c.getSize().Width, c.getAccessibleStateSet().contains(state("VISIBLE"))))
+        raise LookupError("nothing at %d,%d among %r" % (x, y, seen[:30]))
+    return found
+
+
+def at_twips(dialog, left, top):
+    """`at` for a point given in the form's twips."""
+    return at(dialog, left // 15, top // 15)

@@ -2,6 +2,7 @@
 import os
 import signal
 import subprocess
+import urllib.parse
 import urllib.request
 
 
@@ -29,10 +30,26 @@ class Gateway:
     def reset(self):
         self._call("POST", "/_sim/reset", b"")
 
+    def delay(self, page, ms):
+        """The next request of `page` is answered only after `ms` milliseconds."""
+        data = urllib.parse.urlencode({"page": page, "kind": "delay", "delay_ms": str(ms)}).encode()
+        self._call("POST", "/_sim/faults", data)
+
     def requests(self):
         """Every recorded request as a dict of its fields (the lines format)."""
         out = []
         for line in self._call("GET", "/_sim/requests?format=lines").decode("utf-8").splitlines():
+            fields = {}
+            for part in line.split("\t"):
+                k, _, v = part.partition("=")
+                fields[k] = v
+            out.append(fields)
+        return out
+
+    def outbox(self):
+        """Every recipient's copy as a dict of its fields."""
+        out = []
+        for line in self._call("GET", "/_sim/outbox?format=lines").decode("utf-8").splitlines():
             fields = {}
             for part in line.split("\t"):
                 k, _, v = part.partition("=")

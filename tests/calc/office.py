@@ -2,6 +2,7 @@
 through the extension manager, and a UNO connection. Stopped by its process id, also on failure."""
 import atexit
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -17,7 +18,7 @@ from com.sun.star.ucb import XCommandEnvironment, XProgressHandler
 from com.sun.star.task import XInteractionApprove
 
 SOFFICE = os.environ.get("VLRS_SOFFICE", "/usr/lib/libreoffice/program/soffice")
-RESTART_EXIT = 81  # a first start on a fresh profile asks to be started again
+RESTART_EXIT = (0, 81)  # a first start on a fresh profile may end and ask to be started again
 
 
 def free_port():
@@ -100,9 +101,12 @@ class Office:
             if self._connect():
                 return self
             code = self.proc.wait(timeout=30)
-            if code != RESTART_EXIT:
+            if code not in RESTART_EXIT:
                 raise RuntimeError("soffice ended with %s before it took a connection" % code)
-        raise RuntimeError("soffice did not start")
+        self.log.flush()
+        with open(os.path.join(self.dir, "soffice.log"), "rb") as f:
+            tail = f.read()[-600:].decode("utf-8", "replace")
+        raise RuntimeError("soffice did not start:\n" + tail)
 
     def _connect(self, timeout=90):
         local = uno.getComponentContext()
@@ -140,6 +144,10 @@ class Office:
         if self.proc is not None and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait(timeout=15)
+        # The profile and home go with the office, unless kept to look at (its log is soffice.log).
+        if not os.environ.get("VLRS_KEEP_OFFICE_DIR"):
+            self.log.close()
+            shutil.rmtree(self.dir, ignore_errors=True)
 
     def restart(self):
         self.stop()

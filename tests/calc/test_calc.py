@@ -2,6 +2,7 @@
 it starts with a fresh profile, gets the extension, restarts, and is stopped by its process id at the
 end, also when a test fails."""
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -9,7 +10,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import a11y  # noqa: E402
 from gateway import Gateway  # noqa: E402
-from office import Office  # noqa: E402
+from office import Office, prop  # noqa: E402
+import uno  # noqa: E402
 
 OXT = os.environ["VLRS_CALC_OXT"]
 SIM = os.environ["VLRS_GATEWAY_SIM"]
@@ -17,6 +19,8 @@ DOMAIN = os.environ["VLRS_RESELLER_DOMAIN"]
 PROTOCOL = "vnd.vlrs.addin:"
 BOX_TITLE = "DOZ_Izazureduru"
 LOGIN_PAGE = "SMS_Excel/LoginCheck.asp"
+SEND_PAGE = "SMS_Excel/SaveExcelData_V2.asp"
+CLI = os.environ["VLRS_CLI"]
 
 MENU = ["Login", None, "Send SMS", "Delivery Report", "Get Credits Balance", None, "Get Mode Submissions",
         "Scheduler", "Fill Mobile Numbers", "Proxy Settings", None, "Interactive Demo", None, "Logout"]
@@ -98,15 +102,17 @@ class CalcTest(unittest.TestCase):
         helper = office.smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", office.ctx)
         helper.executeDispatch(doc.CurrentController.Frame, PROTOCOL + name, "", 0, ())
 
-    def answer_box(self, expected_text, button="OK"):
-        box = self.screen.wait_dialog(BOX_TITLE)
+    def answer_box(self, expected_text, button="OK", timeout=20):
+        box = self.screen.wait_dialog(BOX_TITLE, timeout=timeout)
         self.assertIn(expected_text, a11y.box_text(box))
         a11y.press(box, button)
         return box
 
     def login(self, doc, user="bob", password="abc"):
         self.command(doc, "menu.Login")
-        dialog = self.screen.wait_dialog("Login")
+        return self.fill_login(self.screen.wait_dialog("Login"), user, password)
+
+    def fill_login(self, dialog, user="bob", password="abc"):
         user_field, password_field = a11y.text_fields(dialog)[:2]
         a11y.set_text(user_field, user)
         a11y.set_text(password_field, password)
@@ -134,12 +140,153 @@ class MenuAndToolbarTest(CalcTest):
 class LoginTest(CalcTest):
     def test_login_through_the_dialog(self):
         doc = self.new_doc()
+        self.command(doc, "menu.Logout")  # an earlier test's login ends
+        try:
+            a11y.press(self.screen.wait_dialog(timeout=3), "OK")
+        except TimeoutError:
+            pass
         dialog = self.login(doc)
         self.answer_box("Logged in successfully")
         self.screen.wait_gone("Login")
         self.assertEqual(gateway.pages().count(LOGIN_PAGE), 1)
         self.assertTrue(b"user=bob" in gateway.bodies(LOGIN_PAGE)[0])
         del dialog
+
+
+def body_fields(body):
+    """A form-encoded body as its fields in order, the scrambled password (made from the clock and a
+    random number) left out."""
+    return [f for f in body.split(b"&") if not f.startswith(b"passwd=")]
+
+
+class WorkbookTest(CalcTest):
+    """A customer list in a Calc document and a send of its rows through the send form."""
+
+    # What the form's column list and its Add Column button write into the message (the multi-line
+    # message field shows no editable text to accessibility).
+    TEMPLATE = "#C#"
+
+    def customers(self, doc):
+        """Mobile, name and due of three customers; the first due shows "#,##0.00"."""
+        sheet = doc.Sheets.getByIndex(0)
+        rows = [("Mobile", "Name", "Due"), (447700900001, "Asha", 1250.5), (447700900002, "Ben", 80),
+                (447700900003, "Chen", 15)]
+        for r, row in enumerate(rows):
+            for c, v in enumerate(row):
+                cell = sheet.getCellByPosition(c, r)
+                if isinstance(v, str):
+                    cell.setString(v)
+                else:
+                    cell.setValue(float(v))
+        formats = doc.NumberFormats
+        locale = uno.createUnoStruct("com.sun.star.lang.Locale", "en", "US", "")
+        key = formats.queryKey("#,##0.00", locale, False)
+        sheet.getCellByPosition(2, 1).NumberFormat = key if key >= 0 else formats.addNew("#,##0.00", locale)
+        return sheet
+
+    def send_from_calc(self, doc, wait_answer=True):
+        self.command(doc, "menu.SendSMS")
+        form = self.screen.wait_dialog()
+        if form.getAccessibleName() == "Login":  # nobody logged in yet: Send SMS asks first
+            self.fill_login(form)
+            self.answer_box("Logged in successfully")
+        form = self.screen.wait_dialog("Send English SMS ")
+        # Where the form draws them (twips, inside their frames): the message, start and end rows, Send.
+        columns = a11y.at_twips(form, 60 + 4800 + 300, 240 + 300)
+        columns.selectAccessibleChild(2)  # column C
+        a11y.press(form, "Add Column To Text")
+        a11y.set_text(a11y.at_twips(form, 60 + 1200 + 300, 2160 + 150), "2")
+        a11y.set_text(a11y.at_twips(form, 60 + 2220 + 840 + 300, 2130 + 45 + 150), "4")
+        send = a11y.at_twips(form, 9060 + 60 + 500, 3120 + 180)
+        self.assertEqual(send.getAccessibleName(), "Send")
+        send.doAccessibleAction(0)
+        if wait_answer:
+            self.answer_box("3 SMS Messages Sent")
+
+
+class SendTest(WorkbookTest):
+    def test_send_posts_what_the_command_line_posts_with_calc_displayed_texts(self):
+        doc = self.new_doc()
+        self.customers(doc)
+        book = os.path.join(office.dir, "customers.xlsx")
+        doc.storeAsURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        self.send_from_calc(doc)
+        outbox = gateway.outbox()
+        self.assertEqual([m["text"] for m in outbox][:1], ["1,250.50"])
+        calc_bodies = gateway.bodies(SEND_PAGE)
+
+        gateway.reset()
+        password = os.path.join(office.dir, "password")
+        with open(password, "w") as f:
+            f.write("abc\n")
+        run = subprocess.run(
+            [CLI, "--gateway", gateway.url, "--config-dir", os.path.join(office.dir, "cli-config"), "--yes", "send",
+             book, "--user", "bob", "--password-file", password, "--start", "2", "--end", "4",
+             "--mobile-column", "A", "--message", self.TEMPLATE],
+            env=dict(os.environ, XDG_STATE_HOME=os.path.join(office.dir, "cli-state")), capture_output=True,
+            timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        cli_bodies = gateway.bodies(SEND_PAGE)
+        self.assertEqual(len(calc_bodies), 1)
+        self.assertEqual([body_fields(b) for b in calc_bodies], [body_fields(b) for b in cli_bodies])
+
+    # Runs last of its class (by name): a send opened after it in the same office shows no form (see
+    # the report of this change).
+    def test_z_closing_the_document_during_a_send_is_refused_and_nothing_is_lost(self):
+        doc = self.new_doc()
+        self.customers(doc)
+        gateway.delay(SEND_PAGE, 4000)
+        self.send_from_calc(doc, wait_answer=False)
+        deadline = time.time() + 20
+        while SEND_PAGE not in gateway.pages() and time.time() < deadline:
+            time.sleep(0.05)
+        with self.assertRaises(Exception) as refused:
+            doc.close(True)
+        self.assertIn("CloseVetoException", type(refused.exception).__name__)
+        # The office answers while the exchange waits, and the rows are all there.
+        self.assertEqual(doc.Sheets.getByIndex(0).getCellByPosition(1, 2).getString(), "Ben")
+        box = self.screen.wait_dialog(BOX_TITLE, timeout=30)
+        a11y.press(box, "OK")
+        for d in self.screen.dialogs():
+            if d.getAccessibleName() == "Send English SMS ":
+                a11y.press(d, "Cancel")
+        doc.setModified(False)
+        doc.close(True)  # once the send is over the document closes
+        self.docs.remove(doc)
+
+
+class DeliveryReportTest(WorkbookTest):
+    def test_report_goes_to_a_new_last_sheet_with_bold_headings_and_texts_kept_as_text(self):
+        doc = self.new_doc()
+        sheet = self.customers(doc)
+        # Messages that Calc would take for a formula and for a number if they were typed.
+        sheet.getCellByPosition(2, 2).setString("=1+2")
+        sheet.getCellByPosition(2, 3).setString("0098765")
+        self.send_from_calc(doc)
+        for d in self.screen.dialogs():
+            if d.getAccessibleName() == "Send English SMS ":
+                a11y.press(d, "Cancel")
+        self.command(doc, "menu.DeliveryReport")
+        form = self.screen.wait_dialog("Deliver Reports")
+        a11y.set_text(a11y.text_fields(form)[0], "Report")
+        a11y.press(form, "Get")
+        self.screen.wait_gone("Deliver Reports")
+        self.assertEqual(doc.Sheets.ElementNames[-1], "Report")
+        report = doc.Sheets.getByName("Report")
+        headings = [report.getCellByPosition(c, 0) for c in range(8)]
+        named = [h for h in headings if h.getString()]
+        self.assertTrue(named)
+        self.assertTrue(all(h.CharWeight >= 150 for h in named), [h.getString() for h in named])
+        found = {}
+        used = report.createCursor()
+        used.gotoEndOfUsedArea(False)
+        for r in range(1, used.RangeAddress.EndRow + 1):
+            for c in range(used.RangeAddress.EndColumn + 1):
+                cell = report.getCellByPosition(c, r)
+                if cell.getString() in ("=1+2", "0098765"):
+                    found[cell.getString()] = cell.Type.value
+        # Text cells both: no formula result 3, no number 98765.
+        self.assertEqual(found, {"=1+2": "TEXT", "0098765": "TEXT"})
 
 
 if __name__ == "__main__":

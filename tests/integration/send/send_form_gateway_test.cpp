@@ -27,11 +27,11 @@ using Names = std::vector<std::string>;
 using testing::GatewayProcess;
 
 struct CountingEngine : SendEngine {
-  SendOutcome SendSMS(frmSendSMS&) override {
+  SendOutcome SendSMS(const SendPlan&, SendDialog&) override {
     ++sends;
     return {};
   }
-  SendOutcome SendFilterSMS(frmSendSMS&, const std::string&) override {
+  SendOutcome SendFilterSMS(const SendPlan&, SendDialog&, const std::string&) override {
     ++sends;
     return {};
   }

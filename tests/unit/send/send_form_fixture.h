@@ -66,12 +66,12 @@ struct RecordingEngine : SendEngine {
     std::string scheduleTitle;
     LocalDateTime scheduleBaseTime;
   };
-  SendOutcome SendSMS(frmSendSMS& form) override {
-    calls.push_back({false, "", form.ScheduleMinutes, form.ScheduleTitle, form.ScheduleBaseTime});
+  SendOutcome SendSMS(const SendPlan& plan, SendDialog&) override {
+    calls.push_back({false, "", plan.scheduleMinutes, plan.scheduleTitle, plan.scheduleBase});
     return Done();
   }
-  SendOutcome SendFilterSMS(frmSendSMS& form, const std::string& formula) override {
-    calls.push_back({true, formula, form.ScheduleMinutes, form.ScheduleTitle, form.ScheduleBaseTime});
+  SendOutcome SendFilterSMS(const SendPlan& plan, SendDialog&, const std::string& formula) override {
+    calls.push_back({true, formula, plan.scheduleMinutes, plan.scheduleTitle, plan.scheduleBase});
     return Done();
   }
   static SendOutcome Done() {

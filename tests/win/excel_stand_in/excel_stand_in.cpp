@@ -12,10 +12,22 @@ namespace {
 
 using win::Narrow;
 
+// An object with one read-only property.
+class Property : public Object {
+ public:
+  Property(Ledger& ledger, const wchar_t* name, VARIANT value) : Object(ledger, {name}), value_(value) {}
+
+ protected:
+  void call(std::size_t, WORD, const Args&, VARIANT* result) override { *result = value_; }
+
+ private:
+  VARIANT value_;
+};
+
 class Range : public Object {
  public:
   Range(Ledger& ledger, MemorySheet& sheet, CellAddress at)
-      : Object(ledger, {L"Value", L"Text", L"NumberFormat"}), sheet_(sheet), at_(at) {}
+      : Object(ledger, {L"Value", L"Text", L"NumberFormat", L"Font"}), sheet_(sheet), at_(at) {}
 
  protected:
   void call(std::size_t index, WORD flags, const Args& args, VARIANT* result) override {
@@ -48,6 +60,11 @@ class Range : public Object {
         return ReturnText(result, sheet_.text(at_));
       case 2:
         return ReturnText(result, sheet_.numberFormat(at_));
+      case 3: {
+        VARIANT bold;
+        ReturnBool(&bold, sheet_.bold(at_));
+        return ReturnObject(result, new Property(ledger_, L"Bold", bold));
+      }
     }
   }
 
@@ -59,7 +76,7 @@ class Range : public Object {
 class Worksheet : public Object {
  public:
   Worksheet(Ledger& ledger, MemorySheet& sheet)
-      : Object(ledger, {L"Name", L"Cells", L"Activate"}), sheet_(sheet) {}
+      : Object(ledger, {L"Name", L"Cells", L"Activate", L"Rows"}), sheet_(sheet) {}
 
  protected:
   void call(std::size_t index, WORD, const Args& args, VARIANT* result) override {
@@ -72,6 +89,11 @@ class Worksheet : public Object {
                               {static_cast<int>(args.integer(0)), static_cast<int>(args.integer(1))}));
       case 2:
         return;
+      case 3: {
+        VARIANT count;
+        ReturnInt(&count, sheet_.rowCount());
+        return ReturnObject(result, new Property(ledger_, L"Count", count));
+      }
     }
   }
 
@@ -136,7 +158,7 @@ class WorkbookObject : public Object {
 class ApplicationObject : public Object {
  public:
   ApplicationObject(Ledger& ledger, MemoryApplication& app, std::shared_ptr<BarsState> bars)
-      : Object(ledger, {L"CommandBars", L"ActiveWorkbook", L"ActiveSheet", L"Name"}),
+      : Object(ledger, {L"CommandBars", L"ActiveWorkbook", L"ActiveSheet", L"Name", L"Hwnd"}),
         app_(app),
         bars_(std::move(bars)) {}
 
@@ -157,6 +179,8 @@ class ApplicationObject : public Object {
       }
       case 3:
         return ReturnText(result, "Excel stand-in");
+      case 4:
+        return ReturnInt(result, 0);  // no main window: dialogs have no owner
     }
   }
 

@@ -16,12 +16,6 @@ namespace {
 
 using win::Narrow;
 
-// The sinks advised on one button; shared with the model's click handler, which outlives wrappers.
-struct Sinks {
-  std::vector<std::pair<DWORD, IDispatch*>> list;
-  DWORD next = 1;
-};
-
 Object* NewControl(std::shared_ptr<BarsState> state, MemoryCommandBarControl& control);
 
 // The Controls collection of a bar or a pop-up.
@@ -211,7 +205,7 @@ class Control : public Object, public IConnectionPointContainer, public IConnect
 
   // The button's sinks, made (with the model's click handler that fires them) on first use.
   std::shared_ptr<Sinks> sinksOf(MemoryCommandBarButton& b) {
-    auto& registry = SinkRegistry();
+    auto& registry = state_->sinks;
     auto it = registry.find(&b);
     if (it != registry.end()) return it->second;
     auto sinks = std::make_shared<Sinks>();
@@ -238,18 +232,12 @@ class Control : public Object, public IConnectionPointContainer, public IConnect
     return sinks;
   }
   void releaseSinks(MemoryCommandBarButton& b) {
-    auto& registry = SinkRegistry();
+    auto& registry = state_->sinks;
     auto it = registry.find(&b);
     if (it == registry.end()) return;
     for (auto& [cookie, sink] : it->second->list) sink->Release();
     it->second->list.clear();
   }
-  // Per button, for the stand-in's life (a test double; Excel keeps this inside each control).
-  static std::map<const MemoryCommandBarButton*, std::shared_ptr<Sinks>>& SinkRegistry() {
-    static std::map<const MemoryCommandBarButton*, std::shared_ptr<Sinks>> registry;
-    return registry;
-  }
-
   std::shared_ptr<BarsState> state_;
   MemoryCommandBarControl& control_;
 };

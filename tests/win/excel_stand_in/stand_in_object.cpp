@@ -2,6 +2,8 @@
 
 #include <oleauto.h>
 
+#include <cstdio>
+
 #include "win/wide_text.h"
 
 namespace vlrs::standin {
@@ -89,6 +91,8 @@ HRESULT Object::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID*
       return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;  // named arguments are not offered
     }
   }
+  // What the add-in asks for and the stand-in lacks shows in the test's output.
+  std::fprintf(stderr, "Excel stand-in: no member %s\n", win::Narrow(names[0]).c_str());
   return DISP_E_UNKNOWNNAME;
 }
 

@@ -1,0 +1,1 @@
+// The precompiled test framework headers are made from this file.
