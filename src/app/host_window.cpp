@@ -279,7 +279,7 @@ bool HostWindow::runSave(MemoryWorkbook& book, std::filesystem::path target) {
       request.readOnly = book.readOnly();
       request.overwriteConfirmed = confirmations_.confirmed(target);
       if (disk_ != nullptr && !request.source.empty())
-        request.unkept = disk_->unkeptFeaturesOf(request.source);
+        request.unkept = disk_->unkeptFeaturesOf(book, target);
       request.sheetCount = book.sheetCount();
       request.hasFormatsOrFormulas =
           FormatOfPath(target) == WorkbookFileFormat::Csv && HasFormatsOrFormulas(book);

@@ -25,7 +25,7 @@ SavePlan Plan(Session& session, MemoryWorkbook& book, const std::filesystem::pat
               const SaveConfirmations& confirmations) {
   const std::filesystem::path source = book.path();
   const WorkbookFeatures unkept =
-      source.empty() ? WorkbookFeatures{} : session.files().unkeptFeaturesOf(source);
+      source.empty() ? WorkbookFeatures{} : session.files().unkeptFeaturesOf(book, target);
   return PlanSave(MakeSaveRequest(book, target, unkept, confirmations), Exists);
 }
 

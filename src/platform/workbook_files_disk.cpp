@@ -6,6 +6,7 @@
 #include "platform/workbook_file_format.h"
 #include "platform/workbook_file_sniff.h"
 #include "platform/workbook_memory_sink.h"
+#include "platform/xlsx_package_update.h"
 #include "platform/xlsx_writer.h"
 
 namespace vlrs {
@@ -69,7 +70,7 @@ void DiskWorkbookFiles::save(const MemoryWorkbook& workbook, const std::filesyst
       sheet = &book.sheet(1);
     }
     WriteCsv(*sheet, absolute);
-  } else {
+  } else if (!SaveKeepingPackage(workbook, PathFromUtf8(workbook.path()), absolute, limits_.xlsx)) {
     WriteXlsx(workbook, absolute);
   }
   unkept_.erase(Key(absolute));
@@ -78,6 +79,18 @@ void DiskWorkbookFiles::save(const MemoryWorkbook& workbook, const std::filesyst
 WorkbookFeatures DiskWorkbookFiles::unkeptFeaturesOf(const std::filesystem::path& path) const {
   const auto it = unkept_.find(Key(path));
   return it == unkept_.end() ? WorkbookFeatures{} : it->second;
+}
+
+WorkbookFeatures DiskWorkbookFiles::unkeptFeaturesOf(const MemoryWorkbook& book,
+                                                     const std::filesystem::path& target) const {
+  const std::string source = book.path();
+  if (source.empty()) return {};
+  const WorkbookFileFormat format = FormatOfPath(target);
+  if (CanWriteFormat(format) && format != WorkbookFileFormat::Csv &&
+      CanSaveKeepingPackage(book, PathFromUtf8(source), limits_.xlsx)) {
+    return {};
+  }
+  return unkeptFeaturesOf(PathFromUtf8(source));
 }
 
 }  // namespace vlrs

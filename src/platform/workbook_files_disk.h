@@ -33,6 +33,9 @@ class DiskWorkbookFiles : public WorkbookFiles {
   // What the file last loaded from `path` holds that saving the workbook would not keep; none when
   // nothing was loaded from it or it has since been saved over.
   WorkbookFeatures unkeptFeaturesOf(const std::filesystem::path& path) const;
+  // What saving `book` as `target` would lose of the file it came from: nothing when the save keeps
+  // that file's package (see SaveKeepingPackage), else what was noted when it was read.
+  WorkbookFeatures unkeptFeaturesOf(const MemoryWorkbook& book, const std::filesystem::path& target) const;
 
  private:
   static std::string Key(const std::filesystem::path& path);

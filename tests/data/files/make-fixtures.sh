@@ -196,6 +196,36 @@ ws["A3"].number_format = "m/d/yyyy"
 ws["A4"] = 1
 ws["A4"].number_format = "m/d/yyyy"
 wb.save(out + "/openpyxl-1904.xlsx")
+
+# A styled workbook for the save that keeps the package: what a spreadsheet program writes and the
+# model does not hold must survive a save that adds a sheet or fills cells.
+from openpyxl.styles import Alignment, Border, PatternFill, Side
+from openpyxl.worksheet.datavalidation import DataValidation
+from openpyxl.workbook.defined_name import DefinedName
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Clients"
+ws.append(["Client", "Mobile", "Amount", "Double", "Note"])
+ws["A1"].font = Font(bold=True, color="FFFF0000")
+ws["B1"].fill = PatternFill("solid", fgColor="FFFFFF00")
+ws.append(["Acme", "0091987", 1250.5, "=C2*2", "a long note that wraps"])
+ws.append(["Bolt", "0091988", 7, "=C3*2", "short"])
+ws["C2"].number_format = "#,##0.00"
+ws["B2"].border = Border(left=Side(style="thin"), bottom=Side(style="double"))
+ws["E2"].alignment = Alignment(wrap_text=True)
+ws["A2"].comment = Comment("first client", "tester")
+ws.column_dimensions["A"].width = 24
+ws.merge_cells("A5:C5")
+ws["A5"] = "merged"
+ws.freeze_panes = "A2"
+dv = DataValidation(type="whole", operator="between", formula1="0", formula2="100")
+ws.add_data_validation(dv)
+dv.add("C2:C3")
+wb.defined_names.append(DefinedName("Amounts", attr_text="Clients!$C$2:$C$3"))
+hidden = wb.create_sheet("Hidden")
+hidden["A1"] = "secret"
+hidden.sheet_state = "hidden"
+wb.save(out + "/openpyxl-styled.xlsx")
 EOF
 
 # ---------------------------------------------------------------------------------------------------

@@ -69,9 +69,11 @@ TEST_P(RoundTrip, KeepsSheetsValuesTextsBoldAndFormulas) {
     auto before = Cells(original->sheet(i));
     const auto after = Cells(again->sheet(i));
     for (auto& [at, cell] : before) {
-      // An error is written as its text (the writer has no error form); a formula's cached error
-      // comes back when the file recalculates. An .xls file's formulas come as their results.
-      if (cell.value.kind() == CellValue::Kind::Error) {
+      // A package saved as it came keeps its errors. A new package holds an error as its text (the
+      // writer has no error form); a formula's cached error comes back when the file recalculates.
+      // An .xls file's formulas come as their results.
+      const bool newPackage = std::filesystem::path(GetParam()).extension() != ".xlsx";
+      if (newPackage && cell.value.kind() == CellValue::Kind::Error) {
         cell.value = CellValue::Text(cell.value.error().text);
       }
     }
@@ -270,7 +272,8 @@ TEST(Saving, ThePlanKeepsThePreviousVersionAndForgetsWhatWasLost) {
   RunSavePlan(plan, *book, files);
   EXPECT_EQ(Slurp(dir / "report.bak.xlsx"), before);
   EXPECT_EQ(files.load(path, false)->sheet(1).value({2, 2}), CellValue::Text("0091000"));
-  EXPECT_FALSE(files.unkeptFeaturesOf(path).any()) << "the file written holds only what the model keeps";
+  EXPECT_TRUE(files.unkeptFeaturesOf(path).has(UnkeptFeature::Charts))
+      << "the save kept the package's charts";
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"report (2).xlsx", "report.bak.xlsx", "report.xlsx"}));
 }
 

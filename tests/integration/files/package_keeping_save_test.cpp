@@ -1,0 +1,267 @@
+// Saving a workbook that came from an .xlsx package keeps what the model does not hold: the parts
+// the save did not change are copied byte for byte, new sheets join the workbook beside them.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/workbook_files_disk.h"
+#include "platform/zip_archive.h"
+#include "unit/files/files_test_support.h"
+
+namespace vlrs {
+namespace {
+
+std::string Part(const std::filesystem::path& package, const std::string& name) {
+  const ZipArchive archive = ZipArchive::Open(package);
+  ZipEntryStream stream = archive.open(name);
+  std::string out;
+  char buffer[4096];
+  while (const std::size_t n = stream.read(buffer, sizeof buffer)) out.append(buffer, n);
+  return out;
+}
+
+std::map<std::string, std::string> Parts(const std::filesystem::path& package) {
+  std::map<std::string, std::string> parts;
+  for (const std::string& name : ZipArchive::Open(package).partNames()) parts[name] = Part(package, name);
+  return parts;
+}
+
+std::vector<std::string> SheetNames(MemoryWorkbook& book) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= book.sheetCount(); ++i) names.push_back(book.sheet(i).name());
+  return names;
+}
+
+std::map<std::pair<int, int>, CellData> Cells(const MemorySheet& sheet) {
+  std::map<std::pair<int, int>, CellData> cells;
+  sheet.forEachCell([&](const CellAddress& a, const CellView&) {
+    cells[{a.row, a.column}] = *sheet.cell(a);
+  });
+  return cells;
+}
+
+// A delivery report as the product writes one: bold headings, literal texts, a number and a date.
+void AddReport(MemoryWorkbook& book, Sheet& after) {
+  Sheet& report = book.addSheetAfter(after);
+  report.rename("Delivery Report");
+  report.setLiteralText({1, 1}, "Mobile");
+  report.setBold({1, 1}, true);
+  report.setLiteralText({1, 2}, "Status & <note>");
+  report.setBold({1, 2}, true);
+  report.setLiteralText({2, 1}, "0091987");
+  report.setLiteralText({2, 2}, "=not a formula");
+  report.setValue({2, 3}, CellValue::Number(3.25));
+  report.setValue({2, 4}, CellValue::Date(At(2026, 12, 25, 9, 30)));
+}
+
+TEST(PackageKeepingSave, ANewSheetLeavesEveryOtherPartAsItWas) {
+  TempDir dir;
+  const auto source = FilesData("openpyxl-styled.xlsx");
+  const auto saved = dir / "styled.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  const auto clients = Cells(book->sheet(1));
+  const auto hidden = Cells(book->sheet(2));
+  AddReport(*book, book->sheet(1));
+  files.save(*book, saved);
+
+  // Parts the new sheet must touch; everything else is the source's, byte for byte.
+  const std::set<std::string> touched = {"[Content_Types].xml", "xl/workbook.xml",
+                                         "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                                         "xl/worksheets/sheet3.xml"};
+  const auto before = Parts(source);
+  const auto after = Parts(saved);
+  for (const auto& [name, bytes] : before) {
+    ASSERT_TRUE(after.count(name)) << name << " was dropped";
+    if (!touched.count(name)) {
+      EXPECT_EQ(after.at(name), bytes) << name << " changed";
+    }
+  }
+  for (const auto& [name, bytes] : after) {
+    EXPECT_TRUE(before.count(name) || touched.count(name)) << name;
+  }
+
+  // What the untouched sheet part carries: merges, the frozen pane, the validation, the width, the
+  // comment's drawing, the cells' style indexes (the red bold font, fill, border, wrap, number format).
+  const std::string& sheet = after.at("xl/worksheets/sheet1.xml");
+  for (const char* feature : {"<mergeCell ref=\"A5:C5\"/>", "state=\"frozen\"", "<dataValidation ",
+                              "width=\"24\"", "<legacyDrawing ", "<f>C2*2</f>", "r=\"A1\" s=\"1\""}) {
+    EXPECT_NE(sheet.find(feature), std::string::npos) << feature;
+  }
+  const std::string& styles = after.at("xl/styles.xml");
+  const std::string& oldStyles = before.at("xl/styles.xml");
+  for (const char* section : {"fills", "borders", "cellStyleXfs"}) {
+    const std::string open = std::string("<") + section, close = std::string("</") + section + ">";
+    const std::string old =
+        oldStyles.substr(oldStyles.find(open), oldStyles.find(close) - oldStyles.find(open));
+    EXPECT_NE(styles.find(old), std::string::npos) << section << " changed";
+  }
+  const std::string oldXfs =
+      oldStyles.substr(oldStyles.find("<xf", oldStyles.find("<cellXfs")),
+                       oldStyles.find("</cellXfs>") - oldStyles.find("<xf", oldStyles.find("<cellXfs")));
+  EXPECT_NE(styles.find(oldXfs), std::string::npos) << "the existing cell styles keep their indexes";
+  EXPECT_EQ(styles.find("<numFmts"), styles.rfind("<numFmts")) << "one list of formats: " << styles;
+  const std::string& workbook = after.at("xl/workbook.xml");
+  EXPECT_NE(workbook.find("<definedName name=\"Amounts\">Clients!$C$2:$C$3</definedName>"),
+            std::string::npos);
+
+  auto reread = files.load(saved, false);
+  EXPECT_EQ(SheetNames(*reread), (std::vector<std::string>{"Clients", "Delivery Report", "Hidden"}));
+  EXPECT_EQ(Cells(reread->sheet(1)), clients);
+  EXPECT_EQ(Cells(reread->sheet(3)), hidden);
+  EXPECT_TRUE(reread->sheet(3).hidden());
+  EXPECT_FALSE(reread->sheet(2).hidden());
+  EXPECT_EQ(reread->sheet(1).columnWidth(1), 24.0);
+  const MemorySheet& report = reread->sheet(2);
+  book->sheet(2).forEachCell([&](const CellAddress& a, const CellView& cell) {
+    EXPECT_EQ(report.value(a), cell.value) << CellAddressText(a);
+    EXPECT_EQ(report.bold(a), cell.bold) << CellAddressText(a);
+  });
+  EXPECT_EQ(report.text({2, 3}), "3.25");
+  EXPECT_TRUE(report.bold({1, 2}));
+  EXPECT_EQ(report.value({1, 2}), CellValue::Text("Status & <note>"));
+  EXPECT_EQ(report.value({2, 2}), CellValue::Text("=not a formula")) << "a literal text stays a text";
+  EXPECT_EQ(report.formula({2, 2}), "");
+}
+
+TEST(PackageKeepingSave, AddedSheetsAtTheEndAndInA1904Workbook) {
+  TempDir dir;
+  DiskWorkbookFiles files;
+  auto book = files.load(FilesData("openpyxl-1904.xlsx"), false);
+  const auto mac = Cells(book->sheet(1));
+  AddReport(*book, book->sheet(1));
+  Sheet& second = book->addSheetAfter(book->sheet(2));
+  second.setLiteralText({1, 1}, "later");
+  book->sheet(3).setHidden(true);
+  files.save(*book, dir / "mac.xlsx");
+
+  auto reread = files.load(dir / "mac.xlsx", false);
+  ASSERT_EQ(reread->sheetCount(), 3);
+  EXPECT_EQ(Cells(reread->sheet(1)), mac);
+  EXPECT_EQ(reread->sheet(2).value({2, 4}), CellValue::Date(At(2026, 12, 25, 9, 30)))
+      << "a new sheet's dates are written in the workbook's date system";
+  EXPECT_EQ(reread->sheet(3).value({1, 1}), CellValue::Text("later"));
+  EXPECT_TRUE(reread->sheet(3).hidden());
+  EXPECT_EQ(Part(dir / "mac.xlsx", "xl/worksheets/sheet1.xml"),
+            Part(FilesData("openpyxl-1904.xlsx"), "xl/worksheets/sheet1.xml"));
+}
+
+TEST(PackageKeepingSave, AFillRewritesOnlyTheChangedCellsOfASheet) {
+  TempDir dir;
+  const auto source = FilesData("openpyxl-styled.xlsx");
+  const auto saved = dir / "filled.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  MemorySheet& clients = book->sheet(1);
+  clients.setValue({3, 3}, CellValue::Number(8));  // a number replaced
+  clients.setLiteralText({2, 5}, "wraps still");   // a styled text replaced
+  clients.setLiteralText({1, 6}, "Sent");          // a new cell at a row's end
+  clients.setBold({1, 6}, true);
+  clients.setLiteralText({2, 6}, "0091987 ok");
+  clients.setLiteralText({4, 1}, "between");          // a new row between rows
+  clients.setValue({9, 2}, CellValue::Number(-1.5));  // a new row after the last
+  clients.setValue({3, 5}, CellValue{});              // emptied
+  files.save(*book, saved);
+
+  const auto before = Parts(source);
+  const auto after = Parts(saved);
+  for (const auto& [name, bytes] : before) {
+    if (name != "xl/worksheets/sheet1.xml" && name != "xl/styles.xml") {
+      EXPECT_EQ(after.at(name), bytes) << name << " changed";
+    }
+  }
+  const std::string& sheet = after.at("xl/worksheets/sheet1.xml");
+  for (const char* feature : {"<mergeCell ref=\"A5:C5\"/>", "state=\"frozen\"", "<dataValidation ",
+                              "width=\"24\"", "<legacyDrawing ", "<f>C2*2</f>", "r=\"A1\" s=\"1\"",
+                              "<c r=\"E2\" s=\"5\" t=\"inlineStr\">", "<pageMargins "}) {
+    EXPECT_NE(sheet.find(feature), std::string::npos) << feature;
+  }
+
+  auto reread = files.load(saved, false);
+  EXPECT_EQ(Cells(reread->sheet(1)), Cells(clients));
+  EXPECT_EQ(Cells(reread->sheet(2)), Cells(book->sheet(2)));
+  EXPECT_TRUE(reread->sheet(1).bold({1, 6}));
+  EXPECT_TRUE(reread->sheet(2).hidden());
+  EXPECT_EQ(reread->sheet(1).text({3, 3}), "8");
+}
+
+TEST(PackageKeepingSave, ThePlanNamesOnlyWhatIsReallyLost) {
+  DiskWorkbookFiles files;
+  const auto source = FilesData("openpyxl-features.xlsx");
+  auto book = files.load(source, false);
+  AddReport(*book, book->sheet(1));
+  book->sheet(1).setLiteralText({2, 2}, "0091000");
+  EXPECT_FALSE(files.unkeptFeaturesOf(*book, "/tmp/out.xlsx").any()) << "the package is kept";
+  EXPECT_TRUE(files.unkeptFeaturesOf(*book, "/tmp/out.csv").has(UnkeptFeature::Comments));
+  book->sheet(1).setColumnWidth(2, 40);  // widths of an existing sheet are not rewritten in place
+  const WorkbookFeatures lost = files.unkeptFeaturesOf(*book, "/tmp/out.xlsx");
+  EXPECT_TRUE(lost.has(UnkeptFeature::Comments) && lost.has(UnkeptFeature::Charts));
+}
+
+TEST(PackageKeepingSave, NewSheetsJoinTheWorksheetNamesOfTheDocumentProperties) {
+  TempDir dir;
+  const auto path = dir / "excel.xlsx";
+  std::filesystem::copy_file(FilesData("openpyxl-styled.xlsx"), path);
+  // The properties as Excel writes them: worksheet names first, then the named ranges.
+  const std::string app =
+      "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+      "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><HeadingPairs>"
+      "<vt:vector size=\"4\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant>"
+      "<vt:variant><vt:i4>2</vt:i4></vt:variant><vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant>"
+      "<vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts>"
+      "<vt:vector size=\"3\" baseType=\"lpstr\"><vt:lpstr>Clients</vt:lpstr><vt:lpstr>Hidden</vt:lpstr>"
+      "<vt:lpstr>Amounts</vt:lpstr></vt:vector></TitlesOfParts></Properties>";
+  zip_t* z = zip_open(path.string().c_str(), 0, nullptr);
+  ASSERT_NE(z, nullptr);
+  zip_source_t* src = zip_source_buffer(z, app.data(), app.size(), 0);
+  ASSERT_GE(zip_file_add(z, "docProps/app.xml", src, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_close(z), 0);
+
+  DiskWorkbookFiles files;
+  auto book = files.load(path, false);
+  AddReport(*book, book->sheet(1));
+  files.save(*book, path);
+  const std::string saved = Part(path, "docProps/app.xml");
+  EXPECT_NE(saved.find("<vt:i4>3</vt:i4></vt:variant><vt:variant><vt:lpstr>Named Ranges"), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("<vt:vector size=\"4\" baseType=\"lpstr\"><vt:lpstr>Clients</vt:lpstr><vt:lpstr>"
+                       "Hidden</vt:lpstr><vt:lpstr>Delivery Report</vt:lpstr><vt:lpstr>Amounts</vt:lpstr>"),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(files.load(path, false)->sheetCount(), 3);
+}
+
+TEST(PackageKeepingSave, AFillInALibreOfficeWorkbookKeepsItsSharedStringsAndFormulas) {
+  TempDir dir;
+  DiskWorkbookFiles files;
+  const auto source = FilesData("libreoffice-book.xlsx");
+  auto book = files.load(source, false);
+  MemorySheet& clients = book->sheet(1);
+  const int status = clients.usedRange()->last.column + 1;
+  clients.setLiteralText({1, status}, "Status");
+  clients.setLiteralText({2, status}, "Delivered");
+  clients.setLiteralText({3, 1}, "Acme & Co");  // a shared string replaced
+  files.save(*book, dir / "filled.xlsx");
+
+  EXPECT_EQ(Part(dir / "filled.xlsx", "xl/sharedStrings.xml"), Part(source, "xl/sharedStrings.xml"));
+  auto reread = files.load(dir / "filled.xlsx", false);
+  ASSERT_EQ(SheetNames(*reread), SheetNames(*book));
+  for (int i = 1; i <= book->sheetCount(); ++i) {
+    EXPECT_EQ(Cells(reread->sheet(i)), Cells(book->sheet(i))) << book->sheet(i).name();
+  }
+}
+
+TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
+  TempDir dir;
+  DiskWorkbookFiles files;
+  auto book = files.load(FilesData("openpyxl-styled.xlsx"), false);
+  files.save(*book, dir / "copy.xlsx");
+  EXPECT_EQ(Parts(dir / "copy.xlsx"), Parts(FilesData("openpyxl-styled.xlsx")));
+}
+
+}  // namespace
+}  // namespace vlrs
