@@ -1,5 +1,6 @@
 // The gateway's reply to the scheduled-jobs request, read at a fuzzed moment: every message record
-// lands in exactly one job, and every delivery text reads back as the moment it shows.
+// lands in exactly one job (a reply that is markup is no list at all), and every delivery text reads
+// back as the moment it shows.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -23,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string reply = in.ConsumeRemainingBytesAsString();
 
   const auto jobs = vlrs::ReadScheduledJobs(reply, now);
-  if (reply.find(',') == std::string::npos || reply.find('-') == std::string::npos) {
+  if (reply.find(',') == std::string::npos || reply.find('-') == std::string::npos ||
+      vlrs::IsMalformedJobList(reply)) {
+    // No records, or an error page instead of a list: no jobs.
     VLRS_FUZZ_CHECK(jobs.empty());
   } else {
     // The records are what stands before the final character, split at ",".
