@@ -16,7 +16,9 @@ std::string gGatewayUrl;
 
 const std::vector<std::string> kIsolated = {
     "VLRS_PASSWORD", "VLRS_PROXY_PASSWORD", "VLRS_GATEWAY_URL", "http_proxy", "HTTP_PROXY", "https_proxy",
-    "HTTPS_PROXY",   "all_proxy",           "ALL_PROXY",        "no_proxy",   "NO_PROXY"};
+    "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY",
+    // Off the developer's session bus, so a stored proxy password never reaches the real keyring.
+    "DBUS_SESSION_BUS_ADDRESS"};
 
 std::string Unescape(const std::string& v) {
   std::string out;
