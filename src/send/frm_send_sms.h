@@ -136,6 +136,10 @@ class frmSendSMS : public ui::Form {
   SendOutcome SendFilterSMS(const std::string& formula);
   // What "Send" read from the controls, as PlanSend checks it.
   SendInputs Inputs() const;
+  // "Send" with `inputs` instead of the controls' values: the same checks (PlanSend) and boxes, then
+  // the engine. A front end without the form's controls (the command line) starts from Inputs() of the
+  // opened form, so the account's sender IDs and the saved header and footer come with it.
+  SendOutcome Send(const SendInputs& inputs);
   // The controls and form state as the engines take them, without the checks of "Send".
   SendPlan CurrentPlan() const;
   // How the last press of "Send" ended: refused by the checks, or the engine's outcome.

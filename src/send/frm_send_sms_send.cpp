@@ -47,19 +47,28 @@ class FormDialog final : public SendDialog {
 }  // namespace
 
 void frmSendSMS::cmdSend_Click() {
+  Send(Inputs());
+}
+
+SendOutcome frmSendSMS::Send(const SendInputs& inputs) {
   LastOutcome = SendOutcome{};
   try {
     if (ExcelApp == nullptr || ExcelApp->activeWorkbook() == nullptr) {
       refuse(SendRefusal{std::string(kNoWorkbookText), ui::Buttons::OK, ui::Icon::Critical});
-      return;
+      return LastOutcome;
     }
-    if (!EnsureLoggedIn()) return;
-    const auto checked = PlanSend(Inputs(), ctx_.clock().now());
+    if (!EnsureLoggedIn()) return LastOutcome;
+    const auto checked = PlanSend(inputs, ctx_.clock().now());
     if (const auto* refusal = std::get_if<SendRefusal>(&checked)) {
       refuse(*refusal);
-      return;
+      return LastOutcome;
     }
     const SendPlan& plan = std::get<SendPlan>(checked);
+    if (plan.settings.grouped) {
+      // The form keeps the header and footer a grouped send went with, for the next one.
+      txt_header.setText(plan.settings.header);
+      txt_footer.setText(plan.settings.footer);
+    }
     if (plan.scheduled) {
       if (plan.dynamicSchedule) {
         // Each row brings its own title and moment; they are counted from now.
@@ -71,18 +80,19 @@ void frmSendSMS::cmdSend_Click() {
                                  ui::kMessageTitle) != ui::Answer::Yes) {
           LastOutcome.kind = SendOutcome::Kind::Cancelled;
           LastOutcome.box = plan.confirmation;
-          return;
+          return LastOutcome;
         }
         ScheduleTitle = plan.scheduleTitle;
       }
     }
 
-    Run(plan, plan.filter.empty() ? nullptr : &plan.filter);
+    return Run(plan, plan.filter.empty() ? nullptr : &plan.filter);
   } catch (const std::exception& e) {
     LastOutcome.kind = SendOutcome::Kind::Failed;
     LastOutcome.box = e.what();
     ReportError(e);
   }
+  return LastOutcome;
 }
 
 SendInputs frmSendSMS::Inputs() const {
