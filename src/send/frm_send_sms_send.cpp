@@ -11,6 +11,7 @@
 #include "send/send_engine.h"
 #include "send/send_plan.h"
 #include "send/send_texts.h"
+#include "send/ui_send_dialog.h"
 #include "shell/context.h"
 
 namespace vlrs {
@@ -23,25 +24,24 @@ constexpr std::string_view kFilterPrompt =
     "will receive SMS.)\n\nNote: Date Format is 'MM/DD/YYYY' Ex:-#B#>'12/28/2009'";
 
 // The send form as the engines see it during a run.
-class FormDialog final : public SendDialog {
+class FormDialog final : public UiSendDialog {
  public:
-  FormDialog(frmSendSMS& form, Context& ctx) : form_(form), ctx_(ctx) {}
+  FormDialog(frmSendSMS& form, Context& ctx) : UiSendDialog(ctx), form_(form) {}
   Sheet* activeSheet() override {
     return form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
   }
   bool logIn() override {
-    ctx_.ui().showModal(ctx_.form<frmLogin>());
-    return ctx_.state.IsLoggedIn;
+    context().ui().showModal(context().form<frmLogin>());
+    return context().state.IsLoggedIn;
   }
-  bool confirmPreview() override { return ShowPreview(ctx_); }
+  bool confirmPreview() override { return ShowPreview(context()); }
   void hideForm() override { form_.hide(); }
-  void showForm() override { ctx_.ui().showModeless(form_); }
+  void showForm() override { context().ui().showModeless(form_); }
   void focusRows() override { form_.txtRows.setFocus(); }
   void focusMobileColumn() override { form_.cmbMobileNumbersCell.setFocus(); }
 
  private:
   frmSendSMS& form_;
-  Context& ctx_;
 };
 
 }  // namespace

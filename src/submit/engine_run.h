@@ -6,7 +6,6 @@
 
 #include "base/column_letters.h"
 #include "base/runtime_error.h"
-#include "formkit/progress_window.h"
 #include "send/send_dialog.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
@@ -18,9 +17,9 @@ namespace vlrs {
 class Context;
 class Sheet;
 
-// What a run of every send engine holds (the plan, the dialog, the context and UI, the progress window,
-// the active sheet) and the steps the engines take the same way. Each engine derives its run from it and
-// keeps only what it does differently.
+// What a run of every send engine holds (the plan, the dialog with its boxes and progress window, the
+// context, the active sheet) and the steps the engines take the same way. Each engine derives its run from it
+// and keeps only what it does differently.
 class EngineRun {
  protected:
   EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog);
@@ -108,8 +107,6 @@ class EngineRun {
   const SendPlan& plan_;
   SendDialog& dialog_;
   Context& ctx_;
-  ui::Ui& ui_;
-  ProgressWindow progress_;
   Sheet* sheet_ = nullptr;
   bool scheduled_ = false;
   bool longMessagesAllowed_ = false;
