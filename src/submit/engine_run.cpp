@@ -16,10 +16,11 @@ constexpr int kStartYields = 100;
 
 }  // namespace
 
-EngineRun::EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog)
+EngineRun::EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks)
     : plan_(plan),
       dialog_(dialog),
       ctx_(ctx),
+      checks_(checks),
       scheduleMinutes_(plan.scheduleMinutes),
       scheduleTitle_(plan.scheduleTitle) {}
 
@@ -37,7 +38,7 @@ void EngineRun::failureBox(const std::string& description) {
 }
 
 std::string EngineRun::post(std::string_view page, const std::string& body, std::int64_t accepted) {
-  if (ResendCheck* check = ctx_.resendCheck()) {
+  if (ResendCheck* check = checks_.resend) {
     if (const auto question = check->resendQuestion(page, body)) {
       const ui::Pointer before = dialog_.pointer();
       const bool again = box(*question, ui::Buttons::YesNo, ui::Icon::Information) == ui::Answer::Yes;
@@ -137,14 +138,14 @@ bool EngineRun::refuse(std::string_view text) {
 }
 
 void EngineRun::readDoNotSendList() {
-  doNotSend_ = DoNotSendCheck::Read(ctx_);
+  doNotSend_ = DoNotSendCheck::Read(checks_.doNotSend.get());
 }
 
 void EngineRun::reportLeftOut() {
   const std::vector<LeftOutRow>& rows = doNotSend_.leftOut();
   if (rows.empty()) return;
   box(LeftOutText(rows.size()), ui::Buttons::OK, ui::Icon::Information);
-  const auto* source = ctx_.doNotSendSource();
+  const DoNotSendSource* source = checks_.doNotSend.get();
   if (source != nullptr && source->onLeftOut) source->onLeftOut(rows);
 }
 

@@ -10,6 +10,7 @@
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
 #include "submit/do_not_send_check.h"
+#include "submit/send_checks.h"
 #include "ui/ui_port.h"
 
 namespace vlrs {
@@ -22,7 +23,7 @@ class Sheet;
 // and keeps only what it does differently.
 class EngineRun {
  protected:
-  EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog);
+  EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks);
   ~EngineRun() = default;
   EngineRun(const EngineRun&) = delete;
   EngineRun& operator=(const EngineRun&) = delete;
@@ -107,6 +108,7 @@ class EngineRun {
   const SendPlan& plan_;
   SendDialog& dialog_;
   Context& ctx_;
+  const SendChecks& checks_;
   Sheet* sheet_ = nullptr;
   bool scheduled_ = false;
   bool longMessagesAllowed_ = false;

@@ -50,8 +50,9 @@ struct FilterColumn {
 
 class FilteredRun final : EngineRun {
  public:
-  FilteredRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, std::string formula)
-      : EngineRun(ctx, plan, dialog), formula_(std::move(formula)) {}
+  FilteredRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, std::string formula,
+              const SendChecks& checks)
+      : EngineRun(ctx, plan, dialog, checks), formula_(std::move(formula)) {}
 
   SendOutcome run() {
     return result(catchingFailures([this] { return start(); }));
@@ -383,8 +384,9 @@ class FilteredRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula) {
-  return FilteredRun(ctx, plan, dialog, formula).run();
+SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula,
+                         const SendChecks& checks) {
+  return FilteredRun(ctx, plan, dialog, formula, checks).run();
 }
 
 }  // namespace vlrs

@@ -59,7 +59,8 @@ std::string WithoutNulAndDel(std::string text) {
 
 class GroupedRun final : EngineRun {
  public:
-  GroupedRun(Context& ctx, const SendPlan& plan, SendDialog& dialog) : EngineRun(ctx, plan, dialog) {}
+  GroupedRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks)
+      : EngineRun(ctx, plan, dialog, checks) {}
 
   SendOutcome run() { return result(walkAndSend()); }
 
@@ -274,8 +275,8 @@ class GroupedRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog) {
-  return GroupedRun(ctx, plan, dialog).run();
+SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks) {
+  return GroupedRun(ctx, plan, dialog, checks).run();
 }
 
 }  // namespace vlrs

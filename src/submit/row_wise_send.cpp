@@ -44,7 +44,8 @@ std::string DropFirstIf(std::string text, char c) {
 // window, restores the default pointer and shows the send form again.
 class RowWiseRun final : EngineRun {
  public:
-  RowWiseRun(Context& ctx, const SendPlan& plan, SendDialog& dialog) : EngineRun(ctx, plan, dialog) {}
+  RowWiseRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks)
+      : EngineRun(ctx, plan, dialog, checks) {}
 
   SendOutcome run() {
     const bool completed = catchingFailures([this] { return start(); });
@@ -60,7 +61,7 @@ class RowWiseRun final : EngineRun {
     ctx_.state.CancelRequested = false;
     if (!loggedIn()) return false;
     if (plan_.settings.grouped) {
-      grouped_ = SendGroupedSMS(ctx_, plan_, dialog_);
+      grouped_ = SendGroupedSMS(ctx_, plan_, dialog_, checks_);
       return grouped_->completed;
     }
 
@@ -403,8 +404,8 @@ class RowWiseRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog) {
-  return RowWiseRun(ctx, plan, dialog).run();
+SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks) {
+  return RowWiseRun(ctx, plan, dialog, checks).run();
 }
 
 }  // namespace vlrs
