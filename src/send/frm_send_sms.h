@@ -20,8 +20,8 @@ class Context;
 
 // The form on which a bulk send is prepared: message template, rows, mobile-number column, sender
 // ID, options and, in the expanded layout, grouping and scheduling. "Send" checks the input
-// (PlanSend) and hands the form to the submission engine it was made with, which reads the controls
-// and the state below directly.
+// (PlanSend) and hands the accepted plan, with the form as the run's dialog, to the submission engine
+// it was made with.
 class frmSendSMS : public ui::Form {
  public:
   // Form heights in twips.

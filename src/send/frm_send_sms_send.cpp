@@ -52,6 +52,11 @@ void frmSendSMS::cmdSend_Click() {
 
 SendOutcome frmSendSMS::Send(const SendInputs& inputs) {
   LastOutcome = SendOutcome{};
+  if (inputs.settings.grouped) {
+    // The form keeps the header and footer a grouped send was given, for the next one.
+    txt_header.setText(inputs.settings.header);
+    txt_footer.setText(inputs.settings.footer);
+  }
   try {
     if (ExcelApp == nullptr || ExcelApp->activeWorkbook() == nullptr) {
       refuse(SendRefusal{std::string(kNoWorkbookText), ui::Buttons::OK, ui::Icon::Critical});
@@ -64,11 +69,6 @@ SendOutcome frmSendSMS::Send(const SendInputs& inputs) {
       return LastOutcome;
     }
     const SendPlan& plan = std::get<SendPlan>(checked);
-    if (plan.settings.grouped) {
-      // The form keeps the header and footer a grouped send went with, for the next one.
-      txt_header.setText(plan.settings.header);
-      txt_footer.setText(plan.settings.footer);
-    }
     if (plan.scheduled) {
       if (plan.dynamicSchedule) {
         // Each row brings its own title and moment; they are counted from now.
