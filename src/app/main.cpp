@@ -17,8 +17,9 @@ bool AsksForHelp(int argc, char* argv[]) {
   return false;
 }
 
-// Help and argument errors are answered before the window system is opened, so they work without a
-// display (in a terminal over ssh, in a package check).
+// Help is answered before the window system is opened, so it works without a display (in a terminal
+// over ssh, in a package check). Other arguments wait for the GUI application, which takes Qt's own
+// options (-platform ...) off the list first.
 int AnswerArguments(const vlrs::qt::DesktopArguments& args) {
   if (args.help) {
     std::fputs(args.helpText.c_str(), stdout);
