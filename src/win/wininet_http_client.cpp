@@ -106,7 +106,7 @@ bool RunWhilePumping(const std::function<bool()>& work, Handle& session, ui::Ui&
 
 }  // namespace
 
-std::string WinInetHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
+HttpReply WinInetHttpClient::post(std::string_view pagePath, std::string_view body) {
   try {
     const auto access = AccessTypeOf(state_.ProxyType);
     if (!access) return {};
@@ -161,7 +161,7 @@ std::string WinInetHttpClient::HttpPost(std::string_view pagePath, std::string_v
   }
 }
 
-std::string WinInetHttpClient::HttpGet(std::string_view address) {
+HttpReply WinInetHttpClient::get(std::string_view address) {
   try {
     Handle session(OpenSession(INTERNET_OPEN_TYPE_PRECONFIG, {}));
     if (!session) return {};
