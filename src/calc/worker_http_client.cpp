@@ -25,9 +25,8 @@ HttpReply WorkerHttpClient::onWorker(std::function<HttpReply()> exchange) {
 }
 
 HttpReply WorkerHttpClient::post(std::string_view pagePath, std::string_view body) {
-  const std::string page(pagePath);
-  const std::string bytes(body);
-  return onWorker([this, &page, &bytes] { return inner_->post(page, bytes); });
+  // The caller waits here until the worker is done, so the body is read where it is.
+  return onWorker([this, pagePath, body] { return inner_->post(pagePath, body); });
 }
 
 HttpReply WorkerHttpClient::get(std::string_view address) {

@@ -173,7 +173,6 @@ HttpReply CurlHttpClient::post(std::string_view pagePath, std::string_view body)
     if (state_.GatewayPort != 0) url += ":" + std::to_string(state_.GatewayPort);
     url += "/";
     url += Utf8ToCp1252(pagePath);
-    const std::string bodyBytes = Utf8ToCp1252(body);
 
     HeaderList headers;
     // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
@@ -187,8 +186,8 @@ HttpReply CurlHttpClient::post(std::string_view pagePath, std::string_view body)
     SetConnectionMode(easy.get(), *mode, state_, proxyAddress);
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_POST, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyBytes.size()));
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, bodyBytes.data());
+    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
     if (!RunTransfer(easy.get(), ui_)) return {};

@@ -26,7 +26,8 @@ class CurlHttpClient : public HttpClient {
   CurlHttpClient(const GlobalState& state, ui::Ui& ui, LowSpeedRule lowSpeed = {})
       : state_(state), ui_(ui), lowSpeed_(lowSpeed) {}
 
-  // POST to scheme://GatewayHost[:GatewayPort]/pagePath with the body as Windows-1252 bytes.
+  // POST to scheme://GatewayHost[:GatewayPort]/pagePath of the body's Windows-1252 bytes as they stand
+  // (libcurl reads them where they are).
   // Modes: 0 = the system's proxy configuration (http_proxy, https_proxy, no_proxy), 1 = direct,
   // 3 = the proxy ProxyName:ProxyPort with ProxyUserName and ProxyUserPWD; any other mode sends
   // nothing and gives an empty reply.

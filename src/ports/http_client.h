@@ -28,7 +28,8 @@ struct HttpReply {
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  // POST of a form-encoded body to "/" + pagePath on the gateway.
+  // POST of a form-encoded body to "/" + pagePath on the gateway. The body is in the gateway's code page
+  // (as RequestBody composes it) and goes out byte for byte.
   virtual HttpReply post(std::string_view pagePath, std::string_view body) = 0;
   // GET of a full address, always through the system's proxy configuration.
   virtual HttpReply get(std::string_view address) = 0;

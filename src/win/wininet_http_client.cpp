@@ -123,7 +123,6 @@ HttpReply WinInetHttpClient::post(std::string_view pagePath, std::string_view bo
                                                        : INTERNET_DEFAULT_HTTP_PORT;
     std::string path = "/";
     path += Utf8ToCp1252(pagePath);
-    std::string bodyBytes = Utf8ToCp1252(body);
     const std::string user = Utf8ToCp1252(state_.ProxyUserName);
     const std::string password = Utf8ToCp1252(state_.ProxyUserPWD);
     const bool withLogin = *access == INTERNET_OPEN_TYPE_PROXY && !user.empty();
@@ -148,7 +147,7 @@ HttpReply WinInetHttpClient::post(std::string_view pagePath, std::string_view bo
           }
           static const char kHeaders[] = "Content-Type: application/x-www-form-urlencoded\r\n";
           if (!HttpSendRequestA(request.get(), kHeaders, static_cast<DWORD>(sizeof kHeaders - 1),
-                                bodyBytes.data(), static_cast<DWORD>(bodyBytes.size()))) {
+                                const_cast<char*>(body.data()), static_cast<DWORD>(body.size()))) {
             return false;
           }
           return ReadReply(request.get(), reply);
