@@ -1,0 +1,351 @@
+#include "platform/xml_content_scanner.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/utf8.h"
+
+namespace vlrs {
+
+namespace {
+
+bool IsNameStart(unsigned char c) {
+  const unsigned char folded = c | 0x20;
+  return (folded >= 'a' && folded <= 'z') || c == '_' || c == ':';
+}
+
+bool IsNameChar(unsigned char c) {
+  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Space, tab and line feed; a carriage return is left to expat (it turns "\r\n" into one character).
+bool IsTagSpace(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+// Plain text bytes: printable ASCII other than the ones with a meaning in content.
+bool IsPlainTextByte(unsigned char c) {
+  return (c >= 0x20 && c < 0x7F && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
+}
+
+bool IsXmlChar(std::uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsTrail(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+enum class Sequence { Valid, Short, Invalid };
+
+// A multi-byte UTF-8 sequence at `pos` that encodes an XML character; its length in `length`.
+Sequence Utf8SequenceAt(std::string_view s, std::size_t pos, std::size_t& length) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
+  const unsigned char lead = b(0);
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return Sequence::Invalid;
+  }
+  const std::size_t have = std::min(length, s.size() - pos);
+  if (have > 1 && (b(1) < low || b(1) > high)) return Sequence::Invalid;
+  for (std::size_t i = 2; i < have; ++i) {
+    if (!IsTrail(b(i))) return Sequence::Invalid;
+  }
+  if (have < length) return Sequence::Short;
+  if (lead == 0xEF && b(1) == 0xBF && b(2) >= 0xBE) return Sequence::Invalid;  // U+FFFE, U+FFFF
+  return Sequence::Valid;
+}
+
+enum class Ref { Char, NeedMore, Invalid };
+
+// The reference at `pos` ('&'): one of the five predefined entities or a character reference. Sets
+// `end` past its ';' and `code` to the character.
+Ref ReferenceAt(std::string_view s, std::size_t pos, std::size_t& end, std::uint32_t& code) {
+  std::size_t i = pos + 1;
+  if (i >= s.size()) return Ref::NeedMore;
+  if (s[i] == '#') {
+    ++i;
+    if (i >= s.size()) return Ref::NeedMore;
+    const bool hex = s[i] == 'x';
+    if (hex) ++i;
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    for (; i < s.size(); ++i) {
+      const char c = s[i];
+      int d = -1;
+      if (c >= '0' && c <= '9') {
+        d = c - '0';
+      } else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+        d = (c | 0x20) - 'a' + 10;
+      }
+      if (d < 0) break;
+      if (++digits > 7) return Ref::Invalid;  // leading zeros and huge numbers: expat's to judge
+      value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+    }
+    if (i >= s.size()) return Ref::NeedMore;
+    if (digits == 0 || s[i] != ';' || !IsXmlChar(value)) return Ref::Invalid;
+    end = i + 1;
+    code = value;
+    return Ref::Char;
+  }
+  // Longer than "quot;" is no predefined entity: look no further.
+  std::size_t semicolon = s.substr(i, 5).find(';');
+  if (semicolon == std::string_view::npos) return s.size() - i < 5 ? Ref::NeedMore : Ref::Invalid;
+  semicolon += i;
+  const std::string_view name = s.substr(i, semicolon - i);
+  if (name == "lt") {
+    code = '<';
+  } else if (name == "gt") {
+    code = '>';
+  } else if (name == "amp") {
+    code = '&';
+  } else if (name == "quot") {
+    code = '"';
+  } else if (name == "apos") {
+    code = '\'';
+  } else {
+    return Ref::Invalid;
+  }
+  end = semicolon + 1;
+  return Ref::Char;
+}
+
+// An attribute value as expat reports it: references replaced, each tab and line feed a space. The
+// value's characters were checked already; false for a reference expat must judge.
+bool DecodeAttributeValue(std::string_view raw, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < raw.size();) {
+    const char c = raw[i];
+    if (c == '&') {
+      std::size_t end = 0;
+      std::uint32_t code = 0;
+      if (ReferenceAt(raw, i, end, code) != Ref::Char) return false;
+      AppendUtf8(out, static_cast<char32_t>(code));
+      i = end;
+    } else {
+      out.push_back(c == '\t' || c == '\n' ? ' ' : c);
+      ++i;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void XmlTextPosition::advance(std::string_view bytes) {
+  const auto isCharStart = [](char c) { return !IsTrail(static_cast<unsigned char>(c)); };
+  if (bytes.find('\r') == std::string_view::npos) {
+    // What the scanner reads has no carriage returns: count without a branch a byte.
+    std::size_t lineStart = 0;
+    if (const auto lines = std::count(bytes.begin(), bytes.end(), '\n'); lines > 0) {
+      line += static_cast<std::uint64_t>(lines);
+      column = 0;
+      lineStart = bytes.rfind('\n') + 1;
+    }
+    column += static_cast<std::uint64_t>(
+        std::count_if(bytes.begin() + static_cast<std::ptrdiff_t>(lineStart), bytes.end(), isCharStart));
+    return;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || c == '\r') {
+      ++line;
+      column = 0;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (isCharStart(c)) {
+      ++column;
+    }
+  }
+}
+
+XmlContentScanner::XmlContentScanner(XmlContentHandler& handler, std::vector<std::string> open)
+    : handler_(handler), stack_(std::move(open)), depth_(stack_.size()), baseDepth_(stack_.size()) {}
+
+std::vector<std::string> XmlContentScanner::openElements() const {
+  return std::vector<std::string>(stack_.begin(), stack_.begin() + static_cast<std::ptrdiff_t>(depth_));
+}
+
+XmlContentScanner::Result XmlContentScanner::scan(std::string_view bytes, bool last) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const Step step = bytes[pos] == '<' ? tag(bytes, pos) : text(bytes, pos);
+    if (step == Step::HandOver) return {pos, Stop::HandOver};
+    if (step == Step::NeedMore) return {pos, last ? Stop::HandOver : Stop::NeedMore};
+  }
+  return {pos, last ? Stop::HandOver : Stop::NeedMore};
+}
+
+XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::size_t& pos) {
+  std::size_t start = pos;
+  std::size_t i = pos;
+  const auto flush = [&] {
+    if (i > start) handler_.characters(bytes.substr(start, i - start));
+    pos = i;
+  };
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (IsPlainTextByte(c)) {
+      ++i;
+    } else if (c == '<') {
+      break;
+    } else if (c == '&') {
+      std::size_t end = 0;
+      std::uint32_t code = 0;
+      const Ref ref = ReferenceAt(bytes, i, end, code);
+      if (ref != Ref::Char) {
+        flush();
+        return ref == Ref::NeedMore ? Step::NeedMore : Step::HandOver;
+      }
+      flush();
+      std::string decoded;
+      AppendUtf8(decoded, static_cast<char32_t>(code));
+      handler_.characters(decoded);
+      i = end;
+      start = i;
+      pos = i;
+    } else if (c == ']') {
+      if (i + 2 >= bytes.size()) {
+        flush();
+        return Step::NeedMore;
+      }
+      if (bytes[i + 1] == ']' && bytes[i + 2] == '>') {
+        flush();
+        return Step::HandOver;
+      }
+      ++i;
+    } else if (c >= 0x80) {
+      std::size_t length = 0;
+      const Sequence sequence = Utf8SequenceAt(bytes, i, length);
+      if (sequence != Sequence::Valid) {
+        flush();
+        return sequence == Sequence::Short ? Step::NeedMore : Step::HandOver;
+      }
+      i += length;
+    } else {
+      flush();  // control characters, carriage returns, DEL
+      return Step::HandOver;
+    }
+  }
+  flush();
+  return Step::Done;
+}
+
+XmlContentScanner::Step XmlContentScanner::tag(std::string_view bytes, std::size_t& pos) {
+  if (pos + 1 >= bytes.size()) return Step::NeedMore;
+  const char next = bytes[pos + 1];
+  if (next == '/') return endTag(bytes, pos);
+  if (next == '!' || next == '?') return Step::HandOver;
+  return startTag(bytes, pos);
+}
+
+XmlContentScanner::Step XmlContentScanner::endTag(std::string_view bytes, std::size_t& pos) {
+  std::size_t i = pos + 2;
+  if (i >= bytes.size()) return Step::NeedMore;
+  if (!IsNameStart(static_cast<unsigned char>(bytes[i]))) return Step::HandOver;
+  const std::size_t nameStart = i;
+  while (i < bytes.size() && IsNameChar(static_cast<unsigned char>(bytes[i]))) ++i;
+  const std::string_view name = bytes.substr(nameStart, i - nameStart);
+  while (i < bytes.size() && IsTagSpace(static_cast<unsigned char>(bytes[i]))) ++i;
+  if (i >= bytes.size()) return Step::NeedMore;
+  if (bytes[i] != '>') return Step::HandOver;
+  // The scanned element's own end, or a mismatch: expat's to read or to refuse.
+  if (depth_ <= baseDepth_ || name != stack_[depth_ - 1]) return Step::HandOver;
+  --depth_;
+  pos = i + 1;
+  handler_.endElement(XmlAttributes::LocalNameOf(name));
+  return Step::Done;
+}
+
+XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std::size_t& pos) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  std::size_t i = pos + 1;
+  if (!IsNameStart(at(i))) return Step::HandOver;
+  const std::size_t nameStart = i;
+  while (i < bytes.size() && IsNameChar(at(i))) ++i;
+  const std::string_view name = bytes.substr(nameStart, i - nameStart);
+  std::size_t count = 0;
+  bool empty = false;
+  for (;;) {
+    const std::size_t spaceStart = i;
+    while (i < bytes.size() && IsTagSpace(at(i))) ++i;
+    if (i >= bytes.size()) return Step::NeedMore;
+    if (bytes[i] == '>') {
+      ++i;
+      break;
+    }
+    if (bytes[i] == '/') {
+      if (i + 1 >= bytes.size()) return Step::NeedMore;
+      if (bytes[i + 1] != '>') return Step::HandOver;
+      i += 2;
+      empty = true;
+      break;
+    }
+    // An attribute, which must be set off from what comes before it by white space.
+    if (i == spaceStart || !IsNameStart(at(i)) || count == kMaxAttributes) return Step::HandOver;
+    const std::size_t attributeStart = i;
+    while (i < bytes.size() && IsNameChar(at(i))) ++i;
+    const std::string_view attribute = bytes.substr(attributeStart, i - attributeStart);
+    while (i < bytes.size() && IsTagSpace(at(i))) ++i;
+    if (i >= bytes.size()) return Step::NeedMore;
+    if (bytes[i] != '=') return Step::HandOver;
+    ++i;
+    while (i < bytes.size() && IsTagSpace(at(i))) ++i;
+    if (i >= bytes.size()) return Step::NeedMore;
+    const char quote = bytes[i];
+    if (quote != '"' && quote != '\'') return Step::HandOver;
+    const std::size_t valueStart = ++i;
+    bool turned = false;  // has references, tabs or line feeds
+    for (;;) {
+      if (i >= bytes.size()) return Step::NeedMore;
+      const unsigned char c = at(i);
+      if (c == static_cast<unsigned char>(quote)) break;
+      if (c >= 0x20 && c < 0x7F && c != '<' && c != '&') {
+        ++i;
+      } else if (c == '&' || c == '\t' || c == '\n') {
+        turned = true;
+        ++i;
+      } else if (c >= 0x80) {
+        std::size_t length = 0;
+        const Sequence sequence = Utf8SequenceAt(bytes, i, length);
+        if (sequence == Sequence::Short) return Step::NeedMore;
+        if (sequence == Sequence::Invalid) return Step::HandOver;
+        i += length;
+      } else {
+        return Step::HandOver;  // '<', control characters, carriage returns, DEL
+      }
+    }
+    std::string_view value = bytes.substr(valueStart, i - valueStart);
+    ++i;  // the closing quote
+    for (std::size_t k = 0; k < count; ++k) {
+      if (attributes_[k].first == attribute) return Step::HandOver;  // expat names the duplicate
+    }
+    if (turned) {
+      if (!DecodeAttributeValue(value, decoded_[count])) return Step::HandOver;
+      value = decoded_[count];
+    }
+    attributes_[count++] = {attribute, value};
+  }
+  const std::string_view localName = XmlAttributes::LocalNameOf(name);
+  if (!empty) {
+    if (depth_ == stack_.size()) stack_.emplace_back();
+    stack_[depth_++].assign(name);
+  }
+  pos = i;
+  handler_.startElement(localName, XmlAttributes(attributes_.data(), count));
+  if (empty) handler_.endElement(localName);
+  return Step::Done;
+}
+
+}  // namespace vlrs
