@@ -60,10 +60,13 @@ class ExpatSession {
 
   // True when the parser stopped after the scanned element's start tag.
   bool feed(const char* data, std::size_t length, bool last) {
-    if (!sawFirstBytes_ && length > 0) {
-      sawFirstBytes_ = true;
-      utf8_ = length >= 2 &&
-              IsUtf8Start(static_cast<unsigned char>(data[0]), static_cast<unsigned char>(data[1]));
+    // The first two bytes tell the encoding, whatever the chunks.
+    for (std::size_t k = 0; k < length && firstBytes_.size() < 2; ++k) {
+      firstBytes_.push_back(data[k]);
+      if (firstBytes_.size() == 2) {
+        utf8_ = IsUtf8Start(static_cast<unsigned char>(firstBytes_[0]),
+                            static_cast<unsigned char>(firstBytes_[1]));
+      }
     }
     if (XML_Parse(parser_.get(), data, static_cast<int>(length), last ? XML_TRUE : XML_FALSE) ==
         XML_STATUS_ERROR) {
@@ -146,7 +149,7 @@ class ExpatSession {
       s.handler_.startElement(localName, XmlAttributes(atts));
       if (s.scanned_.empty()) return;
       s.open_.emplace_back(name);
-      if (localName == s.scanned_ && s.utf8_) s.switchAfterThisTag();
+      if (localName == s.scanned_ && s.utf8_ && !s.declaredOther_) s.switchAfterThisTag();
     });
   }
   static void XMLCALL OnEnd(void* self, const XML_Char* name) {
@@ -164,7 +167,7 @@ class ExpatSession {
     if (encoding == nullptr) return;
     std::string folded(encoding);
     for (char& c : folded) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (folded != "UTF-8") static_cast<ExpatSession*>(self)->utf8_ = false;
+    if (folded != "UTF-8") static_cast<ExpatSession*>(self)->declaredOther_ = true;
   }
   static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     static_cast<ExpatSession*>(self)->refuse(
@@ -187,8 +190,9 @@ class ExpatSession {
   // Switching to the scanner.
   std::string_view scanned_;
   std::vector<std::string> open_;  // qualified names of the open elements, outermost first
-  bool sawFirstBytes_ = false;
-  bool utf8_ = false;
+  std::string firstBytes_;
+  bool utf8_ = false;           // as the first two bytes tell
+  bool declaredOther_ = false;  // the declaration names another encoding
   long long switchAt_ = -1;
   XmlTextPosition switchPosition_;
 };

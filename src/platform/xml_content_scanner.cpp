@@ -194,6 +194,12 @@ XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::siz
     if (i > start) handler_.characters(bytes.substr(start, i - start));
     pos = i;
   };
+  // Expat gets the text not yet handed on with what it must judge, so it reports the text before
+  // a fault exactly when it would have.
+  const auto handOver = [&] {
+    pos = start;
+    return Step::HandOver;
+  };
   while (i < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (IsPlainTextByte(c)) {
@@ -204,9 +210,10 @@ XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::siz
       std::size_t end = 0;
       std::uint32_t code = 0;
       const Ref ref = ReferenceAt(bytes, i, end, code);
-      if (ref != Ref::Char) {
+      if (ref == Ref::Invalid) return handOver();
+      if (ref == Ref::NeedMore) {
         flush();
-        return ref == Ref::NeedMore ? Step::NeedMore : Step::HandOver;
+        return Step::NeedMore;
       }
       flush();
       std::string decoded;
@@ -220,22 +227,19 @@ XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::siz
         flush();
         return Step::NeedMore;
       }
-      if (bytes[i + 1] == ']' && bytes[i + 2] == '>') {
-        flush();
-        return Step::HandOver;
-      }
+      if (bytes[i + 1] == ']' && bytes[i + 2] == '>') return handOver();
       ++i;
     } else if (c >= 0x80) {
       std::size_t length = 0;
       const Sequence sequence = Utf8SequenceAt(bytes, i, length);
-      if (sequence != Sequence::Valid) {
+      if (sequence == Sequence::Invalid) return handOver();
+      if (sequence == Sequence::Short) {
         flush();
-        return sequence == Sequence::Short ? Step::NeedMore : Step::HandOver;
+        return Step::NeedMore;
       }
       i += length;
     } else {
-      flush();  // control characters, carriage returns, DEL
-      return Step::HandOver;
+      return handOver();  // control characters, carriage returns, DEL
     }
   }
   flush();

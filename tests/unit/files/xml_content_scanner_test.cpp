@@ -55,6 +55,34 @@ Outcome Read(const std::string& xml, bool scan, std::size_t chunkBytes) {
   return out;
 }
 
+// Every event as text, adjacent texts joined (the parsers cut text in different places).
+class EventLog : public XmlContentHandler {
+ public:
+  void startElement(std::string_view name, const XmlAttributes& attributes) override {
+    log += "<" + std::string(name);
+    attributes.forEach([&](std::string_view n, std::string_view v) {
+      log += " " + std::string(n) + "=[" + std::string(v) + "]";
+    });
+    log += ">";
+  }
+  void endElement(std::string_view name) override { log += "</" + std::string(name) + ">"; }
+  void characters(std::string_view text) override { log += text; }
+  std::string log;
+};
+
+std::string Events(const std::string& xml, bool scan, std::size_t chunkBytes) {
+  EventLog events;
+  XmlParseOptions options;
+  options.scannedElement = scan ? "sheetData" : "";
+  options.chunkBytes = chunkBytes;
+  try {
+    ParseXmlText(xml, events, "t.xlsx", "xl/worksheets/sheet1.xml", options);
+  } catch (const RuntimeError& e) {
+    events.log += "\n" + e.description();
+  }
+  return events.log;
+}
+
 constexpr const char* kOpen = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:C3"/><sheetData>)";
 constexpr const char* kClose = "</sheetData><mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells></worksheet>";
@@ -87,8 +115,9 @@ TEST_P(ContentScanner, ReadsAsExpatDoes) {
     EXPECT_EQ(got.error, expected.error) << "chunks of " << chunk;
     EXPECT_EQ(got.cells, expected.cells) << "chunks of " << chunk;
     EXPECT_EQ(got.features, expected.features) << "chunks of " << chunk;
-    if (chunk == kDefaultChunk && c.scannerReads) {
-      EXPECT_EQ(got.scanned > 0, *c.scannerReads) << got.scanned << " bytes scanned";
+    EXPECT_EQ(Events(c.xml, true, chunk), Events(c.xml, false, chunk)) << "chunks of " << chunk;
+    if (c.scannerReads) {
+      EXPECT_EQ(got.scanned > 0, *c.scannerReads) << got.scanned << " bytes scanned in chunks of " << chunk;
     }
   }
 }
