@@ -1,6 +1,7 @@
 #include "platform/xml_content_scanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "base/utf8.h"
@@ -142,20 +143,37 @@ bool DecodeAttributeValue(std::string_view raw, std::string& out) {
   return true;
 }
 
+// The characters in `bytes` of well-formed UTF-8: the bytes less the continuation bytes (10xxxxxx),
+// counted eight at a time.
+std::uint64_t CharactersIn(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::uint64_t trail = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & kHighBits) == 0) continue;  // ASCII
+    // Bit 7 of a byte set and bit 6 clear (shifting moves each byte's bit 6 to its bit 7); the
+    // multiplication adds the eight 0-or-1 bytes up in the top byte.
+    const std::uint64_t marks = (word & ~(word << 1) & kHighBits) >> 7;
+    trail += (marks * 0x0101010101010101ULL) >> 56;
+  }
+  for (; i < bytes.size(); ++i) trail += IsTrail(static_cast<unsigned char>(bytes[i])) ? 1 : 0;
+  return bytes.size() - trail;
+}
+
 }  // namespace
 
 void XmlTextPosition::advance(std::string_view bytes) {
-  const auto isCharStart = [](char c) { return !IsTrail(static_cast<unsigned char>(c)); };
   if (bytes.find('\r') == std::string_view::npos) {
-    // What the scanner reads has no carriage returns: count without a branch a byte.
+    // What the scanner reads has no carriage returns, and rarely a line feed.
     std::size_t lineStart = 0;
-    if (const auto lines = std::count(bytes.begin(), bytes.end(), '\n'); lines > 0) {
-      line += static_cast<std::uint64_t>(lines);
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+      ++line;
       column = 0;
-      lineStart = bytes.rfind('\n') + 1;
+      lineStart = at + 1;
     }
-    column += static_cast<std::uint64_t>(
-        std::count_if(bytes.begin() + static_cast<std::ptrdiff_t>(lineStart), bytes.end(), isCharStart));
+    column += CharactersIn(bytes.substr(lineStart));
     return;
   }
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -164,7 +182,7 @@ void XmlTextPosition::advance(std::string_view bytes) {
       ++line;
       column = 0;
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (isCharStart(c)) {
+    } else if (!IsTrail(static_cast<unsigned char>(c))) {
       ++column;
     }
   }

@@ -201,6 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                  Sheet("<row r=\"1\"><c r=\"A1\" "
                        "t=\"inlineStr\"><is><t>\xC3\xA9\xC3\xA9\n\xE4\xB8\xAD</is></c></row>"),
                  true},
+        ScanCase{"MismatchedTagAfterLongMultiByteText",
+                 Sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>" +
+                       [] {
+                         std::string text;
+                         for (int i = 0; i < 40; ++i) text += "\xC3\xA9\xE4\xB8\xADa\xF0\x9F\x98\x80";
+                         return text;
+                       }() +
+                       "</c></row>"),
+                 true},
         ScanCase{"DuplicateAttribute",
                  Sheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1" r="C1"><v>1</v></c></row>)"), true},
         ScanCase{"AttributesNotApart", Sheet(R"(<row r="1"><c r="A1"t="s"><v>1</v></c></row>)"), true},
