@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>" +
                        [] {
                          std::string text;
-                         for (int i = 0; i < 40; ++i) text += "\xC3\xA9\xE4\xB8\xADa\xF0\x9F\x98\x80";
+                         for (int i = 0; i < 40; ++i) text += "\xC3\xA9\xE4\xB8\xAD" "a" "\xF0\x9F\x98\x80";
                          return text;
                        }() +
                        "</c></row>"),
