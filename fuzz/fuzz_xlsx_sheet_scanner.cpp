@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "fuzz_check.h"
 #include "platform/workbook_features.h"
 #include "platform/workbook_sink.h"
 #include "platform/xlsx_sheet_part.h"
 #include "platform/xlsx_xml.h"
+#include "support/fuzz_check.h"
 #include "support/fuzz_file.h"
 
 namespace {

@@ -70,14 +70,15 @@ class ExpatSession {
     }
     if (XML_Parse(parser_.get(), data, static_cast<int>(length), last ? XML_TRUE : XML_FALSE) ==
         XML_STATUS_ERROR) {
-      if (switchAt_ >= 0 && !pending_ && refusal_.empty()) return true;
+      if (switched_ && !pending_ && refusal_.empty()) return true;
       fail();
     }
     return false;
   }
 
   // Where the scanner goes on: just past the scanned element's start tag.
-  std::uint64_t switchOffset() const { return static_cast<std::uint64_t>(switchAt_); }
+  // What expat was given after that tag (it may have held bytes of earlier chunks back).
+  std::string_view bytesAfterSwitch() const { return afterSwitch_; }
   const XmlTextPosition& switchPosition() const { return switchPosition_; }
   std::vector<std::string> openElements() const { return open_; }
 
@@ -124,7 +125,9 @@ class ExpatSession {
     if (tagBytes.substr(tagBytes.size() - 2) == "/>") return;
     switchPosition_ = {XML_GetCurrentLineNumber(parser_.get()), XML_GetCurrentColumnNumber(parser_.get())};
     switchPosition_.advance(tagBytes);
-    switchAt_ = XML_GetCurrentByteIndex(parser_.get()) + count;
+    // Expat copies all it is given into this buffer, so it holds everything after the tag.
+    afterSwitch_.assign(buffer + offset + count, static_cast<std::size_t>(size - offset - count));
+    switched_ = true;
     XML_StopParser(parser_.get(), XML_FALSE);
   }
 
@@ -193,7 +196,8 @@ class ExpatSession {
   std::string firstBytes_;
   bool utf8_ = false;           // as the first two bytes tell
   bool declaredOther_ = false;  // the declaration names another encoding
-  long long switchAt_ = -1;
+  bool switched_ = false;
+  std::string afterSwitch_;
   XmlTextPosition switchPosition_;
 };
 
@@ -212,14 +216,12 @@ class PartParser {
       scan(chunk, last);
       return;
     }
-    fed_ += chunk.size();
     if (!expat_->feed(chunk.data(), chunk.size(), last)) return;
-    const std::uint64_t chunkStart = fed_ - chunk.size();
-    chunk.remove_prefix(static_cast<std::size_t>(expat_->switchOffset() - chunkStart));
     position_ = expat_->switchPosition();
     scanner_ = std::make_unique<XmlContentScanner>(handler_, expat_->openElements());
+    carried_.assign(expat_->bytesAfterSwitch());
     expat_.reset();
-    scan(chunk, last);
+    scan({}, last);
   }
 
  private:
@@ -277,7 +279,6 @@ class PartParser {
   XmlParseOptions options_;
   std::unique_ptr<ExpatSession> expat_;
   std::unique_ptr<XmlContentScanner> scanner_;
-  std::uint64_t fed_ = 0;     // bytes given to the first expat session
   XmlTextPosition position_;  // of the first byte the scanner has not read
   std::string carried_;       // an unfinished token, then the chunk after it
   std::size_t retryAt_ = 0;   // carried bytes worth reading again

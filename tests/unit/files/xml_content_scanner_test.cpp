@@ -110,7 +110,7 @@ TEST_P(ContentScanner, ReadsAsExpatDoes) {
   const Outcome expected = Read(c.xml, false, kDefaultChunk);
   EXPECT_EQ(expected.scanned, 0u);
   for (const std::size_t chunk :
-       {kDefaultChunk, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
+       {kDefaultChunk, std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{7}, std::size_t{64}}) {
     const Outcome got = Read(c.xml, true, chunk);
     EXPECT_EQ(got.error, expected.error) << "chunks of " << chunk;
     EXPECT_EQ(got.cells, expected.cells) << "chunks of " << chunk;
@@ -205,7 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>" +
                        [] {
                          std::string text;
-                         for (int i = 0; i < 40; ++i) text += "\xC3\xA9\xE4\xB8\xAD" "a" "\xF0\x9F\x98\x80";
+                         for (int i = 0; i < 40; ++i)
+                           text +=
+                               "\xC3\xA9\xE4\xB8\xAD"
+                               "a"
+                               "\xF0\x9F\x98\x80";
                          return text;
                        }() +
                        "</c></row>"),
