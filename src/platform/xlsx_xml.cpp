@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -21,8 +22,9 @@ namespace {
 
 // Chunks unpacked ahead of the parser: enough to keep both threads busy, a megabyte at most.
 constexpr std::size_t kChunksAhead = 4;
-// An unfinished token the scanner carries into the next chunk; anything longer goes to expat.
-constexpr std::size_t kMaxCarriedBytes = 1 << 16;
+// An unfinished token or text the scanner carries into the next chunk (more than the longest text
+// a cell may hold); anything longer goes to expat.
+constexpr std::size_t kMaxCarriedBytes = 1 << 20;
 
 // Where expat's positions in a part parsed from its middle lie in the whole part: the parse starts
 // with `prefixElements` start tags of `prefixChars` characters standing in for the open elements.
@@ -212,19 +214,31 @@ class PartParser {
   }
 
   void feed(std::string_view chunk, bool last) {
+    if (!tail_) noteChunkEnd(chunk.size());
     if (scanner_) {
       scan(chunk, last);
       return;
     }
-    if (!expat_->feed(chunk.data(), chunk.size(), last)) return;
+    if (!expat_->feed(chunk.data(), chunk.size(), last) || tail_) return;
     position_ = expat_->switchPosition();
     scanner_ = std::make_unique<XmlContentScanner>(handler_, expat_->openElements());
     carried_.assign(expat_->bytesAfterSwitch());
+    read_ = fed_ - carried_.size();
     expat_.reset();
     scan({}, last);
   }
 
  private:
+  // Expat may judge a fault by where the chunks it was given ended, so the part of the input
+  // handed back to it is cut where the chunks came cut. Only the ends beyond what the scanner read
+  // matter (and of those before the switch, the last few: expat holds back no more than a token).
+  void noteChunkEnd(std::size_t size) {
+    fed_ += size;
+    chunkEnds_.push_back(fed_);
+    if (!scanner_ && chunkEnds_.size() > 4096)
+      chunkEnds_.erase(chunkEnds_.begin(), chunkEnds_.begin() + 2048);
+  }
+
   void scan(std::string_view chunk, bool last) {
     std::string_view bytes = chunk;
     if (!carried_.empty()) {
@@ -237,6 +251,8 @@ class PartParser {
     const XmlContentScanner::Result result = scanner_->scan(bytes, last);
     if (options_.scannedBytes != nullptr) *options_.scannedBytes += result.consumed;
     position_.advance(bytes.substr(0, result.consumed));
+    read_ += result.consumed;
+    while (!chunkEnds_.empty() && chunkEnds_.front() <= read_) chunkEnds_.pop_front();
     const std::string_view rest = bytes.substr(result.consumed);
     if (result.stop == XmlContentScanner::Stop::NeedMore && rest.size() <= kMaxCarriedBytes) {
       retryAt_ = 2 * rest.size();
@@ -266,10 +282,19 @@ class PartParser {
     origin.prefixChars = prefixEnd.column;
     scanner_.reset();
     auto tail = std::make_unique<ExpatSession>(handler_, file_, part_, std::string_view(), &origin);
+    tail_ = true;
     tail->feed(prefix.data(), prefix.size(), false);
-    tail->feed(rest.data(), rest.size(), last);
+    std::uint64_t at = read_;
+    for (const std::uint64_t end : chunkEnds_) {
+      const std::string_view piece =
+          rest.substr(static_cast<std::size_t>(at - read_), static_cast<std::size_t>(end - at));
+      tail->feed(piece.data(), piece.size(), last && end == fed_);
+      at = end;
+    }
+    if (at == read_) tail->feed(rest.data(), rest.size(), last);  // nothing was left
     carried_.clear();
     carried_.shrink_to_fit();
+    chunkEnds_.clear();
     expat_ = std::move(tail);
   }
 
@@ -279,9 +304,13 @@ class PartParser {
   XmlParseOptions options_;
   std::unique_ptr<ExpatSession> expat_;
   std::unique_ptr<XmlContentScanner> scanner_;
-  XmlTextPosition position_;  // of the first byte the scanner has not read
-  std::string carried_;       // an unfinished token, then the chunk after it
-  std::size_t retryAt_ = 0;   // carried bytes worth reading again
+  XmlTextPosition position_;             // of the first byte the scanner has not read
+  std::string carried_;                  // an unfinished token, then the chunk after it
+  std::size_t retryAt_ = 0;              // carried bytes worth reading again
+  std::uint64_t fed_ = 0;                // bytes of the part given to this parser
+  std::uint64_t read_ = 0;               // where the scanner is in them
+  std::deque<std::uint64_t> chunkEnds_;  // where chunks ended, beyond read_
+  bool tail_ = false;                    // expat has the rest of the part
 };
 
 }  // namespace

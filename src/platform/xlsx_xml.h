@@ -12,7 +12,7 @@ class ZipEntryStream;
 
 // The attributes of one element, looked up by local name (the part after any "prefix:"), so "r:id" is
 // found as "id". They come either as expat hands them over (name, value, ..., null) or as a list of
-// names and values the content scanner read.
+// local names and values the content scanner read.
 class XmlAttributes {
  public:
   using Pair = std::pair<std::string_view, std::string_view>;
@@ -27,7 +27,7 @@ class XmlAttributes {
       for (const char** p = pairs_; p[0] != nullptr; p += 2) fn(LocalNameOf(p[0]), std::string_view(p[1]));
       return;
     }
-    for (std::size_t i = 0; i < count_; ++i) fn(LocalNameOf(list_[i].first), list_[i].second);
+    for (std::size_t i = 0; i < count_; ++i) fn(list_[i].first, list_[i].second);
   }
   static std::string_view LocalNameOf(const char* qualified);
   static std::string_view LocalNameOf(std::string_view qualified);

@@ -10,13 +10,30 @@ namespace vlrs {
 
 namespace {
 
-bool IsNameStart(unsigned char c) {
-  const unsigned char folded = c | 0x20;
-  return (folded >= 'a' && folded <= 'z') || c == '_' || c == ':';
-}
+// What a byte may be, one table lookup per byte.
+enum ByteClass : std::uint8_t {
+  kNameStart = 1,   // ASCII letters, '_' and ':' (names with other characters go to expat)
+  kNameChar = 2,    // those, digits, '-' and '.'
+  kPlainText = 4,   // text as it stands: printable ASCII but '<', '&' and ']', tab, line feed
+  kPlainValue = 8,  // an attribute value's character as it stands: printable ASCII but '<' and '&'
+};
 
-bool IsNameChar(unsigned char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0x20; c < 0x7F; ++c) {
+    if (c != '<' && c != '&') table[c] |= kPlainValue;
+    if (c != '<' && c != '&' && c != ']') table[c] |= kPlainText;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letter || c == '_' || c == ':') table[c] |= kNameStart | kNameChar;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') table[c] |= kNameChar;
+  }
+  table['\t'] |= kPlainText;
+  table['\n'] |= kPlainText;
+  return table;
+}();
+
+bool Is(char c, ByteClass what) {
+  return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
 // Space, tab and line feed; a carriage return is left to expat (it turns "\r\n" into one character).
@@ -24,9 +41,23 @@ bool IsTagSpace(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 
-// Plain text bytes: printable ASCII other than the ones with a meaning in content.
-bool IsPlainTextByte(unsigned char c) {
-  return (c >= 0x20 && c < 0x7F && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
+// Names are short: comparing them here is cheaper than a call to memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The name starting at `i` (its first character checked already) ends at the returned position;
+// `local` is where the part after its last ':' starts.
+std::size_t NameEnd(std::string_view bytes, std::size_t i, std::size_t& local) {
+  local = bytes[i] == ':' ? i + 1 : i;
+  for (++i; i < bytes.size() && Is(bytes[i], kNameChar); ++i) {
+    if (bytes[i] == ':') local = i + 1;
+  }
+  return i;
 }
 
 bool IsXmlChar(std::uint32_t c) {
@@ -213,14 +244,19 @@ XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::siz
     pos = i;
   };
   // Expat gets the text not yet handed on with what it must judge, so it reports the text before
-  // a fault exactly when it would have.
+  // a fault exactly when it would have. Nor is text that reaches the end of the bytes handed on
+  // yet: expat holds such text back too, and its end may still turn it into a fault ("]]>").
   const auto handOver = [&] {
     pos = start;
     return Step::HandOver;
   };
+  const auto needMore = [&] {
+    pos = start;
+    return Step::NeedMore;
+  };
   while (i < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (IsPlainTextByte(c)) {
+    if (Is(static_cast<char>(c), kPlainText)) {
       ++i;
     } else if (c == '<') {
       break;
@@ -241,25 +277,20 @@ XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::siz
       start = i;
       pos = i;
     } else if (c == ']') {
-      if (i + 2 >= bytes.size()) {
-        flush();
-        return Step::NeedMore;
-      }
+      if (i + 2 >= bytes.size()) return needMore();
       if (bytes[i + 1] == ']' && bytes[i + 2] == '>') return handOver();
       ++i;
     } else if (c >= 0x80) {
       std::size_t length = 0;
       const Sequence sequence = Utf8SequenceAt(bytes, i, length);
       if (sequence == Sequence::Invalid) return handOver();
-      if (sequence == Sequence::Short) {
-        flush();
-        return Step::NeedMore;
-      }
+      if (sequence == Sequence::Short) return needMore();
       i += length;
     } else {
       return handOver();  // control characters, carriage returns, DEL
     }
   }
+  if (i == bytes.size()) return needMore();
   flush();
   return Step::Done;
 }
@@ -275,28 +306,31 @@ XmlContentScanner::Step XmlContentScanner::tag(std::string_view bytes, std::size
 XmlContentScanner::Step XmlContentScanner::endTag(std::string_view bytes, std::size_t& pos) {
   std::size_t i = pos + 2;
   if (i >= bytes.size()) return Step::NeedMore;
-  if (!IsNameStart(static_cast<unsigned char>(bytes[i]))) return Step::HandOver;
+  if (!Is(bytes[i], kNameStart)) return Step::HandOver;
   const std::size_t nameStart = i;
-  while (i < bytes.size() && IsNameChar(static_cast<unsigned char>(bytes[i]))) ++i;
+  std::size_t localStart = 0;
+  i = NameEnd(bytes, i, localStart);
   const std::string_view name = bytes.substr(nameStart, i - nameStart);
   while (i < bytes.size() && IsTagSpace(static_cast<unsigned char>(bytes[i]))) ++i;
   if (i >= bytes.size()) return Step::NeedMore;
   if (bytes[i] != '>') return Step::HandOver;
   // The scanned element's own end, or a mismatch: expat's to read or to refuse.
-  if (depth_ <= baseDepth_ || name != stack_[depth_ - 1]) return Step::HandOver;
+  if (depth_ <= baseDepth_ || !SameName(name, stack_[depth_ - 1])) return Step::HandOver;
   --depth_;
   pos = i + 1;
-  handler_.endElement(XmlAttributes::LocalNameOf(name));
+  handler_.endElement(bytes.substr(localStart, nameStart + name.size() - localStart));
   return Step::Done;
 }
 
 XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std::size_t& pos) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   std::size_t i = pos + 1;
-  if (!IsNameStart(at(i))) return Step::HandOver;
+  if (!Is(bytes[i], kNameStart)) return Step::HandOver;
   const std::size_t nameStart = i;
-  while (i < bytes.size() && IsNameChar(at(i))) ++i;
+  std::size_t localStart = 0;
+  i = NameEnd(bytes, i, localStart);
   const std::string_view name = bytes.substr(nameStart, i - nameStart);
+  const std::string_view localName = bytes.substr(localStart, i - localStart);
   std::size_t count = 0;
   bool empty = false;
   for (;;) {
@@ -315,10 +349,12 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
       break;
     }
     // An attribute, which must be set off from what comes before it by white space.
-    if (i == spaceStart || !IsNameStart(at(i)) || count == kMaxAttributes) return Step::HandOver;
+    if (i == spaceStart || !Is(bytes[i], kNameStart) || count == kMaxAttributes) return Step::HandOver;
     const std::size_t attributeStart = i;
-    while (i < bytes.size() && IsNameChar(at(i))) ++i;
+    std::size_t attributeLocal = 0;
+    i = NameEnd(bytes, i, attributeLocal);
     const std::string_view attribute = bytes.substr(attributeStart, i - attributeStart);
+    const std::string_view attributeLocalName = bytes.substr(attributeLocal, i - attributeLocal);
     while (i < bytes.size() && IsTagSpace(at(i))) ++i;
     if (i >= bytes.size()) return Step::NeedMore;
     if (bytes[i] != '=') return Step::HandOver;
@@ -333,7 +369,7 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
       if (i >= bytes.size()) return Step::NeedMore;
       const unsigned char c = at(i);
       if (c == static_cast<unsigned char>(quote)) break;
-      if (c >= 0x20 && c < 0x7F && c != '<' && c != '&') {
+      if (Is(static_cast<char>(c), kPlainValue)) {
         ++i;
       } else if (c == '&' || c == '\t' || c == '\n') {
         turned = true;
@@ -351,15 +387,15 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
     std::string_view value = bytes.substr(valueStart, i - valueStart);
     ++i;  // the closing quote
     for (std::size_t k = 0; k < count; ++k) {
-      if (attributes_[k].first == attribute) return Step::HandOver;  // expat names the duplicate
+      if (SameName(qualified_[k], attribute)) return Step::HandOver;  // expat names the duplicate
     }
     if (turned) {
       if (!DecodeAttributeValue(value, decoded_[count])) return Step::HandOver;
       value = decoded_[count];
     }
-    attributes_[count++] = {attribute, value};
+    qualified_[count] = attribute;
+    attributes_[count++] = {attributeLocalName, value};
   }
-  const std::string_view localName = XmlAttributes::LocalNameOf(name);
   if (!empty) {
     if (depth_ == stack_.size()) stack_.emplace_back();
     stack_[depth_++].assign(name);

@@ -55,8 +55,9 @@ class XmlContentScanner {
   XmlContentHandler& handler_;
   std::vector<std::string> stack_;  // qualified names; stack_[0, depth_) are open
   std::size_t depth_ = 0;
-  std::size_t baseDepth_ = 0;  // the elements open when scanning started
-  std::array<XmlAttributes::Pair, kMaxAttributes> attributes_{};
+  std::size_t baseDepth_ = 0;                                     // the elements open when scanning started
+  std::array<XmlAttributes::Pair, kMaxAttributes> attributes_{};  // local names and values
+  std::array<std::string_view, kMaxAttributes> qualified_{};      // the names as written
   std::array<std::string, kMaxAttributes> decoded_;  // values with references or white space to turn
 };
 

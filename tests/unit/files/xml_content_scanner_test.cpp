@@ -55,19 +55,26 @@ Outcome Read(const std::string& xml, bool scan, std::size_t chunkBytes) {
   return out;
 }
 
-// Every event as text, adjacent texts joined (the parsers cut text in different places).
+// Every event as text, adjacent texts joined (the parsers cut text in different places). Text is
+// written down at the event after it, so text just before a fault, which expat may or may not have
+// handed on by then depending on where its input was cut, is left out.
 class EventLog : public XmlContentHandler {
  public:
   void startElement(std::string_view name, const XmlAttributes& attributes) override {
-    log += "<" + std::string(name);
+    log += text + "<" + std::string(name);
+    text.clear();
     attributes.forEach([&](std::string_view n, std::string_view v) {
       log += " " + std::string(n) + "=[" + std::string(v) + "]";
     });
     log += ">";
   }
-  void endElement(std::string_view name) override { log += "</" + std::string(name) + ">"; }
-  void characters(std::string_view text) override { log += text; }
+  void endElement(std::string_view name) override {
+    log += text + "</" + std::string(name) + ">";
+    text.clear();
+  }
+  void characters(std::string_view more) override { text += more; }
   std::string log;
+  std::string text;
 };
 
 std::string Events(const std::string& xml, bool scan, std::size_t chunkBytes) {
