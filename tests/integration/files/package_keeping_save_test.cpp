@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -261,6 +262,106 @@ TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
   auto book = files.load(FilesData("openpyxl-styled.xlsx"), false);
   files.save(*book, dir / "copy.xlsx");
   EXPECT_EQ(Parts(dir / "copy.xlsx"), Parts(FilesData("openpyxl-styled.xlsx")));
+}
+
+}  // namespace
+}  // namespace vlrs
+
+namespace vlrs {
+namespace {
+
+// Workbooks LibreOffice wrote, a delivery report added after their first sheet and saved: every
+// original cell keeps its value, format, look and formula; the hidden sheet stays hidden; a package
+// keeps what the model does not hold, and its parts the report does not need stay byte for byte.
+// Every cell of `before` comes back as it was. A new package's writer keeps numbers to 16
+// significant digits, below what any cell shows, and has no error form: an error comes as its text.
+void ExpectSameCells(const std::map<std::pair<int, int>, CellData>& after,
+                     const std::map<std::pair<int, int>, CellData>& before, bool newPackage) {
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [at, cell] : before) {
+    const std::string name = CellAddressText({at.first, at.second});
+    const auto back = after.find(at);
+    if (back == after.end()) {
+      ADD_FAILURE() << name << " was lost";
+      continue;
+    }
+    CellData same = back->second;
+    CellData expected = cell;
+    if (newPackage && cell.value.kind() == CellValue::Kind::Error) {
+      expected.value = CellValue::Text(cell.value.error().text);
+    }
+    if (newPackage && same.value.kind() == CellValue::Kind::Number &&
+        cell.value.kind() == CellValue::Kind::Number) {
+      EXPECT_NEAR(same.value.number(), cell.value.number(), std::abs(cell.value.number()) * 1e-15) << name;
+      same.value = cell.value;
+    }
+    EXPECT_EQ(same, expected) << name;
+  }
+}
+
+struct KeptCase {
+  const char* fixture;
+  std::set<std::string> touched;  // parts the report may change; empty: written as a new package
+  std::map<std::string, std::vector<std::string>> features;  // part -> what it still holds
+};
+
+TEST(PackageKeepingSave, LibreOfficeWorkbooksKeepEveryCellAndFeatureThroughAReport) {
+  const KeptCase cases[] = {
+      {"libreoffice-shown/shown.xlsx",
+       {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+        "docProps/app.xml", "xl/worksheets/sheet4.xml"},
+       {{"xl/worksheets/sheet1.xml",
+         {"state=\"frozen\"", "<dataValidation ", "sqref=\"B2:B5\"", "<legacyDrawing ", "width=\"17.86\"",
+          "<f aca=\"false\">B2*2</f>"}},
+        {"xl/worksheets/sheet2.xml", {"<mergeCell ref=\"A1:C1\"/>", "<drawing "}},
+        {"xl/workbook.xml",
+         {"state=\"hidden\"", ">Clients!$B$2:$B$5</definedName>", "name=\"Delivery Report\""}},
+        {"xl/comments1.xml", {"recipient"}},
+        {"xl/charts/chart1.xml", {"Clients!$B$2:$B$5"}}}},
+      {"libreoffice-shown/shown.xls", {}, {}},
+  };
+  for (const KeptCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    TempDir dir;
+    const auto source = FilesData(c.fixture);
+    const auto saved = dir / "saved.xlsx";
+    DiskWorkbookFiles files;
+    auto book = files.load(source, false);
+    std::vector<std::map<std::pair<int, int>, CellData>> before;
+    for (int i = 1; i <= book->sheetCount(); ++i) before.push_back(Cells(book->sheet(i)));
+    const double width = *book->sheet(1).columnWidth(2);
+    AddReport(*book, book->sheet(1));
+    files.save(*book, saved);
+
+    auto reread = files.load(saved, false);
+    ASSERT_EQ(SheetNames(*reread),
+              (std::vector<std::string>{"Clients", "Delivery Report", "Look", "Hidden"}));
+    const bool newPackage = c.touched.empty();
+    ExpectSameCells(Cells(reread->sheet(1)), before[0], newPackage);
+    ExpectSameCells(Cells(reread->sheet(3)), before[1], newPackage);
+    ExpectSameCells(Cells(reread->sheet(4)), before[2], newPackage);
+    EXPECT_TRUE(reread->sheet(4).hidden());
+    EXPECT_TRUE(reread->sheet(3).italic({2, 1}));
+    EXPECT_NEAR(*reread->sheet(1).columnWidth(2), width, 1.0 / 7);
+    if (c.touched.empty()) continue;
+
+    const auto partsBefore = Parts(source);
+    const auto partsAfter = Parts(saved);
+    for (const auto& [name, bytes] : partsBefore) {
+      ASSERT_TRUE(partsAfter.count(name)) << name << " was dropped";
+      if (!c.touched.count(name)) {
+        EXPECT_EQ(partsAfter.at(name), bytes) << name << " changed";
+      }
+    }
+    for (const auto& [name, bytes] : partsAfter) {
+      EXPECT_TRUE(partsBefore.count(name) || c.touched.count(name)) << name;
+    }
+    for (const auto& [part, features] : c.features) {
+      for (const std::string& feature : features) {
+        EXPECT_NE(partsAfter.at(part).find(feature), std::string::npos) << part << ": " << feature;
+      }
+    }
+  }
 }
 
 }  // namespace
