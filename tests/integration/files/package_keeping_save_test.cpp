@@ -198,7 +198,9 @@ TEST(PackageKeepingSave, ThePlanNamesOnlyWhatIsReallyLost) {
   book->sheet(1).setLiteralText({2, 2}, "0091000");
   EXPECT_FALSE(files.unkeptFeaturesOf(*book, "/tmp/out.xlsx").any()) << "the package is kept";
   EXPECT_TRUE(files.unkeptFeaturesOf(*book, "/tmp/out.csv").has(UnkeptFeature::Comments));
-  book->sheet(1).setColumnWidth(2, 40);  // widths of an existing sheet are not rewritten in place
+  book->sheet(1).setColumnWidth(2, 40);  // widths go into the sheet's own columns
+  EXPECT_FALSE(files.unkeptFeaturesOf(*book, "/tmp/out.xlsx").any()) << "the package is kept";
+  book->sheet(1).setHidden(true);  // a sheet hidden or shown again is not rewritten in place
   const WorkbookFeatures lost = files.unkeptFeaturesOf(*book, "/tmp/out.xlsx");
   EXPECT_TRUE(lost.has(UnkeptFeature::Comments) && lost.has(UnkeptFeature::Charts));
 }
@@ -362,6 +364,102 @@ TEST(PackageKeepingSave, LibreOfficeWorkbooksKeepEveryCellAndFeatureThroughARepo
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace vlrs
+
+namespace vlrs {
+namespace {
+
+// The n-th (0-based) element `tag` inside the section `section` of a part.
+std::string NthElement(const std::string& xml, const std::string& section, const std::string& tag,
+                       std::size_t n) {
+  std::size_t at = xml.find("<" + section);
+  for (std::size_t i = 0; i <= n && at != std::string::npos; ++i) {
+    at = xml.find("<" + tag, at + 1);
+    while (at != std::string::npos && xml[at + tag.size() + 1] != ' ' && xml[at + tag.size() + 1] != '>' &&
+           xml[at + tag.size() + 1] != '/') {
+      at = xml.find("<" + tag, at + 1);
+    }
+  }
+  if (at == std::string::npos) return {};
+  const std::size_t close = xml.find("</" + tag + ">", at);
+  const std::size_t end = xml.find("/>", at);
+  return xml.substr(at,
+                    std::min(close == std::string::npos ? end + 2 : close + tag.size() + 3, end + 2) - at);
+}
+
+// The style index a cell of a sheet part names.
+std::size_t StyleOf(const std::string& sheet, const std::string& cell) {
+  const std::size_t at = sheet.find("<c r=\"" + cell + "\"");
+  const std::size_t s = sheet.find(" s=\"", at);
+  return std::stoul(sheet.substr(s + 4));
+}
+
+TEST(PackageKeepingSave, ACellWhoseLookChangedKeepsItsFillBorderAndFontColour) {
+  TempDir dir;
+  const auto saved = dir / "restyled.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(FilesData("openpyxl-styled.xlsx"), false);
+  MemorySheet& sheet = book->sheet(1);
+  sheet.setBold({1, 2}, true);             // B1: a fill
+  sheet.setNumberFormat({2, 2}, "0.000");  // B2: a border
+  sheet.setBold({1, 1}, false);            // A1: a bold red font
+  files.save(*book, saved);
+
+  const std::string part = Part(saved, "xl/worksheets/sheet1.xml");
+  const std::string styles = Part(saved, "xl/styles.xml");
+  const std::string b1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B1"));
+  const std::string b2 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B2"));
+  const std::string a1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "A1"));
+  EXPECT_NE(b1.find("fillId=\"2\""), std::string::npos) << b1;
+  EXPECT_NE(b2.find("borderId=\"1\""), std::string::npos) << b2;
+  const std::size_t font = std::stoul(a1.substr(a1.find("fontId=\"") + 8));
+  const std::string a1Font = NthElement(styles, "fonts", "font", font);
+  EXPECT_NE(a1Font.find("FFFF0000"), std::string::npos) << a1Font;
+  EXPECT_EQ(a1Font.find("<b"), std::string::npos) << a1Font;
+
+  auto reread = files.load(saved, false);
+  EXPECT_TRUE(reread->sheet(1).bold({1, 2}));
+  EXPECT_EQ(reread->sheet(1).numberFormat({2, 2}), "0.000");
+  EXPECT_FALSE(reread->sheet(1).bold({1, 1}));
+  EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
+}
+
+// Widths set on a sheet of the source go into its own <cols>; its cells and other elements stay.
+TEST(PackageKeepingSave, ChangedColumnWidthsGoIntoTheSheetsOwnColumns) {
+  TempDir dir;
+  const auto source = FilesData("libreoffice-shown/shown.xlsx");
+  const auto saved = dir / "wider.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  book->sheet(1).setColumnWidth(2, 25.5);     // has a <col> of its own
+  book->sheet(1).setColumnWidth(5, 8, true);  // has none
+  book->sheet(2).setColumnWidth(1, 30);       // a sheet without <cols>
+  files.save(*book, saved);
+
+  const std::string clients = Part(saved, "xl/worksheets/sheet1.xml");
+  const std::string look = Part(saved, "xl/worksheets/sheet2.xml");
+  EXPECT_NE(clients.find("width=\"25.5\""), std::string::npos);
+  EXPECT_NE(clients.find("style=\"0\""), std::string::npos) << "the column keeps its other attributes";
+  EXPECT_EQ(clients.find("width=\"17.86\""), std::string::npos);
+  EXPECT_NE(look.find("<cols><col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\" hidden=\"0\"/></cols>"),
+            std::string::npos)
+      << look;
+  EXPECT_LT(look.find("<cols>"), look.find("<sheetData"));
+  for (const char* kept : {"state=\"frozen\"", "<dataValidation ", "<legacyDrawing "}) {
+    EXPECT_NE(clients.find(kept), std::string::npos) << kept;
+  }
+  EXPECT_EQ(Part(saved, "xl/worksheets/sheet3.xml"), Part(source, "xl/worksheets/sheet3.xml"));
+
+  auto reread = files.load(saved, false);
+  EXPECT_EQ(reread->sheet(1).columnWidth(2), 25.5);
+  EXPECT_EQ(reread->sheet(1).columnWidth(5), 8.0);
+  EXPECT_TRUE(reread->sheet(1).columnHidden(5));
+  EXPECT_EQ(reread->sheet(2).columnWidth(1), 30.0);
+  EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
+  EXPECT_EQ(Cells(reread->sheet(2)), Cells(book->sheet(2)));
 }
 
 }  // namespace
