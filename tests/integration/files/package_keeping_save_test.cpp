@@ -31,6 +31,22 @@ std::map<std::string, std::string> Parts(const std::filesystem::path& package) {
   return parts;
 }
 
+// Every part of `before` is still there, byte for byte unless `touched` names it; nothing else joined.
+void ExpectOnlyTouched(const std::map<std::string, std::string>& before,
+                       const std::map<std::string, std::string>& after,
+                       const std::set<std::string>& touched) {
+  for (const auto& [name, bytes] : before) {
+    if (!after.count(name)) {
+      ADD_FAILURE() << name << " was dropped";
+    } else if (!touched.count(name)) {
+      EXPECT_EQ(after.at(name), bytes) << name << " changed";
+    }
+  }
+  for (const auto& [name, bytes] : after) {
+    EXPECT_TRUE(before.count(name) || touched.count(name)) << name;
+  }
+}
+
 std::vector<std::string> SheetNames(MemoryWorkbook& book) {
   std::vector<std::string> names;
   for (int i = 1; i <= book.sheetCount(); ++i) names.push_back(book.sheet(i).name());
@@ -76,15 +92,7 @@ TEST(PackageKeepingSave, ANewSheetLeavesEveryOtherPartAsItWas) {
                                          "xl/worksheets/sheet3.xml"};
   const auto before = Parts(source);
   const auto after = Parts(saved);
-  for (const auto& [name, bytes] : before) {
-    ASSERT_TRUE(after.count(name)) << name << " was dropped";
-    if (!touched.count(name)) {
-      EXPECT_EQ(after.at(name), bytes) << name << " changed";
-    }
-  }
-  for (const auto& [name, bytes] : after) {
-    EXPECT_TRUE(before.count(name) || touched.count(name)) << name;
-  }
+  ExpectOnlyTouched(before, after, touched);
 
   // What the untouched sheet part carries: merges, the frozen pane, the validation, the width, the
   // comment's drawing, the cells' style indexes (the red bold font, fill, border, wrap, number format).
@@ -347,17 +355,8 @@ TEST(PackageKeepingSave, LibreOfficeWorkbooksKeepEveryCellAndFeatureThroughARepo
     EXPECT_NEAR(*reread->sheet(1).columnWidth(2), width, 1.0 / 7);
     if (c.touched.empty()) continue;
 
-    const auto partsBefore = Parts(source);
     const auto partsAfter = Parts(saved);
-    for (const auto& [name, bytes] : partsBefore) {
-      ASSERT_TRUE(partsAfter.count(name)) << name << " was dropped";
-      if (!c.touched.count(name)) {
-        EXPECT_EQ(partsAfter.at(name), bytes) << name << " changed";
-      }
-    }
-    for (const auto& [name, bytes] : partsAfter) {
-      EXPECT_TRUE(partsBefore.count(name) || c.touched.count(name)) << name;
-    }
+    ExpectOnlyTouched(Parts(source), partsAfter, c.touched);
     for (const auto& [part, features] : c.features) {
       for (const std::string& feature : features) {
         EXPECT_NE(partsAfter.at(part).find(feature), std::string::npos) << part << ": " << feature;
