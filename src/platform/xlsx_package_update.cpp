@@ -174,15 +174,15 @@ struct CellChange {
 struct SheetChanges {
   std::vector<CellChange> cells;
   std::vector<std::pair<int, MemorySheet::ColumnLook>> columns;
+  std::optional<bool> hidden;  // the sheet was hidden (true) or shown (false)
   bool empty() const { return cells.empty() && columns.empty(); }
 };
 
-// Nothing when the sheet changed in a way a rewrite of its part does not carry (its hidden state) or
-// holds a text no cell can.
+// Nothing when the sheet holds a text no cell can.
 std::optional<SheetChanges> Changes(const MemorySheet& sheet) {
   const SheetChangeRecord& record = sheet.changes();
-  if (record.hiddenChanged()) return std::nullopt;
   SheetChanges changes;
+  if (record.hiddenChanged()) changes.hidden = sheet.hidden();
   for (const SheetChangeRecord::CellChange& c : record.cells()) {
     std::optional<CellData> cell = sheet.cell(c.at);
     if (cell && !FitsACell(cell->value)) return std::nullopt;
@@ -936,10 +936,25 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   // The sheets list of the workbook part, one element per source sheet.
   const auto prefix = PrefixOf(workbookXml, "sheets");
   if (!prefix) return false;
-  const std::size_t sheetsEnd = workbookXml.find("</" + *prefix + "sheets>");
+  std::size_t sheetsEnd = workbookXml.find("</" + *prefix + "sheets>");
   if (sheetsEnd == std::string::npos) return false;
-  const std::vector<std::size_t> sheetStarts = ElementStarts(workbookXml, *prefix + "sheet", 0, sheetsEnd);
+  std::vector<std::size_t> sheetStarts = ElementStarts(workbookXml, *prefix + "sheet", 0, sheetsEnd);
   if (sheetStarts.size() != sourceCount || sheetStarts.empty()) return false;
+  // Sheets hidden or shown: their elements' state (last first, so the earlier offsets hold).
+  bool statesChanged = false;
+  for (std::size_t j = sourceCount; j-- > 0;) {
+    if (!changes[j].hidden) continue;
+    const std::size_t tagEnd = workbookXml.find('>', sheetStarts[j]);
+    std::string element = workbookXml.substr(sheetStarts[j], tagEnd - sheetStarts[j]);
+    element = *changes[j].hidden ? WithAttribute(std::move(element), "state", "hidden")
+                                 : WithoutAttribute(std::move(element), "state");
+    workbookXml.replace(sheetStarts[j], tagEnd - sheetStarts[j], element);
+    statesChanged = true;
+  }
+  if (statesChanged) {
+    sheetsEnd = workbookXml.find("</" + *prefix + "sheets>");
+    sheetStarts = ElementStarts(workbookXml, *prefix + "sheet", 0, sheetsEnd);
+  }
   long maxSheetId = 0;
   std::string idAttribute;
   std::vector<std::string> sheetIds;
@@ -997,7 +1012,7 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   }
 
   if (!write) return true;
-  if (added.empty() && rewritten.empty()) {
+  if (added.empty() && rewritten.empty() && !statesChanged) {
     // Nothing changed: the source itself is the saved file.
     if (std::filesystem::equivalent(sourcePath, target, ec)) return true;
     AtomicFileReplacement file(target);
@@ -1066,8 +1081,8 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   std::unique_ptr<zip_t, ZipCloser> z(zip_open(file.temporaryPath().string().c_str(), 0, &error));
   if (!z) throw FileSaveError(target, "the copied package cannot be opened");
   std::vector<std::unique_ptr<std::string>> keep;  // libzip reads the buffers at close
+  if (!added.empty() || statesChanged) ReplacePart(z.get(), workbookPart, newWorkbook, target, keep);
   if (!added.empty()) {
-    ReplacePart(z.get(), workbookPart, newWorkbook, target, keep);
     ReplacePart(z.get(), RelationshipsPartOf(workbookPart), InsertBeforeLastEndTag(relsXml, relsAdded),
                 target, keep);
     ReplacePart(z.get(), "[Content_Types].xml", InsertBeforeLastEndTag(typesXml, typesAdded), target, keep);

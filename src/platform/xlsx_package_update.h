@@ -15,8 +15,9 @@ class MemoryWorkbook;
 // - new sheets go into the workbook part, its relationships and the content types;
 // - the styles new cells need are appended to the styles part.
 // The changes are those the sheets recorded since the workbook was read from the source (or last
-// saved there). Applies only when the source's sheets are still there, in order, with their names,
-// hidden state and column widths; returns false without
+// saved there); changed column widths go into the sheet's own columns and a sheet hidden or shown
+// gets its state in the workbook part. Applies only when the source's sheets are still there, in
+// order, with their names; returns false without
 // writing anything otherwise, and the caller rewrites the whole workbook. Throws a RuntimeError
 // naming the target when the write itself fails.
 bool SaveKeepingPackage(const MemoryWorkbook& book, const std::filesystem::path& source,

@@ -208,7 +208,7 @@ TEST(PackageKeepingSave, ThePlanNamesOnlyWhatIsReallyLost) {
   EXPECT_TRUE(files.unkeptFeaturesOf(*book, "/tmp/out.csv").has(UnkeptFeature::Comments));
   book->sheet(1).setColumnWidth(2, 40);  // widths go into the sheet's own columns
   EXPECT_FALSE(files.unkeptFeaturesOf(*book, "/tmp/out.xlsx").any()) << "the package is kept";
-  book->sheet(1).setHidden(true);  // a sheet hidden or shown again is not rewritten in place
+  book->sheet(1).rename("Renamed");  // a renamed sheet is not rewritten in place
   const WorkbookFeatures lost = files.unkeptFeaturesOf(*book, "/tmp/out.xlsx");
   EXPECT_TRUE(lost.has(UnkeptFeature::Comments) && lost.has(UnkeptFeature::Charts));
 }
@@ -459,6 +459,26 @@ TEST(PackageKeepingSave, ChangedColumnWidthsGoIntoTheSheetsOwnColumns) {
   EXPECT_EQ(reread->sheet(2).columnWidth(1), 30.0);
   EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
   EXPECT_EQ(Cells(reread->sheet(2)), Cells(book->sheet(2)));
+}
+
+// A sheet hidden and another shown: their states change in the workbook part, nothing else.
+TEST(PackageKeepingSave, HidingAndShowingSheetsChangesOnlyTheirStates) {
+  TempDir dir;
+  const auto source = FilesData("libreoffice-shown/shown.xlsx");
+  const auto saved = dir / "shown.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  book->sheet(2).setHidden(true);
+  book->sheet(3).setHidden(false);
+  EXPECT_FALSE(files.unkeptFeaturesOf(*book, saved).any());
+  files.save(*book, saved);
+
+  ExpectOnlyTouched(Parts(source), Parts(saved), {"xl/workbook.xml"});
+  auto reread = files.load(saved, false);
+  EXPECT_FALSE(reread->sheet(1).hidden());
+  EXPECT_TRUE(reread->sheet(2).hidden());
+  EXPECT_FALSE(reread->sheet(3).hidden());
+  EXPECT_NE(Part(saved, "xl/workbook.xml").find(">Clients!$B$2:$B$5</definedName>"), std::string::npos);
 }
 
 }  // namespace
