@@ -434,7 +434,8 @@ TEST(PackageKeepingSave, ChangedColumnWidthsGoIntoTheSheetsOwnColumns) {
   DiskWorkbookFiles files;
   auto book = files.load(source, false);
   book->sheet(1).setColumnWidth(2, 25.5);     // has a <col> of its own
-  book->sheet(1).setColumnWidth(5, 8, true);  // has none
+  book->sheet(1).setColumnWidth(5, 8, true);  // inside the range D:F
+  book->sheet(1).setColumnWidth(8, 11);       // has none
   book->sheet(2).setColumnWidth(1, 30);       // a sheet without <cols>
   files.save(*book, saved);
 
@@ -455,6 +456,10 @@ TEST(PackageKeepingSave, ChangedColumnWidthsGoIntoTheSheetsOwnColumns) {
   auto reread = files.load(saved, false);
   EXPECT_EQ(reread->sheet(1).columnWidth(2), 25.5);
   EXPECT_EQ(reread->sheet(1).columnWidth(5), 8.0);
+  EXPECT_EQ(reread->sheet(1).columnWidth(4), book->sheet(1).columnWidth(4)) << "the range keeps its width";
+  EXPECT_EQ(reread->sheet(1).columnWidth(6), book->sheet(1).columnWidth(6));
+  EXPECT_FALSE(reread->sheet(1).columnHidden(6));
+  EXPECT_EQ(reread->sheet(1).columnWidth(8), 11.0);
   EXPECT_TRUE(reread->sheet(1).columnHidden(5));
   EXPECT_EQ(reread->sheet(2).columnWidth(1), 30.0);
   EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
