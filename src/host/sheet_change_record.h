@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,10 @@ class SheetChangeRecord {
 
   void noteCell(const CellAddress& a, std::uint8_t kinds) {
     if (isNew_) return;
-    cells_[Key(a)] |= kinds;
+    cells_.push_back({Key(a), kinds});
+    // Writes to the same cells again (a fill run twice) are merged, so the record grows with the
+    // cells changed, not with the writes.
+    if (cells_.size() >= 2 * merged_ + 1024) merge();
   }
   void noteColumn(int column) {
     if (!isNew_) columns_.insert(column);
@@ -44,10 +46,18 @@ class SheetChangeRecord {
     isNew_ = false;
     hiddenChanged_ = false;
     cells_.clear();
+    merged_ = 0;
     columns_.clear();
   }
 
  private:
+  struct Entry {
+    std::uint64_t key;
+    std::uint8_t kinds;
+  };
+  // Sorts the entries by cell and merges those of the same cell.
+  void merge();
+
   static std::uint64_t Key(const CellAddress& a) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.row)) << 32) |
            static_cast<std::uint32_t>(a.column);
@@ -55,7 +65,8 @@ class SheetChangeRecord {
 
   bool isNew_ = true;
   bool hiddenChanged_ = false;
-  std::unordered_map<std::uint64_t, std::uint8_t> cells_;
+  std::vector<Entry> cells_;  // in write order since the last merge
+  std::size_t merged_ = 0;    // entries after the last merge
   std::set<int> columns_;
 };
 

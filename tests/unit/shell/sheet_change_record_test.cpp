@@ -54,6 +54,25 @@ TEST_F(ReadWorkbook, EveryWriteIsRecordedOnceWithWhatItChanged) {
   EXPECT_EQ(Listed(sheet), expected);
 }
 
+TEST_F(ReadWorkbook, WritesToTheSameCellsAgainAreMerged) {
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int row = 1; row <= 3000; ++row) {
+      if (pass == 1) {
+        sheet.setBold({row, 4}, true);
+      } else {
+        sheet.setValue({row, 4}, CellValue::Number(row + pass));
+      }
+    }
+  }
+  const auto cells = sheet.changes().cells();
+  ASSERT_EQ(cells.size(), 3000u);
+  for (int row = 1; row <= 3000; ++row) {
+    EXPECT_EQ(cells[static_cast<std::size_t>(row - 1)].at, (CellAddress{row, 4}));
+    EXPECT_EQ(cells[static_cast<std::size_t>(row - 1)].kinds,
+              SheetChangeRecord::kValue | SheetChangeRecord::kLook);
+  }
+}
+
 TEST_F(ReadWorkbook, ColumnsAndHiddenStateAreRecorded) {
   sheet.setColumnWidth(4, 8);
   sheet.setColumnWidth(2, 30);
