@@ -24,11 +24,11 @@ inline constexpr int kAmountColumn = 3;  // C
 
 class MeasuringHttp : public HttpClient {
  public:
-  std::string HttpPost(std::string_view, std::string_view body) override {
+  HttpReply post(std::string_view, std::string_view body) override {
     lastBodyBytes = body.size();
     return "000";
   }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
   std::size_t lastBodyBytes = 0;
 };
 

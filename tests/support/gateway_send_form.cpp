@@ -41,6 +41,16 @@ void GatewaySendFormTest::openSendForm() {
   ui->clearBoxes();
 }
 
+void GatewaySendFormTest::schedulePerRow(const std::string& timeColumn, const std::string& titleColumn,
+                                         int formatIndex) {
+  form->chkSetScheduler.setValue(1);
+  form->TabStrip_Scheduler.select(1);  // "Dynamic Scheduler"
+  ASSERT_TRUE(form->IsDynamicSchedule);
+  form->cmbSchedulerDateTime.setText(timeColumn);
+  form->cmbSchedulerTitle.setText(titleColumn);
+  form->cmbDateTimeFormat.setListIndex(formatIndex);
+}
+
 bool GatewaySendFormTest::noSendPageAsked() {
   for (const std::string& page : gateway().pages()) {
     if (page.find("SaveExcelData") != std::string::npos || page.find("Bulk") != std::string::npos ||

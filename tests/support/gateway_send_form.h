@@ -21,6 +21,9 @@ class GatewaySendFormTest : public GatewaySuite {
 
   // "Send" as the user presses it: the form's checks, then the engine.
   void pressSend() { form->cmdSend_Click(); }
+  // A schedule per row: each row's time from column `timeColumn`, read in the date-time format of
+  // that list index, and its title from column `titleColumn`.
+  void schedulePerRow(const std::string& timeColumn, const std::string& titleColumn, int formatIndex = 0);
   // No request reached a page that sends or schedules.
   static bool noSendPageAsked();
 

@@ -44,11 +44,11 @@ constexpr std::string_view kSendPage = "SMS_Excel/SaveExcelData_V2.asp";
 // A transport that takes the process down as a submission would leave (other requests get no reply).
 class DiesAtThePost : public HttpClient {
  public:
-  std::string HttpPost(std::string_view pagePath, std::string_view) override {
+  HttpReply post(std::string_view pagePath, std::string_view) override {
     if (IsBulkSendPage(pagePath)) ::raise(SIGKILL);
     return {};
   }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
 };
 
 using TransportFactory = std::function<std::unique_ptr<HttpClient>(Context&, ui::Ui&)>;

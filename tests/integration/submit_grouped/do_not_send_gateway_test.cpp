@@ -219,12 +219,8 @@ TEST_F(DoNotSendGatewayTest, APerRowScheduleKeepsEachSentRowsOwnTimeAndTitle) {
   sheet->setLiteralText({6, 5}, "Eve's reminder");
   rows(2, 6);
   choose(Engine::RowWise);
-  form->chkSetScheduler.setValue(1);
-  form->TabStrip_Scheduler.select(1);  // "Dynamic Scheduler"
-  ASSERT_TRUE(form->IsDynamicSchedule);
-  form->cmbSchedulerDateTime.setText("D");
-  form->cmbSchedulerTitle.setText("E");
-  form->cmbDateTimeFormat.setListIndex(0);
+  schedulePerRow("D", "E");
+  ASSERT_FALSE(HasFatalFailure());
   pressSend();
 
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{"2 SMS Messages Scheduled Successfully", kThreeLeftOut}));

@@ -35,7 +35,7 @@ class ScriptedGateway : public HttpClient {
     std::string page;
     std::string body;
   };
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+  HttpReply post(std::string_view pagePath, std::string_view body) override {
     posts.push_back({std::string(pagePath), std::string(body)});
     if (onPost) onPost();
     if (replies.empty()) return "000";
@@ -43,7 +43,7 @@ class ScriptedGateway : public HttpClient {
     replies.pop_front();
     return reply;
   }
-  std::string HttpGet(std::string_view address) override {
+  HttpReply get(std::string_view address) override {
     gets.emplace_back(address);
     return "modes";
   }

@@ -32,7 +32,7 @@ class RecordingHttp : public HttpClient {
     std::string body;
   };
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+  HttpReply post(std::string_view pagePath, std::string_view body) override {
     requests.push_back({std::string(pagePath), std::string(body)});
     if (pagePath == kPageUserMessages) return {};
     if (replies.empty()) return "000";
@@ -40,7 +40,7 @@ class RecordingHttp : public HttpClient {
     replies.pop_front();
     return reply;
   }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
 
   // The requests to the bulk send pages, in order.
   std::vector<Request> sends() const {
