@@ -57,7 +57,9 @@ struct Setup {
     ctx.state.UserName = "alice";
     ctx.state.Password = "secret";
     ctx.state.IsLoggedIn = true;
-    InstallSendEngines(ctx);
+    SendChecks checks;
+    checks.doNotSend = doNotSend;
+    InstallSendEngines(ctx, std::move(checks));
 
     form = &ctx.form<frmSendSMS>();
     form->ExcelObj(app);
@@ -69,6 +71,8 @@ struct Setup {
   }
 
   Context ctx;
+  // The engines read the do-not-send list from here; nothing is listed until a bench opens one.
+  std::shared_ptr<DoNotSendSource> doNotSend = std::make_shared<DoNotSendSource>();
   ui::HeadlessUi* ui = nullptr;
   MeasuringHttp* http = nullptr;
   MemorySheet* sheet = nullptr;

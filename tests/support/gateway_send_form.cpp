@@ -32,7 +32,7 @@ void GatewaySendFormTest::openSendForm() {
   ctx.state.UserName = "alice";
   ctx.state.Password = "secret";
   ctx.state.IsLoggedIn = true;
-  InstallSendEngines(ctx);
+  InstallSendEngines(ctx, sendChecks);
 
   form = &ctx.form<frmSendSMS>();
   form->ExcelObj(*app);

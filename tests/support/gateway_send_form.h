@@ -7,6 +7,7 @@
 #include "host/memory_host.h"
 #include "send/frm_send_sms.h"
 #include "shell/context.h"
+#include "submit/send_checks.h"
 #include "support/gateway_suite.h"
 #include "ui/headless_ui.h"
 
@@ -27,6 +28,8 @@ class GatewaySendFormTest : public GatewaySuite {
   static bool noSendPageAsked();
 
   Context ctx;
+  // What the engines check every send against; set before SetUp makes the form.
+  SendChecks sendChecks;
   ui::HeadlessUi* ui = nullptr;
   MemoryApplication* app = nullptr;
   MemorySheet* sheet = nullptr;

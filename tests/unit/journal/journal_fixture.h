@@ -107,7 +107,7 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
   }
 
   void useClient(std::unique_ptr<JournalingHttpClient> client) {
-    ctx.setResendCheck(client.get());
+    resendCheck = client.get();
     ctx.setHttp(std::move(client));
   }
 
@@ -144,7 +144,7 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
   // A submission as the engines post it: the resend check's question first, nothing sent on a No.
   std::string send(std::string_view numbers, std::string_view page = kPageSendBulk) {
     const std::string body = Body(numbers, kPassword, false, clock->now());
-    if (const auto question = ctx.resendCheck()->resendQuestion(page, body)) {
+    if (const auto question = resendCheck->resendQuestion(page, body)) {
       if (ui->messageBox(*question, ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle) !=
           ui::Answer::Yes) {
         return std::string(kNotSentAgainReply);
@@ -167,6 +167,8 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
   ui::HeadlessUi* ui = nullptr;
   FixedClock* clock = nullptr;
   ScriptedGateway* gateway = nullptr;
+  // The client in use, as the engines hold it: the check they ask before a post.
+  ResendCheck* resendCheck = nullptr;
   MemorySendJournal memory;
   std::unique_ptr<SqliteSendJournal> reader;
 };

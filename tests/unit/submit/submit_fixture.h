@@ -92,8 +92,17 @@ class SubmitTest : public ::testing::Test {
     ctx.state.UserName = "alice";
     ctx.state.Password = "secret";
     ctx.state.IsLoggedIn = true;
-    InstallSendEngines(ctx);
+    useEngines({});
+  }
 
+  // The engines checking every send against `checks`, on a send form made afresh for them and filled
+  // as the tests start: rows 2 to 4 of column A, "Hello".
+  void useEngines(SendChecks checks) {
+    InstallSendEngines(ctx, std::move(checks));
+    if (form != nullptr) {
+      form->unload();
+      ctx.collectUnloadedForms();
+    }
     form = &ctx.form<frmSendSMS>();
     form->ExcelObj(*app);
     ui->showModeless(*form);
