@@ -18,6 +18,7 @@
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XTopWindowListener.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
@@ -210,7 +211,7 @@ struct FormDialog::Bound {
 
 FormDialog::FormDialog(const Reference<css::uno::XComponentContext>& ctx, ui::Form& form,
                        const Reference<awt::XWindowPeer>& parent)
-    : ctx_(ctx), form_(form) {
+    : ctx_(ctx), form_(form), parent_(parent) {
   if (!form_.isLoaded()) form_.load();
   try {
     build(parent);
@@ -242,6 +243,33 @@ void FormDialog::release() {
 
 Reference<awt::XWindowPeer> FormDialog::peer() const {
   return dialog_.is() ? dialog_->getPeer() : nullptr;
+}
+
+namespace {
+
+// A disposed window of the toolkit answers every call as a hidden one.
+bool Standing(const Reference<awt::XWindowPeer>& peer) {
+  try {
+    Reference<awt::XWindow2> window(peer, UNO_QUERY);
+    return window.is() && window->isVisible();
+  } catch (const css::uno::Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool FormDialog::alive() const {
+  return dialog_.is() && peer().is() && (!parent_.is() || Standing(parent_));
+}
+
+void FormDialog::abandon() {
+  finished_ = true;
+  try {
+    Reference<awt::XWindow> window(dialog_, UNO_QUERY);
+    if (window.is()) window->setVisible(false);
+  } catch (const css::uno::Exception&) {
+  }
 }
 
 void FormDialog::build(const Reference<awt::XWindowPeer>& parent) {

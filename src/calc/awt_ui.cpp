@@ -227,8 +227,11 @@ void AwtUi::showModeless(ui::Form& form) {
 void AwtUi::showModelessDialog(ui::Form& form) {
   for (auto& d : modeless_) {
     if (&d->form() == &form && !d->finished()) {
-      d->show();
-      return;
+      if (d->alive()) {
+        d->show();
+        return;
+      }
+      d->abandon();
     }
   }
   modeless_.push_back(std::make_unique<FormDialog>(ctx_, form, parent()));

@@ -230,9 +230,7 @@ class SendTest(WorkbookTest):
         self.assertEqual(len(calc_bodies), 1)
         self.assertEqual([body_fields(b) for b in calc_bodies], [body_fields(b) for b in cli_bodies])
 
-    # Runs last of its class (by name): a send opened after it in the same office shows no form (see
-    # the report of this change).
-    def test_z_closing_the_document_during_a_send_is_refused_and_nothing_is_lost(self):
+    def test_closing_the_document_during_a_send_is_refused_and_nothing_is_lost(self):
         doc = self.new_doc()
         self.customers(doc)
         gateway.delay(SEND_PAGE, 4000)
@@ -247,12 +245,16 @@ class SendTest(WorkbookTest):
         self.assertEqual(doc.Sheets.getByIndex(0).getCellByPosition(1, 2).getString(), "Ben")
         box = self.screen.wait_dialog(BOX_TITLE, timeout=30)
         a11y.press(box, "OK")
-        for d in self.screen.dialogs():
-            if d.getAccessibleName() == "Send English SMS ":
-                a11y.press(d, "Cancel")
+        # The stopped send shows its form again; the document closes under it, and the form goes too.
+        self.screen.wait_dialog("Send English SMS ")
         doc.setModified(False)
         doc.close(True)  # once the send is over the document closes
         self.docs.remove(doc)
+        self.screen.wait_gone("Send English SMS ")
+
+        # The next send, from another document, shows its form.
+        self.command(self.new_doc(), "menu.SendSMS")
+        a11y.press(self.screen.wait_dialog("Send English SMS "), "Cancel")
 
 
 class DeliveryReportTest(WorkbookTest):
