@@ -10,6 +10,7 @@
 #include <com/sun/star/awt/XCallback.hpp>
 #include <com/sun/star/awt/XCheckBox.hpp>
 #include <com/sun/star/awt/XComboBox.hpp>
+#include <com/sun/star/awt/XDevice.hpp>
 #include <com/sun/star/awt/XItemListener.hpp>
 #include <com/sun/star/awt/XListBox.hpp>
 #include <com/sun/star/awt/XRadioButton.hpp>
@@ -28,6 +29,7 @@
 #include <cppuhelper/implbase5.hxx>
 #include <rtl/ref.hxx>
 
+#include "calc/awt_text_fit.h"
 #include "calc/png_file.h"
 #include "calc/uno_text.h"
 #include "ui/controls.h"
@@ -120,6 +122,17 @@ std::vector<std::string> RowLines(const ui::ListView& v) {
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+// An address breaks after its separators when it wraps: a zero-width space follows each.
+std::string Breakable(const std::string& address) {
+  std::string out;
+  out.reserve(address.size() * 2);
+  for (char ch : address) {
+    out += ch;
+    if (ch == '/' || ch == '?' || ch == '&' || ch == '=') out += "\u200b";
+  }
+  return out;
 }
 
 Sequence<sal_Int16> Selection(int index) {
@@ -341,13 +354,6 @@ void FormDialog::push(Bound& b) {
   using K = ui::ControlKind;
   Set(m, "Enabled", c.enabled());
   if (!c.toolTip().empty()) Set(m, "HelpText", Uno(c.toolTip()));
-  css::awt::FontDescriptor font;
-  if (Has(m, "FontDescriptor")) font = m->getPropertyValue("FontDescriptor").get<css::awt::FontDescriptor>();
-  const float weight = c.font().bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL;
-  if (Has(m, "FontDescriptor") && font.Weight != weight) {
-    font.Weight = weight;
-    m->setPropertyValue("FontDescriptor", Any(font));
-  }
   switch (c.kind()) {
     case K::TextBox: {
       auto& t = static_cast<ui::TextBox&>(c);
@@ -399,11 +405,23 @@ void FormDialog::push(Bound& b) {
       break;
     }
     case K::WebBrowser:
-      Set(m, "Label", Uno(static_cast<ui::WebBrowser&>(c).address()));
+      Set(m, "Label", Uno(Breakable(static_cast<ui::WebBrowser&>(c).address())));
       break;
     case K::Picture:
       m->setPropertyValue("Graphic", Any(Graphic(ctx_, static_cast<ui::Picture&>(c).image())));
       break;
+  }
+  if (Has(m, "FontDescriptor")) {
+    // The toolkit's face, smaller where the text would not fit the control: its default size is
+    // larger than the forms were laid out for.
+    css::awt::FontDescriptor font;
+    font.Weight = c.font().bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL;
+    const auto& g = c.geometry();
+    const auto shown = TextToFit(c, Px(g.width), Px(g.height));
+    Reference<awt::XControl> control(b.window, UNO_QUERY);
+    FitFont(control.is() ? Reference<awt::XDevice>(control->getPeer(), UNO_QUERY) : nullptr, font,
+            shown ? shown->text : std::string(), shown ? shown->room : TextRoom{},
+            [&m](const css::awt::FontDescriptor& f) { Set(m, "FontDescriptor", f); });
   }
   if (b.window.is()) {
     int left = 0, top = 0;

@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import a11y  # noqa: E402
 from gateway import Gateway  # noqa: E402
 from office import Office, prop  # noqa: E402
+from text_fit import TextFit, top_window  # noqa: E402
 import uno  # noqa: E402
 
 OXT = os.environ["VLRS_CALC_OXT"]
@@ -289,6 +290,50 @@ class DeliveryReportTest(WorkbookTest):
                     found[cell.getString()] = cell.Type.value
         # Text cells both: no formula result 3, no number 98765.
         self.assertEqual(found, {"=1+2": "TEXT", "0098765": "TEXT"})
+
+
+class TextFitTest(CalcTest):
+    """No text of a form is cut: every label, button, check box, option, frame caption and drop-down
+    text fits its control in the control's font, measured with the toolkit's font metrics."""
+
+    # The scheduler has only its close box: it stays open, last.
+    FORMS = [("menu.SendSMS", "Send English SMS "), ("menu.ProxySettings", None), ("menu.DeliveryReport", None),
+             ("menu.FillMobile", None), ("menu.Scheduler", None)]
+
+    def cuts_of(self, dialog, where):
+        fit = TextFit()
+        fit.check_window(top_window(self.screen, dialog.getAccessibleName()), where)
+        return fit.cuts
+
+    def close(self, dialog):
+        title = dialog.getAccessibleName()
+        for label in ("Cancel", "Close", "Exit", "OK"):
+            try:
+                a11y.press(dialog, label)
+            except LookupError:
+                continue
+            self.screen.wait_gone(title)
+            return
+
+    def test_every_form_shows_its_texts_whole(self):
+        doc = self.new_doc()
+        cuts = []
+        self.command(doc, "menu.Logout")
+        try:
+            a11y.press(self.screen.wait_dialog(timeout=3), "OK")
+        except TimeoutError:
+            pass
+        self.command(doc, "menu.Login")
+        login = self.screen.wait_dialog("Login")
+        cuts += self.cuts_of(login, "Login")
+        self.fill_login(login)
+        self.answer_box("Logged in successfully")
+        for command, title in self.FORMS:
+            self.command(doc, command)
+            dialog = self.screen.wait_dialog(title)
+            cuts += self.cuts_of(dialog, command)
+            self.close(dialog)
+        self.assertEqual(cuts, [], "\n".join(cuts))
 
 
 if __name__ == "__main__":
