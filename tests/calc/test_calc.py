@@ -163,8 +163,8 @@ def body_fields(body):
 class WorkbookTest(CalcTest):
     """A customer list in a Calc document and a send of its rows through the send form."""
 
-    # What the form's column list and its Add Column button write into the message (the multi-line
-    # message field shows no editable text to accessibility).
+    # What the form's column list and its Add Column button write into the message (the toolkit's
+    # multi-line field shows only an empty panel to accessibility, and its window takes no text).
     TEMPLATE = "#C#"
 
     def customers(self, doc):
@@ -290,6 +290,44 @@ class DeliveryReportTest(WorkbookTest):
                     found[cell.getString()] = cell.Type.value
         # Text cells both: no formula result 3, no number 98765.
         self.assertEqual(found, {"=1+2": "TEXT", "0098765": "TEXT"})
+
+
+class SchedulerTest(WorkbookTest):
+    def test_the_scheduler_lists_the_jobs_the_gateway_keeps(self):
+        doc = self.new_doc()
+        self.customers(doc)
+        book = os.path.join(office.dir, "scheduled.xlsx")
+        doc.storeAsURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        password = os.path.join(office.dir, "password")
+        with open(password, "w") as f:
+            f.write("abc\n")
+        run = subprocess.run(
+            [CLI, "--gateway", gateway.url, "--config-dir", os.path.join(office.dir, "cli-config"), "--yes", "send",
+             book, "--user", "bob", "--password-file", password, "--start", "2", "--end", "4",
+             "--mobile-column", "A", "--message", "Due #C#", "--schedule", "12/31/2030 10:00 AM",
+             "--title", "Year end reminder"],
+            env=dict(os.environ, XDG_STATE_HOME=os.path.join(office.dir, "cli-state")), capture_output=True,
+            timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.command(doc, "menu.Scheduler")
+        form = self.screen.wait_dialog()
+        if form.getAccessibleName() == "Login":
+            self.fill_login(form)
+            self.answer_box("Logged in successfully")
+            form = self.screen.wait_dialog()
+        self.assertIn("Scheduler", form.getAccessibleName())
+        deadline = time.time() + 20
+        rows = []
+        while time.time() < deadline:
+            rows = [c.getAccessibleName() for c in a11y.walk(form) if c.getAccessibleRole() == a11y.role("LIST_ITEM")]
+            if any("Year end reminder" in r for r in rows):
+                break
+            time.sleep(0.1)
+        self.assertTrue(any("Year end reminder" in r for r in rows), rows)
+        self.assertIn("SMS_Excel/getScheduledData_Excel.asp", gateway.pages())
+        # The scheduler has only its close box, which accessibility does not reach: out of the way of
+        # the tests that wait for the next dialog.
+        top_window(self.screen, form.getAccessibleName()).setVisible(False)
 
 
 class TextFitTest(CalcTest):
