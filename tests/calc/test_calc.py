@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import a11y  # noqa: E402
 from gateway import Gateway  # noqa: E402
 from office import Office, prop  # noqa: E402
+from proxy import Proxy  # noqa: E402
 from text_fit import TextFit, top_window  # noqa: E402
 import uno  # noqa: E402
 
@@ -290,6 +291,47 @@ class DeliveryReportTest(WorkbookTest):
                     found[cell.getString()] = cell.Type.value
         # Text cells both: no formula result 3, no number 98765.
         self.assertEqual(found, {"=1+2": "TEXT", "0098765": "TEXT"})
+
+
+class ProxyTest(CalcTest):
+    def tearDown(self):
+        super().tearDown()
+        self.command(office.new_calc(), "menu.ProxySettings")  # back to a direct line for the others
+        form = self.screen.wait_dialog("Proxy Settings")
+        a11y.find(a11y.find(form, "COMBO_BOX"), "LIST").selectAccessibleChild(1)  # a direct line
+        a11y.press(form, "Ok")
+        self.screen.wait_gone("Proxy Settings")
+
+    def test_the_proxy_saved_in_the_form_carries_the_next_exchange(self):
+        proxy = Proxy()
+        self.addCleanup(proxy.stop)
+        doc = self.new_doc()
+        self.command(doc, "menu.ProxySettings")
+        form = self.screen.wait_dialog("Proxy Settings")
+        a11y.find(a11y.find(form, "COMBO_BOX"), "LIST").selectAccessibleChild(2)  # a named proxy
+        # Where the form puts them (twips, inside their frame): the host and the port.
+        host = a11y.at_twips(form, 120 + 1560 + 300, 60 + 690 + 150)
+        port = a11y.at_twips(form, 120 + 1560 + 300, 60 + 1080 + 150)
+        deadline = time.time() + 20
+        while not port.getAccessibleStateSet().contains(a11y.state("ENABLED")) and time.time() < deadline:
+            time.sleep(0.05)
+        a11y.set_text(host, "127.0.0.1")
+        a11y.set_text(port, str(proxy.port))
+        a11y.press(form, "Ok")
+        self.screen.wait_gone("Proxy Settings")
+        settings = os.path.join(office.home, ".config", "vlrs-excel", "settings.ini")
+        with open(settings, encoding="utf-8", errors="replace") as f:
+            self.assertIn(str(proxy.port), f.read())
+
+        self.command(doc, "menu.Logout")
+        try:
+            a11y.press(self.screen.wait_dialog(timeout=3), "OK")
+        except TimeoutError:
+            pass
+        self.login(doc)
+        self.answer_box("Logged in successfully")
+        self.assertTrue(any(LOGIN_PAGE in p for p in proxy.seen), proxy.seen)
+        self.assertEqual(gateway.pages().count(LOGIN_PAGE), 1)
 
 
 class SchedulerTest(WorkbookTest):
