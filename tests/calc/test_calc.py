@@ -114,6 +114,17 @@ class CalcTest(unittest.TestCase):
         self.command(doc, "menu.Login")
         return self.fill_login(self.screen.wait_dialog("Login"), user, password)
 
+    def open_form(self, doc, command):
+        """The form a command opens, after the login it asks for first when nobody is logged in."""
+        self.command(doc, command)
+        form = self.screen.wait_dialog()
+        if form.getAccessibleName() == "Login" and command != "menu.Login":
+            self.fill_login(form)
+            self.answer_box("Logged in successfully")
+            self.screen.wait_gone("Login")
+            form = self.screen.wait_dialog()
+        return form
+
     def fill_login(self, dialog, user="bob", password="abc"):
         user_field, password_field = a11y.text_fields(dialog)[:2]
         a11y.set_text(user_field, user)
@@ -351,12 +362,7 @@ class SchedulerTest(WorkbookTest):
             env=dict(os.environ, XDG_STATE_HOME=os.path.join(office.dir, "cli-state")), capture_output=True,
             timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
-        self.command(doc, "menu.Scheduler")
-        form = self.screen.wait_dialog()
-        if form.getAccessibleName() == "Login":
-            self.fill_login(form)
-            self.answer_box("Logged in successfully")
-            form = self.screen.wait_dialog()
+        form = self.open_form(doc, "menu.Scheduler")
         self.assertIn("Scheduler", form.getAccessibleName())
         deadline = time.time() + 20
         rows = []
@@ -370,6 +376,54 @@ class SchedulerTest(WorkbookTest):
         # The scheduler has only its close box, which accessibility does not reach: out of the way of
         # the tests that wait for the next dialog.
         top_window(self.screen, form.getAccessibleName()).setVisible(False)
+
+
+class FillTest(CalcTest):
+    def test_fill_takes_the_numbers_from_a_second_document_opened_read_only(self):
+        source_doc = self.new_doc()
+        sheet = source_doc.Sheets.getByIndex(0)
+        for r, (client, mobile) in enumerate([("Client", "Mobile"), ("C1", 447700900011), ("C2", 447700900012)]):
+            sheet.getCellByPosition(0, r).setString(client)
+            cell = sheet.getCellByPosition(1, r)
+            cell.setString(mobile) if isinstance(mobile, str) else cell.setValue(float(mobile))
+        path = os.path.join(office.dir, "mobiles.xlsx")
+        source_doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        source_doc.close(True)
+        self.docs.remove(source_doc)
+        stored = os.stat(path).st_mtime_ns
+
+        doc = self.new_doc()
+        dest = doc.Sheets.getByIndex(0)
+        for r, client in enumerate(["Client", "C2", "C9", "C1"]):
+            dest.getCellByPosition(0, r).setString(client)
+        form = self.open_form(doc, "menu.FillMobile")
+        a11y.press(form, "Browse")
+        picker = self.screen.wait_dialog("Open")
+        names = [f for f in a11y.text_fields(picker) if f.getAccessibleName().startswith("File name")]
+        self.assertTrue(names, [f.getAccessibleName() for f in a11y.text_fields(picker)])
+        a11y.set_text(names[0], path)
+        a11y.press(picker, "Open")
+        self.screen.wait_gone("Open")
+        # Where the form puts them (twips): the source's mobile column and the column to fill.
+        for top in (1680 + 1530, 3660 + 1110):
+            combo = a11y.at(form, (120 + 2520 + 300) // 15, (top + 150) // 15, roles=("COMBO_BOX",))
+            a11y.find(combo, "LIST").selectAccessibleChild(1)  # column B
+        a11y.press(form, "Ok")
+        deadline = time.time() + 30
+        while dest.getCellByPosition(1, 3).getString() == "" and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual([dest.getCellByPosition(1, r).getString() for r in range(1, 4)],
+                         ["447700900012", "", "447700900011"])
+        # The source was only read, in a document of its own that is gone again.
+        self.assertEqual(os.stat(path).st_mtime_ns, stored)
+        self.assertFalse([c for c in office.desktop.Components if getattr(c, "URL", "").endswith("mobiles.xlsx")])
+        for d in self.screen.dialogs():
+            for label in ("OK", "Exit"):
+                try:
+                    a11y.press(d, label)
+                except LookupError:
+                    continue
+                break
 
 
 class TextFitTest(CalcTest):
