@@ -220,6 +220,7 @@ struct FormDialog::Bound {
   Reference<awt::XWindow> window;
   rtl::Reference<ControlListener> listener;
   int observer = 0;
+  std::string fittedFor;  // the text, size and weight the font was last fitted to
 };
 
 FormDialog::FormDialog(const Reference<css::uno::XComponentContext>& ctx, ui::Form& form,
@@ -418,10 +419,16 @@ void FormDialog::push(Bound& b) {
     font.Weight = c.font().bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL;
     const auto& g = c.geometry();
     const auto shown = TextToFit(c, Px(g.width), Px(g.height));
-    Reference<awt::XControl> control(b.window, UNO_QUERY);
-    FitFont(control.is() ? Reference<awt::XDevice>(control->getPeer(), UNO_QUERY) : nullptr, font,
-            shown ? shown->text : std::string(), shown ? shown->room : TextRoom{},
-            [&m](const css::awt::FontDescriptor& f) { Set(m, "FontDescriptor", f); });
+    // A push for another reason (enabled, visible, position) leaves the fitted font alone.
+    std::string key = shown ? shown->text : std::string();
+    key += '\0' + std::to_string(g.width) + 'x' + std::to_string(g.height) + (c.font().bold ? "b" : "");
+    if (key != b.fittedFor) {
+      b.fittedFor = std::move(key);
+      Reference<awt::XControl> control(b.window, UNO_QUERY);
+      FitFont(control.is() ? Reference<awt::XDevice>(control->getPeer(), UNO_QUERY) : nullptr, font,
+              shown ? shown->text : std::string(), shown ? shown->room : TextRoom{},
+              [&m](const css::awt::FontDescriptor& f) { Set(m, "FontDescriptor", f); });
+    }
   }
   if (b.window.is()) {
     int left = 0, top = 0;
