@@ -134,26 +134,20 @@ CellStore::Where CellStore::slot(int row, int column) {
   return {b, r};
 }
 
-void CellStore::dropIfBare(int row, int column) {
-  const auto g = static_cast<std::size_t>((row - 1) / kGroupRows);
-  const int r = (row - 1) % kGroupRows;
-  if (g >= groups_.size()) return;
-  auto& blocks = groups_[g];
-  const auto it = std::lower_bound(blocks.begin(), blocks.end(), column,
-                                   [](const Block& b, int c) { return b.column < c; });
-  if (it == blocks.end() || it->column != column || !(it->present & Bit(r))) return;
-  const auto i = static_cast<std::size_t>(r);
-  const std::uint16_t bit = Bit(r);
-  if (it->kinds[i] != Kind::Empty || (it->formula & bit) || (it->bold & bit) || (it->italic & bit) ||
-      (it->formats && (*it->formats)[i] != 0)) {
+void CellStore::dropIfBare(int row, Where w) {
+  Block& b = *w.block;
+  const auto i = static_cast<std::size_t>(w.r);
+  const std::uint16_t bit = Bit(w.r);
+  if (b.kinds[i] != Kind::Empty || (b.formula & bit) || (b.bold & bit) || (b.italic & bit) ||
+      (b.formats && (*b.formats)[i] != 0)) {
     return;
   }
-  it->present = static_cast<std::uint16_t>(it->present & ~bit);
+  b.present = static_cast<std::uint16_t>(b.present & ~bit);
   --cellCount_;
-  if (it->present == 0) {
-    blocks.erase(it);
-    if (blocks.empty()) std::vector<Block>().swap(blocks);
-  }
+  if (b.present != 0) return;
+  auto& blocks = groups_[static_cast<std::size_t>((row - 1) / kGroupRows)];
+  blocks.erase(blocks.begin() + (&b - blocks.data()));
+  if (blocks.empty()) std::vector<Block>().swap(blocks);
 }
 
 void CellStore::release(Block& b, int r, int row, int column) {
@@ -269,6 +263,7 @@ CellStore::Look CellStore::look(int row, int column) const {
 }
 
 const std::string* CellStore::formula(int row, int column) const {
+  if (formulas_.empty()) return nullptr;  // most sheets: no look-up at all
   const Block* b = findBlock(row, column);
   if (b == nullptr || !(b->formula & Bit((row - 1) % kGroupRows))) return nullptr;
   return &formulas_.at(Key(row, column));
@@ -277,7 +272,8 @@ const std::string* CellStore::formula(int row, int column) const {
 void CellStore::setValue(int row, int column, CellValue v) {
   const Where w = slot(row, column);
   store(*w.block, w.r, row, column, std::move(v));
-  dropIfBare(row, column);
+  applyFormula(*w.block, w.r, row, column, {});
+  dropIfBare(row, w);
 }
 
 void CellStore::applyFormula(Block& b, int r, int row, int column, std::string formula) {
@@ -302,13 +298,13 @@ void CellStore::applyLook(Block& b, int r, const Look& look) {
 void CellStore::setFormula(int row, int column, std::string formula) {
   const Where w = slot(row, column);
   applyFormula(*w.block, w.r, row, column, std::move(formula));
-  dropIfBare(row, column);
+  dropIfBare(row, w);
 }
 
 void CellStore::setLook(int row, int column, const Look& look) {
   const Where w = slot(row, column);
   applyLook(*w.block, w.r, look);
-  dropIfBare(row, column);
+  dropIfBare(row, w);
 }
 
 void CellStore::setFormat(int row, int column, std::uint32_t format) {
@@ -334,7 +330,7 @@ void CellStore::put(int row, int column, CellValue v, std::string formula, const
   store(*w.block, w.r, row, column, std::move(v));
   applyFormula(*w.block, w.r, row, column, std::move(formula));
   applyLook(*w.block, w.r, look);
-  dropIfBare(row, column);
+  dropIfBare(row, w);
 }
 
 std::optional<std::pair<int, int>> CellStore::rowSpan(int row) const {

@@ -42,6 +42,7 @@ class CellStore {
 
   // Every write creates the cell when it is absent; a cell left without value, formula or look is
   // dropped again.
+  // A value as typed over the cell: its formula goes, its look stays.
   void setValue(int row, int column, CellValue v);
   void setFormula(int row, int column, std::string formula);  // empty: none
   void setLook(int row, int column, const Look& look);
@@ -93,7 +94,8 @@ class CellStore {
 
   const Block* findBlock(int row, int column) const;
   Where slot(int row, int column);
-  void dropIfBare(int row, int column);
+  // Drops the cell when nothing is left in it; `w` is invalid afterwards.
+  void dropIfBare(int row, Where w);
   void release(Block& b, int r, int row, int column);  // frees what the value refers to
   void store(Block& b, int r, int row, int column, CellValue v);
   CellValue load(const Block& b, int r, int row, int column) const;

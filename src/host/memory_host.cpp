@@ -51,8 +51,10 @@ void MemorySheet::checkConnected() const {
 
 void MemorySheet::checkAddress(const CellAddress& a) const {
   checkConnected();
-  const int maxColumn = book_.fromXls() ? kXlsColumns : kMaxFileColumns;
-  if (a.row < 1 || a.row > rowCount() || a.column < 1 || a.column > maxColumn) {
+  const bool xls = book_.fromXls();
+  const std::int32_t rows = xls ? kXlsRows : kMaxRows;
+  const int maxColumn = xls ? kXlsColumns : kMaxFileColumns;
+  if (a.row < 1 || a.row > rows || a.column < 1 || a.column > maxColumn) {
     throw RuntimeError(kErrApplication, "The cell at row " + std::to_string(a.row) + ", column " +
                                             std::to_string(a.column) + " lies outside the worksheet (" +
                                             std::to_string(rowCount()) + " rows, " +
@@ -136,7 +138,7 @@ std::string MemorySheet::formula(const CellAddress& a) const {
 
 void MemorySheet::setValue(const CellAddress& a, CellValue v) {
   checkAddress(a);
-  cells_.put(a.row, a.column, std::move(v), {}, cells_.look(a.row, a.column));
+  cells_.setValue(a.row, a.column, std::move(v));
   book_.dirty_ = true;
 }
 
