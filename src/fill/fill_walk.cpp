@@ -77,8 +77,8 @@ std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, c
     hashes.push_back(MobileLookup::HashOf(id.view()));
     return !id.view().empty();
   });
-  constexpr std::size_t kSlotsAhead = 16;
-  constexpr std::size_t kPairsAhead = 8;
+  constexpr std::size_t kSlotsAhead = 32;
+  constexpr std::size_t kPairsAhead = 16;
   const auto askAhead = [&](std::int32_t row) {
     const auto i = static_cast<std::size_t>(row - 1);
     if (i + kSlotsAhead < hashes.size()) lookup.prefetchSlot(hashes[i + kSlotsAhead]);
