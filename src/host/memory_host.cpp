@@ -64,9 +64,10 @@ void MemorySheet::checkAddress(const CellAddress& a) const {
 
 std::uint32_t MemorySheet::formatId(std::string_view code) {
   if (code.empty() || EqualsIgnoreCaseAscii(code, "General")) return 0;
+  if (formats_[lastFormat_].code() == code) return lastFormat_;
   const std::string key(code);
-  if (const auto it = formatIds_.find(key); it != formatIds_.end()) return it->second;
-  const auto id = static_cast<std::uint32_t>(formats_.size());
+  if (const auto it = formatIds_.find(key); it != formatIds_.end()) return lastFormat_ = it->second;
+  const auto id = lastFormat_ = static_cast<std::uint32_t>(formats_.size());
   formats_.emplace_back(key);
   formatIds_.emplace(key, id);
   return id;

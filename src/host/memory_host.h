@@ -113,6 +113,7 @@ class MemorySheet : public Sheet {
   CellStore cells_;
   std::vector<NumberFormat> formats_;  // id -> format read once; id 0 = "General"
   std::unordered_map<std::string, std::uint32_t> formatIds_;
+  std::uint32_t lastFormat_ = 0;  // readers give a column's cells one format after another
   int selectedColumn_ = 0;
   std::map<int, ColumnLook> columns_;
   bool hidden_ = false;
