@@ -1,5 +1,6 @@
 #include "fill/mobile_lookup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -54,7 +55,10 @@ void MobileLookup::prefetchPair(std::uint64_t hash) const {
     const Slot slot = slots_[i];
     if (slot == 0) return;
     if ((slot & kTagMask) == tag) {
-      Prefetch(text_.data() + (slot & kOffsetMask) - 1);
+      // A pair is short but may straddle two cache lines.
+      const std::size_t offset = (slot & kOffsetMask) - 1;
+      Prefetch(text_.data() + offset);
+      Prefetch(text_.data() + std::min(offset + kHeaderBytes + 32, text_.size() - 1));
       return;
     }
   }
