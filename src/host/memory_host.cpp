@@ -140,6 +140,7 @@ std::string MemorySheet::formula(const CellAddress& a) const {
 void MemorySheet::setValue(const CellAddress& a, CellValue v) {
   checkAddress(a);
   cells_.setValue(a.row, a.column, std::move(v));
+  changes_.noteCell(a, SheetChangeRecord::kValue);
   book_.dirty_ = true;
 }
 
@@ -148,8 +149,10 @@ void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
   CellStore::Look look = cells_.look(a.row, a.column);
   TypedInput in = InterpretTyped(text, formats_[look.format].code());
   // Typing sets a format only on a cell that has none of its own.
-  if (!in.numberFormat.empty() && look.format == 0) look.format = formatId(in.numberFormat);
+  const bool looks = !in.numberFormat.empty() && look.format == 0;
+  if (looks) look.format = formatId(in.numberFormat);
   cells_.put(a.row, a.column, std::move(in.value), std::move(in.formula), look);
+  changes_.noteCell(a, SheetChangeRecord::kValue | (looks ? SheetChangeRecord::kLook : 0));
   book_.dirty_ = true;
 }
 
@@ -160,24 +163,28 @@ void MemorySheet::setLiteralText(const CellAddress& a, std::string_view text) {
 void MemorySheet::setBold(const CellAddress& a, bool b) {
   checkAddress(a);
   cells_.setBold(a.row, a.column, b);
+  changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
 void MemorySheet::setNumberFormat(const CellAddress& a, std::string_view format) {
   checkAddress(a);
   cells_.setFormat(a.row, a.column, formatId(format));
+  changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
 void MemorySheet::setFormula(const CellAddress& a, std::string_view formula, CellValue cached) {
   checkAddress(a);
   cells_.put(a.row, a.column, std::move(cached), std::string(formula), cells_.look(a.row, a.column));
+  changes_.noteCell(a, SheetChangeRecord::kValue);
 }
 
 void MemorySheet::putCell(const CellAddress& a, CellData data) {
   checkAddress(a);
   const CellStore::Look look{formatId(data.numberFormat), data.bold, data.italic};
   cells_.put(a.row, a.column, std::move(data.value), std::move(data.formula), look);
+  changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
 std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
@@ -243,6 +250,7 @@ bool MemorySheet::hidden() const {
 
 void MemorySheet::setHidden(bool hidden) {
   checkConnected();
+  if (hidden_ != hidden) changes_.noteHidden();
   hidden_ = hidden;
 }
 
@@ -262,11 +270,17 @@ bool MemorySheet::columnHidden(int column) const {
 void MemorySheet::setColumnWidth(int column, double width, bool hidden) {
   checkAddress(CellAddress{1, column});
   columns_[column] = ColumnLook{width, hidden};
+  changes_.noteColumn(column);
 }
 
 const std::map<int, MemorySheet::ColumnLook>& MemorySheet::columnLooks() const {
   checkConnected();
   return columns_;
+}
+
+const SheetChangeRecord& MemorySheet::changes() const {
+  checkConnected();
+  return changes_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,6 +452,11 @@ void MemoryWorkbook::setFromXls(bool x) {
   fromXls_ = x;
 }
 
+void MemoryWorkbook::forgetChanges() {
+  checkConnected();
+  for (const auto& s : sheets_) s->changes_.forget();
+}
+
 // ---------------------------------------------------------------------------------------------
 // MemoryApplication
 
@@ -581,6 +600,7 @@ void MemoryApplication::save(Workbook& w) {
                                             "another name.");
   }
   files().save(book, PathFromUtf8(book.path_));
+  book.forgetChanges();
   book.dirty_ = false;
 }
 
@@ -596,6 +616,7 @@ void MemoryApplication::saveAs(Workbook& w, const std::string& path) {
   book.path_ = full;
   book.name_ = FileName(full);
   book.readOnly_ = false;
+  book.forgetChanges();
   book.dirty_ = false;
 }
 
