@@ -110,8 +110,14 @@ CellStore::Where CellStore::slot(int row, int column) {
   auto& blocks = groups_[g];
   Block* b = nullptr;
   // Files and engines write left to right and top down: appending is the common case, and a new
-  // group usually has the columns of the one above it.
-  if (blocks.empty() || blocks.back().column < column) {
+  // group usually has the columns of the one above it. Within a group, the next row walks the same
+  // blocks again, so the block after the last one used (or the first) is usually the one.
+  const auto hinted = [&](std::size_t i) { return i < blocks.size() && blocks[i].column == column; };
+  if (g == hintGroup_ && hinted(hintBlock_ + 1)) {
+    b = &blocks[++hintBlock_];
+  } else if (g == hintGroup_ && hinted(0)) {
+    b = &blocks[hintBlock_ = 0];
+  } else if (blocks.empty() || blocks.back().column < column) {
     if (blocks.empty() && g > 0) blocks.reserve(groups_[g - 1].size());
     b = &blocks.emplace_back();
     b->column = static_cast<std::uint16_t>(column);
@@ -124,6 +130,8 @@ CellStore::Where CellStore::slot(int row, int column) {
     }
     b = &*it;
   }
+  hintGroup_ = g;
+  hintBlock_ = static_cast<std::size_t>(b - blocks.data());
   if (!(b->present & Bit(r))) {
     b->present |= Bit(r);
     b->kinds[static_cast<std::size_t>(r)] = Kind::Empty;

@@ -108,6 +108,9 @@ class CellStore {
   std::unordered_map<std::uint64_t, std::string> formulas_;  // key: Key(row, column)
   std::unordered_map<std::uint64_t, CellValue> spilled_;     // values that fit no payload
   std::size_t cellCount_ = 0;
+  // The block slot() used last; only a hint, checked before use.
+  std::size_t hintGroup_ = 0;
+  std::size_t hintBlock_ = 0;
 };
 
 }  // namespace vlrs

@@ -63,8 +63,10 @@ void MemorySheet::checkAddress(const CellAddress& a) const {
 }
 
 std::uint32_t MemorySheet::formatId(std::string_view code) {
-  if (code.empty() || EqualsIgnoreCaseAscii(code, "General")) return 0;
+  // Readers ask once per cell: the plain comparisons come before the case-blind one.
+  if (code.empty() || code == "General") return 0;
   if (formats_[lastFormat_].code() == code) return lastFormat_;
+  if (EqualsIgnoreCaseAscii(code, "General")) return 0;
   const std::string key(code);
   if (const auto it = formatIds_.find(key); it != formatIds_.end()) return lastFormat_ = it->second;
   const auto id = lastFormat_ = static_cast<std::uint32_t>(formats_.size());

@@ -66,10 +66,6 @@ void BiffFieldReader::nextSegment() {
   pos_ = 0;
 }
 
-std::size_t BiffFieldReader::leftInSegment() const {
-  return record_.segments[segment_].size() - pos_;
-}
-
 bool BiffFieldReader::atEnd() const {
   if (leftInSegment() > 0) return false;
   for (std::size_t s = segment_ + 1; s < record_.segments.size(); ++s) {
@@ -78,7 +74,7 @@ bool BiffFieldReader::atEnd() const {
   return true;
 }
 
-std::string_view BiffFieldReader::take(std::size_t n) {
+std::string_view BiffFieldReader::takeAcross(std::size_t n) {
   if (leftInSegment() == 0 && segment_ + 1 < record_.segments.size() && n > 0) nextSegment();
   if (leftInSegment() < n) Short();
   const std::string_view out = record_.segments[segment_].substr(pos_, n);

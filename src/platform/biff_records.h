@@ -46,7 +46,7 @@ class BiffFieldReader {
   double f64();
   void skip(std::size_t n);
   // Bytes left in the current segment (fixed fields never span segments).
-  std::size_t leftInSegment() const;
+  std::size_t leftInSegment() const { return record_.segments[segment_].size() - pos_; }
   bool atEnd() const;
 
   // An Excel 97 string: a character count of `countBytes` (1 or 2) bytes, option flags, its
@@ -57,7 +57,17 @@ class BiffFieldReader {
 
  private:
   void nextSegment();
-  std::string_view take(std::size_t n);  // within the current segment, moving on when it is spent
+  // Within the current segment, moving on when it is spent. Inline: every field of every cell
+  // comes through here.
+  std::string_view take(std::size_t n) {
+    const std::string_view segment = record_.segments[segment_];
+    if (n <= segment.size() - pos_ && pos_ < segment.size()) {
+      pos_ += n;
+      return segment.substr(pos_ - n, n);
+    }
+    return takeAcross(n);
+  }
+  std::string_view takeAcross(std::size_t n);
   void appendChars(std::string& out, std::size_t count, bool wide);
 
   const BiffRecord& record_;
