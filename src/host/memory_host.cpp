@@ -204,6 +204,7 @@ void MemorySheet::setValue(const CellAddress& a, CellValue v) {
   c.value = std::move(v);
   c.formula.reset();
   dropIfBare(a);
+  changes_.noteCell(a, SheetChangeRecord::kValue);
   book_.dirty_ = true;
 }
 
@@ -214,8 +215,10 @@ void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
   c.value = std::move(in.value);
   c.formula = in.formula.empty() ? nullptr : std::make_unique<std::string>(std::move(in.formula));
   // Typing sets a format only on a cell that has none of its own.
-  if (!in.numberFormat.empty() && c.format == 0) c.format = formatId(in.numberFormat);
+  const bool looks = !in.numberFormat.empty() && c.format == 0;
+  if (looks) c.format = formatId(in.numberFormat);
   dropIfBare(a);
+  changes_.noteCell(a, SheetChangeRecord::kValue | (looks ? SheetChangeRecord::kLook : 0));
   book_.dirty_ = true;
 }
 
@@ -227,6 +230,7 @@ void MemorySheet::setBold(const CellAddress& a, bool b) {
   checkAddress(a);
   slot(a).bold = b;
   dropIfBare(a);
+  changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
@@ -235,6 +239,7 @@ void MemorySheet::setNumberFormat(const CellAddress& a, std::string_view format)
   const auto id = formatId(format);
   slot(a).format = id;
   dropIfBare(a);
+  changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
@@ -244,6 +249,7 @@ void MemorySheet::setFormula(const CellAddress& a, std::string_view formula, Cel
   c.value = std::move(cached);
   c.formula = formula.empty() ? nullptr : std::make_unique<std::string>(formula);
   dropIfBare(a);
+  changes_.noteCell(a, SheetChangeRecord::kValue);
 }
 
 void MemorySheet::putCell(const CellAddress& a, CellData data) {
@@ -256,6 +262,7 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
   c.bold = data.bold;
   c.italic = data.italic;
   dropIfBare(a);
+  changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
 std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
@@ -329,6 +336,7 @@ bool MemorySheet::hidden() const {
 
 void MemorySheet::setHidden(bool hidden) {
   checkConnected();
+  if (hidden_ != hidden) changes_.noteHidden();
   hidden_ = hidden;
 }
 
@@ -348,11 +356,17 @@ bool MemorySheet::columnHidden(int column) const {
 void MemorySheet::setColumnWidth(int column, double width, bool hidden) {
   checkAddress(CellAddress{1, column});
   columns_[column] = ColumnLook{width, hidden};
+  changes_.noteColumn(column);
 }
 
 const std::map<int, MemorySheet::ColumnLook>& MemorySheet::columnLooks() const {
   checkConnected();
   return columns_;
+}
+
+const SheetChangeRecord& MemorySheet::changes() const {
+  checkConnected();
+  return changes_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,6 +538,11 @@ void MemoryWorkbook::setFromXls(bool x) {
   fromXls_ = x;
 }
 
+void MemoryWorkbook::forgetChanges() {
+  checkConnected();
+  for (const auto& s : sheets_) s->changes_.forget();
+}
+
 // ---------------------------------------------------------------------------------------------
 // MemoryApplication
 
@@ -667,6 +686,7 @@ void MemoryApplication::save(Workbook& w) {
                                             "another name.");
   }
   files().save(book, PathFromUtf8(book.path_));
+  book.forgetChanges();
   book.dirty_ = false;
 }
 
@@ -682,6 +702,7 @@ void MemoryApplication::saveAs(Workbook& w, const std::string& path) {
   book.path_ = full;
   book.name_ = FileName(full);
   book.readOnly_ = false;
+  book.forgetChanges();
   book.dirty_ = false;
 }
 

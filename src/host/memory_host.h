@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/number_format.h"
+#include "host/sheet_change_record.h"
 
 namespace vlrs {
 
@@ -98,6 +99,8 @@ class MemorySheet : public Sheet {
     bool operator==(const ColumnLook&) const = default;
   };
   const std::map<int, ColumnLook>& columnLooks() const;
+  // What changed since the workbook was read or last saved (see MemoryWorkbook::forgetChanges).
+  const SheetChangeRecord& changes() const;
 
  private:
   friend class MemoryWorkbook;
@@ -122,6 +125,7 @@ class MemorySheet : public Sheet {
   int selectedColumn_ = 0;
   std::map<int, ColumnLook> columns_;
   bool hidden_ = false;
+  SheetChangeRecord changes_;
 };
 
 // A workbook kept in memory: its name ("Book1.xlsx"), full path (empty when never saved), sheets in
@@ -150,6 +154,9 @@ class MemoryWorkbook : public Workbook {
   void setReadOnly(bool r);
   bool fromXls() const;
   void setFromXls(bool x);
+  // What the sheets hold now is what the file holds: their change records start again, and sheets
+  // added from here on are new ones. Called once a workbook is read and after each save.
+  void forgetChanges();
   // Appends a sheet with that name (the host's naming rules apply) and returns it; the first sheet
   // becomes the active one.
   MemorySheet& addSheet(std::string_view name);
