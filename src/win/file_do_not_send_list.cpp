@@ -51,7 +51,10 @@ constexpr LocalDateTime kUnknownMoment{};
 
 FileDoNotSendList::FileDoNotSendList(std::filesystem::path file) : file_(std::move(file)) {
   const std::string text = ReadWhole(file_);
-  std::size_t start = 0;
+  // Notepad marks what it saves: UTF-8 with a byte-order mark is read, UTF-16 is refused plainly.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+    ThrowListError(file_, "is saved as Unicode (UTF-16): save it as UTF-8 text");
+  std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (int lineNumber = 1; start < text.size(); ++lineNumber) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();

@@ -53,15 +53,15 @@ TEST(FileDoNotSendList, ChangesAreOnTheDiskForTheNextOpenAndSpellingsAreOneNumbe
 TEST(FileDoNotSendList, AFileKeptByHandIsRead) {
   testing::TempDir dir;
   const auto file = dir.path() / L"do-not-send.txt";
-  WriteText(
-      file,
-      "# asked to be left alone\r\n+447700-900.101\r\n\r\n00447700900102\t\tcomplaint\r\n447700900102\n");
+  WriteText(file,
+            "\xEF\xBB\xBF# asked to be left "
+            "alone\r\n+447700-900.101\r\n\r\n00447700900102\t\tcomplaint\r\n447700900102\n");
   FileDoNotSendList list(file);
   EXPECT_EQ(list.keys(), (std::vector<std::string>{"447700900101", "447700900102"}));
   EXPECT_EQ(list.entries()[1].note, "complaint");
 }
 
-TEST(FileDoNotSendList, ALineWithoutANumberStopsTheReadNamingTheLine) {
+TEST(FileDoNotSendList, ALineWithoutANumberOrAUtf16FileStopsTheReadSayingWhy) {
   testing::TempDir dir;
   const auto file = dir.path() / L"do-not-send.txt";
   WriteText(file, "447700900101\nAnn Smith\n");
@@ -71,6 +71,16 @@ TEST(FileDoNotSendList, ALineWithoutANumberStopsTheReadNamingTheLine) {
   } catch (const RuntimeError& e) {
     EXPECT_NE(e.description().find("line 2: \"Ann Smith\" is not a mobile number"), std::string::npos)
         << e.description();
+  }
+  WriteText(file, std::string("\xFF\xFE"
+                              "4\0"
+                              "4\0",
+                              6));
+  try {
+    FileDoNotSendList list(file);
+    FAIL() << "read a UTF-16 file";
+  } catch (const RuntimeError& e) {
+    EXPECT_NE(e.description().find("save it as UTF-8 text"), std::string::npos) << e.description();
   }
 }
 
