@@ -92,9 +92,7 @@ void BM_SendWithList(benchmark::State& state) {
     for (int i = 0; i < listed; ++i) numbers.push_back("+44770" + std::to_string(1'000'000 + i));
     list.add(numbers, "", LocalDateTime{2026, 12, 20, 8, 0, 0});
   }
-  auto source = std::make_shared<DoNotSendSource>();
-  source->open = [journal] { return std::make_unique<SqliteDoNotSendList>(journal); };
-  s.ctx.setDoNotSendSource(std::move(source));
+  s.doNotSend->open = [journal] { return std::make_unique<SqliteDoNotSendList>(journal); };
   for (auto _ : state) {
     s.ui->clearBoxes();
     benchmark::DoNotOptimize(s.form->SendSMS());
@@ -103,7 +101,7 @@ void BM_SendWithList(benchmark::State& state) {
       break;
     }
   }
-  s.ctx.setDoNotSendSource(nullptr);
+  s.doNotSend->open = nullptr;
   state.SetItemsProcessed(state.iterations() * kSendRows);
 }
 

@@ -24,11 +24,11 @@ inline constexpr int kAmountColumn = 3;  // C
 
 class MeasuringHttp : public HttpClient {
  public:
-  std::string HttpPost(std::string_view, std::string_view body) override {
+  HttpReply post(std::string_view, std::string_view body) override {
     lastBodyBytes = body.size();
     return "000";
   }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
   std::size_t lastBodyBytes = 0;
 };
 
@@ -57,7 +57,9 @@ struct Setup {
     ctx.state.UserName = "alice";
     ctx.state.Password = "secret";
     ctx.state.IsLoggedIn = true;
-    InstallSendEngines(ctx);
+    SendChecks checks;
+    checks.doNotSend = doNotSend;
+    InstallSendEngines(ctx, std::move(checks));
 
     form = &ctx.form<frmSendSMS>();
     form->ExcelObj(app);
@@ -69,6 +71,8 @@ struct Setup {
   }
 
   Context ctx;
+  // The engines read the do-not-send list from here; nothing is listed until a bench opens one.
+  std::shared_ptr<DoNotSendSource> doNotSend = std::make_shared<DoNotSendSource>();
   ui::HeadlessUi* ui = nullptr;
   MeasuringHttp* http = nullptr;
   MemorySheet* sheet = nullptr;

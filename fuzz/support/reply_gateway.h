@@ -10,11 +10,11 @@ namespace vlrs::fuzz {
 class ReplyGateway : public HttpClient {
  public:
   explicit ReplyGateway(std::string_view reply) : reply_(reply) {}
-  std::string HttpPost(std::string_view, std::string_view) override {
+  HttpReply post(std::string_view, std::string_view) override {
     ++requests_;
     return reply_;
   }
-  std::string HttpGet(std::string_view) override {
+  HttpReply get(std::string_view) override {
     ++requests_;
     return reply_;
   }

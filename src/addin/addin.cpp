@@ -62,17 +62,19 @@ std::unique_ptr<Addin> BuildAddin(AddinAdapters a) {
   ctx->setApp(std::move(a.application));
   ctx->setGatewayOverride(std::move(a.gatewayOverride));
 
+  SendChecks checks;
+  checks.doNotSend = std::move(a.doNotSend);
   std::unique_ptr<HttpClient> http = a.http(*ctx);
   if (a.journal) {
     auto journaling = std::make_unique<JournalingHttpClient>(std::move(http), *ctx, std::move(a.journal));
-    ctx->setResendCheck(journaling.get());
+    // Owned by the transport the Context keeps.
+    checks.resend = journaling.get();
     http = std::move(journaling);
   }
   if (a.outerHttp) http = a.outerHttp(std::move(http));
   ctx->setHttp(std::move(http));
 
-  InstallSendEngines(*ctx);
-  if (a.doNotSend) ctx->setDoNotSendSource(std::move(a.doNotSend));
+  InstallSendEngines(*ctx, std::move(checks));
   // The fill form opens its source workbook in an application of its own, never shown.
   UseApplicationFactory(*ctx, std::move(a.applicationFactory));
 

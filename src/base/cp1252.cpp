@@ -33,15 +33,30 @@ std::optional<unsigned char> CodePointToByte(char32_t cp) {
 
 }  // namespace
 
-std::string Utf8ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+int Cp1252ByteOf(char32_t codePoint) {
+  const auto byte = CodePointToByte(codePoint);
+  return byte ? *byte : -1;
+}
+
+void AppendCp1252(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
+    // Runs of ASCII, nearly all of a gateway request, are the same bytes in both.
+    std::size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    out.append(utf8.data() + i, ascii - i);
+    i = ascii;
+    if (i == utf8.size()) break;
     const auto step = DecodeUtf8At(utf8, i);
     const auto byte = step.valid ? CodePointToByte(step.codePoint) : std::nullopt;
     out.push_back(byte ? static_cast<char>(*byte) : '?');
     i += step.length;
   }
+}
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendCp1252(out, utf8);
   return out;
 }
 

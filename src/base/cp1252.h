@@ -11,12 +11,16 @@ namespace vlrs {
 // UTF-8 -> Windows-1252 bytes; a character the code page cannot carry becomes '?'. Callers that must
 // not lose text check with FindFirstUnencodable first.
 std::string Utf8ToCp1252(std::string_view utf8);
+// The same, appended to `out`: a text composed of many pieces is encoded once, in place.
+void AppendCp1252(std::string& out, std::string_view utf8);
+// The Windows-1252 byte of one code point, or -1 when the code page has none.
+int Cp1252ByteOf(char32_t codePoint);
 // Windows-1252 bytes -> UTF-8. The five unassigned bytes map to the C1 controls of the same value.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
 struct UnencodableChar {
-  std::size_t charIndex = 0;   // index of the character (code points) in the text
-  char32_t codePoint = 0;      // 0xFFFD for an invalid UTF-8 sequence
+  std::size_t charIndex = 0;  // index of the character (code points) in the text
+  char32_t codePoint = 0;     // 0xFFFD for an invalid UTF-8 sequence
 };
 std::optional<UnencodableChar> FindFirstUnencodable(std::string_view utf8);
 

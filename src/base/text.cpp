@@ -128,4 +128,44 @@ std::string SubstrChars(std::string_view utf8, std::size_t first, std::size_t co
   return std::string(rest.substr(0, end));
 }
 
+std::string XmlEscape(std::string_view text, XmlEscapeExtra extra) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        if (extra == XmlEscapeExtra::Apostrophe) {
+          out += "&#39;";
+        } else {
+          out += ch;
+        }
+        break;
+      default:
+        if (extra == XmlEscapeExtra::ControlsAsHex && c < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') {
+          out += "_x00";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+          out += '_';
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out;
+}
+
 }  // namespace vlrs

@@ -28,4 +28,16 @@ std::size_t ByteOffsetOfChar(std::string_view utf8, std::size_t charIndex);
 // Characters [first, first + count) of a UTF-8 text.
 std::string SubstrChars(std::string_view utf8, std::size_t first, std::size_t count = std::string_view::npos);
 
+// What XmlEscape does beyond "&", "<", ">" and '"', for the one kind of document that needs it.
+enum class XmlEscapeExtra {
+  None,
+  // "'" as "&#39;", for markup whose attributes may be in single quotes.
+  Apostrophe,
+  // The control characters XML 1.0 cannot hold (below U+0020 but tab, line feed and return) as the
+  // spreadsheet package's "_x00HH_".
+  ControlsAsHex,
+};
+// Text for XML character data or a double-quoted attribute value.
+std::string XmlEscape(std::string_view text, XmlEscapeExtra extra = XmlEscapeExtra::None);
+
 }  // namespace vlrs

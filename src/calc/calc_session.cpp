@@ -36,10 +36,8 @@ class HiddenCalcFactory : public ApplicationFactory {
 class WorkerSideHttp : public HttpClient {
  public:
   explicit WorkerSideHttp(const GlobalState& state) : curl_(state, quiet_) {}
-  std::string HttpPost(std::string_view page, std::string_view body) override {
-    return curl_.HttpPost(page, body);
-  }
-  std::string HttpGet(std::string_view address) override { return curl_.HttpGet(address); }
+  HttpReply post(std::string_view page, std::string_view body) override { return curl_.post(page, body); }
+  HttpReply get(std::string_view address) override { return curl_.get(address); }
 
  private:
   ui::HeadlessUi quiet_;

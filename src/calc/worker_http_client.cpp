@@ -13,9 +13,9 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(5);
 
 }  // namespace
 
-std::string WorkerHttpClient::onWorker(std::function<std::string()> exchange) {
-  std::packaged_task<std::string()> task(std::move(exchange));
-  std::future<std::string> reply = task.get_future();
+HttpReply WorkerHttpClient::onWorker(std::function<HttpReply()> exchange) {
+  std::packaged_task<HttpReply()> task(std::move(exchange));
+  std::future<HttpReply> reply = task.get_future();
   std::thread worker(std::move(task));
   ++active_;
   while (reply.wait_for(kPumpInterval) != std::future_status::ready) pumpEvents_();
@@ -24,15 +24,14 @@ std::string WorkerHttpClient::onWorker(std::function<std::string()> exchange) {
   return reply.get();
 }
 
-std::string WorkerHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
-  const std::string page(pagePath);
-  const std::string bytes(body);
-  return onWorker([this, &page, &bytes] { return inner_->HttpPost(page, bytes); });
+HttpReply WorkerHttpClient::post(std::string_view pagePath, std::string_view body) {
+  // The caller waits here until the worker is done, so the body is read where it is.
+  return onWorker([this, pagePath, body] { return inner_->post(pagePath, body); });
 }
 
-std::string WorkerHttpClient::HttpGet(std::string_view address) {
+HttpReply WorkerHttpClient::get(std::string_view address) {
   const std::string target(address);
-  return onWorker([this, &target] { return inner_->HttpGet(target); });
+  return onWorker([this, &target] { return inner_->get(target); });
 }
 
 }  // namespace vlrs::calc

@@ -14,13 +14,13 @@ class WorkerHttpClient : public HttpClient {
   WorkerHttpClient(std::unique_ptr<HttpClient> inner, std::function<void()> pumpEvents)
       : inner_(std::move(inner)), pumpEvents_(std::move(pumpEvents)) {}
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override;
-  std::string HttpGet(std::string_view address) override;
+  HttpReply post(std::string_view pagePath, std::string_view body) override;
+  HttpReply get(std::string_view address) override;
   // An exchange is waiting for its reply.
   bool active() const { return active_ > 0; }
 
  private:
-  std::string onWorker(std::function<std::string()> exchange);
+  HttpReply onWorker(std::function<HttpReply()> exchange);
 
   std::unique_ptr<HttpClient> inner_;
   std::function<void()> pumpEvents_;

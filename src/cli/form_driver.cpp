@@ -5,11 +5,23 @@
 
 namespace vlrs::cli {
 
-void FormDriver::requireEnabled(const ui::Control& c, std::string_view option) const {
-  if (!c.enabled()) {
-    throw CliError(std::string(option) + " cannot be used here: the form keeps " + c.name() +
-                   " disabled with the other options given");
+void RefuseDisabled(std::string_view controlName, std::string_view option) {
+  throw CliError(std::string(option) + " cannot be used here: the form keeps " + std::string(controlName) +
+                 " disabled with the other options given");
+}
+
+void RequireListed(const ui::ComboBox& combo, std::string_view entry, std::string_view option) {
+  if (combo.find(entry) >= 0) return;
+  std::string offered;
+  if (combo.listCount() > 0) {
+    offered = ": the form offers " + combo.item(0);
+    if (combo.listCount() > 1) offered += " to " + combo.item(combo.listCount() - 1);
   }
+  throw CliError(std::string(option) + " " + std::string(entry) + " is not in the form's list" + offered);
+}
+
+void FormDriver::requireEnabled(const ui::Control& c, std::string_view option) const {
+  if (!c.enabled()) RefuseDisabled(c.name(), option);
 }
 
 bool FormDriver::formAnswered() {
@@ -48,16 +60,8 @@ void FormDriver::select(ui::OptionButton& button, std::string_view option) {
 
 void FormDriver::choose(ui::ComboBox& combo, std::string_view entry, std::string_view option) {
   requireEnabled(combo, option);
-  const int index = combo.find(entry);
-  if (index < 0) {
-    std::string offered;
-    if (combo.listCount() > 0) {
-      offered = ": the form offers " + combo.item(0);
-      if (combo.listCount() > 1) offered += " to " + combo.item(combo.listCount() - 1);
-    }
-    throw CliError(std::string(option) + " " + std::string(entry) + " is not in the form's list" + offered);
-  }
-  combo.setListIndex(index);
+  RequireListed(combo, entry, option);
+  combo.setListIndex(combo.find(entry));
   afterChange(option);
 }
 

@@ -8,6 +8,11 @@
 
 namespace vlrs::cli {
 
+// The refusals of an option the form would not take, in the words a user meets on the form: a
+// control it keeps disabled, an entry its list does not hold (thrown as CliError).
+[[noreturn]] void RefuseDisabled(std::string_view controlName, std::string_view option);
+void RequireListed(const ui::ComboBox& combo, std::string_view entry, std::string_view option);
+
 // Fills a form's controls from command-line options as a user would, so the form's own handlers run,
 // and stops the command when the form refuses: a control the form keeps disabled, a text longer than
 // its box takes, an entry its list does not hold, or a box the form showed in answer. Each refusal

@@ -2,17 +2,17 @@
 
 namespace vlrs::cli {
 
-std::string RecordingHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
-  std::string reply = inner_->HttpPost(pagePath, body);
+HttpReply RecordingHttpClient::post(std::string_view pagePath, std::string_view body) {
+  HttpReply reply = inner_->post(pagePath, body);
   auto it = pages_.find(pagePath);
   if (it == pages_.end()) it = pages_.emplace(std::string(pagePath), PageLog{}).first;
-  it->second.lastReply = reply;
+  it->second.lastReply = reply.body;
   ++it->second.posts;
   return reply;
 }
 
-std::string RecordingHttpClient::HttpGet(std::string_view address) {
-  return inner_->HttpGet(address);
+HttpReply RecordingHttpClient::get(std::string_view address) {
+  return inner_->get(address);
 }
 
 std::optional<std::string> RecordingHttpClient::lastReply(std::string_view pagePath) const {

@@ -15,9 +15,8 @@ class RecordingHttpClient : public HttpClient {
  public:
   explicit RecordingHttpClient(std::unique_ptr<HttpClient> inner) : inner_(std::move(inner)) {}
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override;
-  std::string HttpGet(std::string_view address) override;
-  int lastFailedStatus() const override { return inner_->lastFailedStatus(); }
+  HttpReply post(std::string_view pagePath, std::string_view body) override;
+  HttpReply get(std::string_view address) override;
 
   // The last reply of a POST to that page; nothing when none was posted.
   std::optional<std::string> lastReply(std::string_view pagePath) const;

@@ -13,21 +13,18 @@
 #include "cli/session.h"
 #include "cli/skipped_rows.h"
 #include "cli/terminal.h"
+#include "formkit/schedule_picker.h"
 #include "gateway/journaling_http_client.h"
 #include "gateway/status_texts.h"
 #include "preview/frm_preview_sms.h"
 #include "send/frm_send_sms.h"
 #include "send/row_ranges.h"
+#include "send/send_plan.h"
 #include "submit/row_selection.h"
 
 namespace vlrs::cli {
 
 namespace {
-
-constexpr int kStaticSchedulerTab = 0;
-constexpr int kDynamicSchedulerTab = 1;
-constexpr int kDayFirstFormat = 0;
-constexpr int kMonthFirstFormat = 1;
 
 CliError Usage(const std::string& text) {
   return CliError(text, kExitUsage);
@@ -46,70 +43,99 @@ RowPlan RowsOf(const SendOptions& o) {
   return RowPlan::Span(choice->first, choice->last);
 }
 
-void FillRows(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
+// The controls that "Set Scheduler" and "Advance Options" disable on the form, with the options that
+// would need them.
+void RequireUsable(const SendOptions& o) {
+  const bool scheduled = o.schedule || o.scheduleFromColumns;
+  if (scheduled && o.flash) RefuseDisabled("chkFlash", "--flash");
+  if (o.groupBy && o.ignoreDuplicates) RefuseDisabled("Check_RemoveDuplicates", "--ignore-duplicates");
+}
+
+void SetFixedSchedule(const frmSendSMS& form, const SendRequest& request, SendInputs& in) {
+  const SendOptions& o = request.options;
+  const ScheduleText& when = *request.schedule;
+  const int titleLimit = form.txt_SchedulerName.maxLength();
+  if (titleLimit > 0 && CharCount(*o.title) > static_cast<std::size_t>(titleLimit)) {
+    throw CliError("--title takes at most " + std::to_string(titleLimit) + " characters (the form's " +
+                   form.txt_SchedulerName.name() + " box)");
+  }
+  const std::string year = std::to_string(when.year);
+  const std::string month = MonthName(when.month);
+  const std::string day = std::to_string(when.day);
+  RequireListed(form.combo_year, year, "--schedule year");
+  RequireListed(form.combo_month, month, "--schedule month");
+  const int days = DaysInListMonth(when.year, when.month);
+  if (when.day > days) {
+    throw CliError("--schedule day " + day + " is not in the form's list: the form offers 1 to " +
+                   std::to_string(days));
+  }
+  RequireListed(form.combo_Times, when.timeEntry, "--schedule time");
+  in.scheduled = true;
+  in.dynamicSchedule = false;
+  in.scheduleTitle = *o.title;
+  in.settings.schedulerName = *o.title;
+  in.settings.notifyMe = o.notifyMe ? 1 : 0;
+  in.scheduleMoment = MomentFromTexts(month, day, year, when.timeEntry);
+}
+
+void SetColumnSchedule(const frmSendSMS& form, const SendOptions& o, SendInputs& in) {
+  in.settings.scheduleTitleColumn = ColumnOption("--title-column", *o.titleColumn);
+  RequireListed(form.cmbSchedulerTitle, in.settings.scheduleTitleColumn, "--title-column");
+  in.settings.scheduleMomentColumn = ColumnOption("--time-column", *o.timeColumn);
+  RequireListed(form.cmbSchedulerDateTime, in.settings.scheduleMomentColumn, "--time-column");
+  in.scheduled = true;
+  in.dynamicSchedule = true;
+  in.settings.dayFirst = o.dateFormat == "DMY";
+}
+
+// What "Send" takes from the options, over what the opened form holds (the account's sender IDs, the
+// saved header and footer, the design's defaults). Options the form would not take are refused in
+// the order a user meets them on the form, with its words.
+SendInputs InputsOf(Context& ctx, const frmSendSMS& form, const SendRequest& request) {
+  const SendOptions& o = request.options;
+  SendInputs in = form.Inputs();
+  if (o.groupBy) {
+    in.settings.grouped = true;
+    in.settings.groupColumn = ColumnOption("--group-by", *o.groupBy);
+    RequireListed(form.cmbColumnWise, in.settings.groupColumn, "--group-by");
+    if (o.header) in.settings.header = *o.header;
+    if (o.footer) in.settings.footer = *o.footer;
+  }
+  in.message = request.message;
   if (o.rows) {
-    d.select(form.optRows, "--rows");
-    d.type(form.txtRows, *o.rows, "--rows");
+    if (o.groupBy) RefuseDisabled("optRows", "--rows");
+    in.rowRange = false;
+    in.settings.rowsFromList = true;
+    in.settings.rowsText = *o.rows;
+    in.startRow.clear();
+    in.endRow.clear();
   } else {
-    d.select(form.optRowRange, "--start");
-    d.type(form.txtStartRow, *o.start, "--start");
-    d.type(form.txtEndRow, *o.end, "--end");
+    in.rowRange = true;
+    in.settings.rowsFromList = false;
+    in.settings.rowsText.clear();
+    in.startRow = *o.start;
+    in.endRow = *o.end;
   }
-}
-
-void FillFixedSchedule(FormDriver& d, frmSendSMS& form, const SendRequest& plan) {
-  const SendOptions& o = plan.options;
-  const ScheduleText& when = *plan.schedule;
-  d.tick(form.chkSetScheduler, "--schedule");
-  d.chooseTab(form.TabStrip_Scheduler, kStaticSchedulerTab, "--schedule");
-  d.type(form.txt_SchedulerName, *o.title, "--title");
-  if (o.notifyMe) d.tick(form.Chk_notifyme, "--notify-me");
-  // Year first, then month (that refills the days), then day (that may preselect a time), then time.
-  d.choose(form.combo_year, std::to_string(when.year), "--schedule year");
-  d.choose(form.combo_month, MonthName(when.month), "--schedule month");
-  d.choose(form.combo_dd, std::to_string(when.day), "--schedule day");
-  d.choose(form.combo_Times, when.timeEntry, "--schedule time");
-}
-
-void FillColumnSchedule(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
-  d.tick(form.chkSetScheduler, "--schedule-from-columns");
-  d.chooseTab(form.TabStrip_Scheduler, kDynamicSchedulerTab, "--schedule-from-columns");
-  d.choose(form.cmbSchedulerTitle, ColumnOption("--title-column", *o.titleColumn), "--title-column");
-  d.choose(form.cmbSchedulerDateTime, ColumnOption("--time-column", *o.timeColumn), "--time-column");
-  const int format = o.dateFormat == "DMY" ? kDayFirstFormat : kMonthFirstFormat;
-  d.choose(form.cmbDateTimeFormat, form.cmbDateTimeFormat.item(format), "--date-format");
-}
-
-void FillGrouping(FormDriver& d, frmSendSMS& form, const SendOptions& o) {
-  d.tick(form.chkAdvance, "--group-by");
-  d.choose(form.cmbColumnWise, ColumnOption("--group-by", *o.groupBy), "--group-by");
-  if (o.header) d.type(form.txt_header, *o.header, "--header");
-  if (o.footer) d.type(form.txt_footer, *o.footer, "--footer");
-}
-
-void FillForm(FormDriver& d, frmSendSMS& form, const SendRequest& plan) {
-  const SendOptions& o = plan.options;
-  // Grouping first: it switches the row options the way the form allows with it.
-  if (o.groupBy) FillGrouping(d, form, o);
-  d.type(form.txtMsg, plan.message, o.messageFile ? "--message-file" : "--message");
-  FillRows(d, form, o);
-  d.choose(form.cmbMobileNumbersCell, ColumnOption("--mobile-column", o.mobileColumn), "--mobile-column");
-  if (o.sender) d.typeInto(form.Combo_SenderID, *o.sender, "--sender");
-  if (plan.schedule) FillFixedSchedule(d, form, plan);
-  if (o.scheduleFromColumns) FillColumnSchedule(d, form, o);
-  if (o.flash) d.tick(form.chkFlash, "--flash");
-  if (o.deliveryReport) d.tick(form.Check_DR, "--delivery-report");
-  if (o.highPriority) d.tick(form.Check_Priority, "--high-priority");
-  if (o.ignoreDuplicates) d.tick(form.Check_RemoveDuplicates, "--ignore-duplicates");
-  if (o.filter) {
-    // "&Filter" asks for the formula in an input box; the command line gives the answer.
-    d.requireUsable(form.cmdFilter, "--filter");
-    d.answerInput(*o.filter);
-    form.cmdFilter.click();
-    if (form.FilterFormula != *o.filter) throw CliError("the form refused --filter");
+  in.settings.mobileColumn = ColumnOption("--mobile-column", o.mobileColumn);
+  RequireListed(form.cmbMobileNumbersCell, in.settings.mobileColumn, "--mobile-column");
+  if (o.sender) in.senderId = *o.sender;
+  if (request.schedule) SetFixedSchedule(form, request, in);
+  if (o.scheduleFromColumns) SetColumnSchedule(form, o, in);
+  RequireUsable(o);
+  in.settings.flash = o.flash;
+  in.settings.deliveryReport = o.deliveryReport ? 1 : 0;
+  in.settings.priority = o.highPriority ? 1 : 0;
+  in.settings.removeDuplicates = o.ignoreDuplicates;
+  if (o.filter) in.filter = *o.filter;
+  if (o.preview) {
+    // The form judges the preview by the rows given.
+    if (in.rowRange && !PreviewAllowed(in.startRow, in.endRow)) {
+      ctx.ui().info(kPreviewNotAllowedText);
+      throw CliError("the form refused --preview");
+    }
+    in.settings.preview = true;
   }
-  // Last: the form judges the preview by the rows already given.
-  if (o.preview) d.tick(form.ChkPreview, "--preview");
+  return in;
 }
 
 // Reads the preview message by message, then confirms or cancels it by the answer.
@@ -137,12 +163,16 @@ void AnswerPreviews(ConsoleUi& ui) {
 
 // What a row-wise send will pass over, judged as the send judges it (grouped and filtered sends choose
 // their rows otherwise). Nothing when the form's rows cannot be read: the send then says why.
-std::vector<std::string> RowWiseSkips(Session& session, frmSendSMS& form, const SendOptions& o) {
+std::vector<std::string> RowWiseSkips(Session& session, const SendInputs& in, const SendOptions& o) {
   if (o.groupBy || o.filter) return {};
   const MemorySheet* sheet = session.app().activeSheet();
   if (sheet == nullptr) return {};
   try {
-    const auto rows = ReadRowSelection(form.CurrentPlan());
+    SendPlan rowsOnly;
+    rowsOnly.startRow = in.startRow;
+    rowsOnly.endRow = in.endRow;
+    rowsOnly.settings = in.settings;
+    const auto rows = ReadRowSelection(rowsOnly);
     if (!rows) return {};
     return SkippedRowLines(*sheet, o.mobileColumn, *rows, o.ignoreDuplicates);
   } catch (const std::exception&) {
@@ -198,14 +228,12 @@ int RunSendForm(Session& session, const SendRequest& plan) {
   frmSendSMS* opened = OpenSendForm(session);
   if (opened == nullptr) return kExitRefused;
   frmSendSMS& form = *opened;
-  FormDriver driver(ui);
-  FillForm(driver, form, plan);
+  const SendInputs inputs = InputsOf(ctx, form, plan);
 
   ui.progress().expectRows(RowsOf(plan.options));
   if (plan.options.preview) AnswerPreviews(ui);
-  const std::vector<std::string> skipped = RowWiseSkips(session, form, plan.options);
-  form.cmdSend.click();
-  const SendOutcome outcome = form.LastOutcome;
+  const std::vector<std::string> skipped = RowWiseSkips(session, inputs, plan.options);
+  const SendOutcome outcome = form.Send(inputs);
   ctx.collectUnloadedForms();
   if (!skipped.empty()) {
     ui.warn("these selected rows were not sent:");

@@ -29,8 +29,8 @@ SendRequest ReadSendRequest(const SendOptions& options);
 frmSendSMS* OpenSendForm(Session& session);
 
 // The send on the active sheet of the session's active workbook, through the add-in's "Send SMS":
-// the login form when nobody is logged in, then the send form, filled from the plan, and its Send
-// pressed. With --preview the preview form is read message by message and confirmed or cancelled by
+// the login form when nobody is logged in, then the send form, whose Send takes the inputs the
+// options give (the same checks and boxes as its button). With --preview the preview form is read message by message and confirmed or cancelled by
 // the answer to one question. The exit status: 0 when the gateway took the submission ("000").
 int RunSendForm(Session& session, const SendRequest& plan);
 

@@ -171,8 +171,8 @@ void JournalingHttpClient::currentPlace(std::string& workbook, std::string& shee
   }
 }
 
-std::string JournalingHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
-  if (!IsBulkSendPage(pagePath)) return inner_->HttpPost(pagePath, body);
+HttpReply JournalingHttpClient::post(std::string_view pagePath, std::string_view body) {
+  if (!IsBulkSendPage(pagePath)) return inner_->post(pagePath, body);
 
   SendJournal* log = openTried_ ? nullptr : journal();
   openTried_ = false;
@@ -190,12 +190,12 @@ std::string JournalingHttpClient::HttpPost(std::string_view pagePath, std::strin
     id = guarded("written", [&] { return log->recordPosting(record); });
   }
 
-  std::string reply = inner_->HttpPost(pagePath, body);
+  HttpReply reply = inner_->post(pagePath, body);
 
   if (log != nullptr && id) {
-    const SubmissionState state = reply.empty() ? SubmissionState::NoAnswer : SubmissionState::Answered;
+    const SubmissionState state = reply.body.empty() ? SubmissionState::NoAnswer : SubmissionState::Answered;
     guarded("written", [&] {
-      log->recordOutcome(*id, state, ReplyExcerpt(reply));
+      log->recordOutcome(*id, state, ReplyExcerpt(reply.body));
       return true;
     });
   }

@@ -54,10 +54,9 @@ class JournalingHttpClient : public HttpClient, public ResendCheck {
   JournalingHttpClient(std::unique_ptr<HttpClient> inner, Context& ctx, JournalOpener openJournal);
   ~JournalingHttpClient() override;
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override;
-  std::string HttpGet(std::string_view address) override { return inner_->HttpGet(address); }
+  HttpReply post(std::string_view pagePath, std::string_view body) override;
+  HttpReply get(std::string_view address) override { return inner_->get(address); }
   std::optional<std::string> resendQuestion(std::string_view pagePath, std::string_view body) override;
-  int lastFailedStatus() const override { return inner_->lastFailedStatus(); }
 
   HttpClient& inner() { return *inner_; }
 

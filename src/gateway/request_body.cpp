@@ -1,5 +1,6 @@
 #include "gateway/request_body.h"
 
+#include "base/cp1252.h"
 #include "base/text.h"
 #include "gateway/password_scrambler.h"
 #include "gateway/url_encode.h"
@@ -15,18 +16,18 @@ void RequestBody::startPair(std::string_view name) {
 
 RequestBody& RequestBody::add(std::string_view name, std::string_view value) {
   startPair(name);
-  body_.append(value);
+  AppendCp1252(body_, value);
   return *this;
 }
 
 RequestBody& RequestBody::addEncoded(std::string_view name, std::string_view value) {
   startPair(name);
-  body_.append(UrlEncode(value));
+  AppendUrlEncoded(body_, value);
   return *this;
 }
 
 RequestBody& RequestBody::appendRaw(std::string_view text) {
-  body_.append(text);
+  AppendCp1252(body_, text);
   return *this;
 }
 

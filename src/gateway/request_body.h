@@ -15,7 +15,9 @@ inline constexpr std::string_view kVersion10 = "1.0";
 inline constexpr std::string_view kVersion13 = "1.3";  // the request for templates and sender IDs
 
 // A gateway request body: "name=value" pairs joined by "&" in the order they are added, the first
-// without "&". Appends in place, so building it is linear in its length.
+// without "&". It is composed in the gateway's code page (Windows-1252): every text added is UTF-8 and
+// encoded as it is appended, in place, so building it is linear in its length and the transport
+// sends text() as it stands.
 class RequestBody {
  public:
   RequestBody() = default;

@@ -1,6 +1,7 @@
 #include "gateway/url_encode.h"
 
 #include "base/cp1252.h"
+#include "base/utf8.h"
 
 namespace vlrs {
 
@@ -21,14 +22,20 @@ int HexValue(char c) {
 
 }  // namespace
 
-std::string UrlEncode(std::string_view utf8) {
-  const std::string bytes = Utf8ToCp1252(utf8);
-  std::string out;
-  out.reserve(bytes.size() * 3);
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
+void AppendUrlEncoded(std::string& out, std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      ++i;
+    } else {
+      // A character the code page cannot carry is sent as "?", as Utf8ToCp1252 gives it.
+      const auto step = DecodeUtf8At(utf8, i);
+      const int byte = step.valid ? Cp1252ByteOf(step.codePoint) : -1;
+      b = static_cast<unsigned char>(byte < 0 ? '?' : byte);
+      i += step.length;
+    }
     if (IsKeptAsIs(b)) {
-      out.push_back(c);
+      out.push_back(static_cast<char>(b));
     } else if (b == ' ') {
       out.push_back('+');
     } else {
@@ -38,6 +45,12 @@ std::string UrlEncode(std::string_view utf8) {
       out.push_back(kHexDigits[b & 0x0F]);
     }
   }
+}
+
+std::string UrlEncode(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() * 3);
+  AppendUrlEncoded(out, utf8);
   return out;
 }
 

@@ -153,19 +153,15 @@ bool RunTransfer(CURL* easy, ui::Ui& ui) {
 
 // A whole answer: its body is the reply when its status is 2xx; any other status (an error page) is
 // kept for the callers' no-reply text.
-std::string CurlHttpClient::finish(void* easy, const std::string& reply) {
+HttpReply CurlHttpClient::finish(void* easy, const std::string& reply) {
   long status = 0;
   curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) {
-    failedStatus_ = static_cast<int>(status);
-    return {};
-  }
+  if (status < 200 || status > 299) return HttpReply::FailedStatus(static_cast<int>(status));
   return Cp1252ToUtf8(reply);
 }
 
-std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
+HttpReply CurlHttpClient::post(std::string_view pagePath, std::string_view body) {
   std::string reply;
-  failedStatus_ = 0;
   try {
     const auto mode = ModeOf(state_.ProxyType);
     if (!mode || !GlobalInitDone()) return {};
@@ -177,7 +173,6 @@ std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view
     if (state_.GatewayPort != 0) url += ":" + std::to_string(state_.GatewayPort);
     url += "/";
     url += Utf8ToCp1252(pagePath);
-    const std::string bodyBytes = Utf8ToCp1252(body);
 
     HeaderList headers;
     // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
@@ -191,8 +186,8 @@ std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view
     SetConnectionMode(easy.get(), *mode, state_, proxyAddress);
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_POST, 1L);
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyBytes.size()));
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, bodyBytes.data());
+    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
     if (!RunTransfer(easy.get(), ui_)) return {};
@@ -202,9 +197,8 @@ std::string CurlHttpClient::HttpPost(std::string_view pagePath, std::string_view
   }
 }
 
-std::string CurlHttpClient::HttpGet(std::string_view address) {
+HttpReply CurlHttpClient::get(std::string_view address) {
   std::string reply;
-  failedStatus_ = 0;
   try {
     if (!GlobalInitDone()) return {};
     EasyHandle easy(curl_easy_init());

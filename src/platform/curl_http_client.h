@@ -19,29 +19,28 @@ struct LowSpeedRule {
 // closes its own handles and lets the user interface run its events (at least every 50 ms) while it
 // waits. Connect time-out 30 s; a transfer slower than 64 bytes a second (both ways together) for
 // 60 s is cut, so a server that trickles keeps nobody waiting while a large upload that moves stays
-// alive. An answer with an HTTP status other than 2xx is no reply: the call gives an empty text and
-// lastFailedStatus() the status. Certificates are always checked. Neither call throws.
+// alive. An answer with an HTTP status other than 2xx is no reply: the call gives no text, only that
+// status. Certificates are always checked. Neither call throws.
 class CurlHttpClient : public HttpClient {
  public:
   CurlHttpClient(const GlobalState& state, ui::Ui& ui, LowSpeedRule lowSpeed = {})
       : state_(state), ui_(ui), lowSpeed_(lowSpeed) {}
 
-  // POST to scheme://GatewayHost[:GatewayPort]/pagePath with the body as Windows-1252 bytes.
+  // POST to scheme://GatewayHost[:GatewayPort]/pagePath of the body's Windows-1252 bytes as they stand
+  // (libcurl reads them where they are).
   // Modes: 0 = the system's proxy configuration (http_proxy, https_proxy, no_proxy), 1 = direct,
   // 3 = the proxy ProxyName:ProxyPort with ProxyUserName and ProxyUserPWD; any other mode sends
   // nothing and gives an empty reply.
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override;
+  HttpReply post(std::string_view pagePath, std::string_view body) override;
   // GET of the full address, always through the system's proxy configuration, never from a cache.
-  std::string HttpGet(std::string_view address) override;
-  int lastFailedStatus() const override { return failedStatus_; }
+  HttpReply get(std::string_view address) override;
 
  private:
-  std::string finish(void* easy, const std::string& reply);
+  static HttpReply finish(void* easy, const std::string& reply);
 
   const GlobalState& state_;
   ui::Ui& ui_;
   LowSpeedRule lowSpeed_;
-  int failedStatus_ = 0;
 };
 
 }  // namespace vlrs

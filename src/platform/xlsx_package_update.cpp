@@ -16,6 +16,7 @@
 #include "base/cell_value.h"
 #include "base/column_letters.h"
 #include "base/runtime_error.h"
+#include "base/text.h"
 #include "host/memory_host.h"
 #include "host/number_format.h"
 #include "platform/workbook_atomic_file.h"
@@ -42,37 +43,7 @@ std::string ReadPart(const ZipArchive& archive, std::string_view name) {
 }
 
 std::string EscapeXml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        if (c < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') {
-          // XML 1.0 cannot hold these; the package format writes them as _xHHHH_.
-          static constexpr char kHex[] = "0123456789ABCDEF";
-          out += "_x00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-          out += '_';
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out;
+  return XmlEscape(text, XmlEscapeExtra::ControlsAsHex);
 }
 
 std::string NumberText(double v) {

@@ -110,7 +110,10 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
     XlsxSheetContext context{sharedStrings, styles,           info.date1904,  file,
                              entry.name,    options.maxCells, &tooLongStrings};
     XlsxSheetHandler handler(context, sink, features, cellBudget);
-    ParseXmlPart(stream, handler, file);
+    // Nearly all of a sheet is its <sheetData>: the content scanner reads it, expat the rest.
+    XmlParseOptions parse;
+    parse.scannedElement = "sheetData";
+    ParseXmlPart(stream, handler, file, parse);
     for (const auto& sheetRel : ReadRelationships(archive, rel.target)) {
       if (IsRelationshipType(sheetRel.type, "drawing") && !features.has(UnkeptFeature::Charts)) {
         features.add(UnkeptFeature::Images);

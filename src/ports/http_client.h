@@ -1,22 +1,52 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vlrs {
 
-// Every exchange with the gateway. Both calls give the reply body as text (UTF-8), empty on any
-// failure and partial when a transfer is cut; neither throws. They read the connection mode and the
-// gateway address from the global state at every call.
+// What one exchange with the gateway gave.
+struct HttpReply {
+  HttpReply() = default;
+  // A reply text (empty: none came).
+  HttpReply(std::string text) : body(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+  HttpReply(const char* text) : body(text) {}             // NOLINT(google-explicit-constructor)
+  // An answer whose HTTP status was not 2xx: such a body (an error page) is no gateway reply.
+  static HttpReply FailedStatus(int status) {
+    HttpReply reply;
+    reply.failedStatus = status;
+    return reply;
+  }
+
+  std::string body;      // UTF-8; empty on any failure, partial when a transfer is cut
+  int failedStatus = 0;  // the status of an answer that was not 2xx; 0 after a 2xx answer or none at all
+};
+
+// Every exchange with the gateway. Transports and their decorators implement post() and get(), which
+// never throw and read the connection mode and the gateway address from the global state at every call.
+// Callers use HttpPost() and HttpGet(), which give the reply text and keep the status for NoReplyText.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  // POST of a form-encoded body to "/" + pagePath on the gateway.
-  virtual std::string HttpPost(std::string_view pagePath, std::string_view body) = 0;
+  // POST of a form-encoded body to "/" + pagePath on the gateway. The body is in the gateway's code page
+  // (as RequestBody composes it) and goes out byte for byte.
+  virtual HttpReply post(std::string_view pagePath, std::string_view body) = 0;
   // GET of a full address, always through the system's proxy configuration.
-  virtual std::string HttpGet(std::string_view address) = 0;
-  // The HTTP status the server answered the last call with when it was not 2xx: such a body (an error
-  // page) is no gateway reply, so that call gave an empty text. 0 after a 2xx answer or none at all.
-  virtual int lastFailedStatus() const { return 0; }
+  virtual HttpReply get(std::string_view address) = 0;
+
+  std::string HttpPost(std::string_view pagePath, std::string_view body) {
+    return keep(post(pagePath, body));
+  }
+  std::string HttpGet(std::string_view address) { return keep(get(address)); }
+  // The failed status of the last HttpPost or HttpGet (0 when it had none).
+  int lastFailedStatus() const { return lastFailedStatus_; }
+
+ private:
+  std::string keep(HttpReply reply) {
+    lastFailedStatus_ = reply.failedStatus;
+    return std::move(reply.body);
+  }
+  int lastFailedStatus_ = 0;
 };
 
 // A no-reply text, with the status the server answered with instead when there was one.

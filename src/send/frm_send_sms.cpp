@@ -23,7 +23,6 @@ namespace {
 constexpr ui::Color kWhite = 0xFFFFFF;
 constexpr ui::Color kYellow = 0xFFFF00;
 constexpr ui::Color kDarkBlue = 0x000080;
-constexpr int kPreviewRowLimit = 30000;
 constexpr std::string_view kResellerInfoPath = "/sms_excel/excel_resellerInfo.asp";
 
 void Caption(ui::Control& c, std::string_view caption, std::string_view toolTip = {}) {
@@ -419,10 +418,8 @@ void frmSendSMS::TabStrip_Scheduler_Click() {
 
 void frmSendSMS::ChkPreview_Click() {
   if (!ChkPreview.checked()) return;
-  const auto start = ParseNumber(txtStartRow.text());
-  const auto end = ParseNumber(txtEndRow.text());
-  if (start && end && *end - *start > kPreviewRowLimit) {
-    ctx_.ui().info("Preview Is Not Allowed For More Then 30,000 Rows");
+  if (!PreviewAllowed(txtStartRow.text(), txtEndRow.text())) {
+    ctx_.ui().info(kPreviewNotAllowedText);
     ChkPreview.setValue(0);
   }
 }

@@ -20,8 +20,8 @@ class Context;
 
 // The form on which a bulk send is prepared: message template, rows, mobile-number column, sender
 // ID, options and, in the expanded layout, grouping and scheduling. "Send" checks the input
-// (PlanSend) and hands the form to the submission engine it was made with, which reads the controls
-// and the state below directly.
+// (PlanSend) and hands the accepted plan, with the form as the run's dialog, to the submission engine
+// it was made with.
 class frmSendSMS : public ui::Form {
  public:
   // Form heights in twips.
@@ -136,6 +136,10 @@ class frmSendSMS : public ui::Form {
   SendOutcome SendFilterSMS(const std::string& formula);
   // What "Send" read from the controls, as PlanSend checks it.
   SendInputs Inputs() const;
+  // "Send" with `inputs` instead of the controls' values: the same checks (PlanSend) and boxes, then
+  // the engine. A front end without the form's controls (the command line) starts from Inputs() of the
+  // opened form, so the account's sender IDs and the saved header and footer come with it.
+  SendOutcome Send(const SendInputs& inputs);
   // The controls and form state as the engines take them, without the checks of "Send".
   SendPlan CurrentPlan() const;
   // How the last press of "Send" ended: refused by the checks, or the engine's outcome.

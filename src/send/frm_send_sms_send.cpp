@@ -11,6 +11,7 @@
 #include "send/send_engine.h"
 #include "send/send_plan.h"
 #include "send/send_texts.h"
+#include "send/ui_send_dialog.h"
 #include "shell/context.h"
 
 namespace vlrs {
@@ -23,41 +24,49 @@ constexpr std::string_view kFilterPrompt =
     "will receive SMS.)\n\nNote: Date Format is 'MM/DD/YYYY' Ex:-#B#>'12/28/2009'";
 
 // The send form as the engines see it during a run.
-class FormDialog final : public SendDialog {
+class FormDialog final : public UiSendDialog {
  public:
-  FormDialog(frmSendSMS& form, Context& ctx) : form_(form), ctx_(ctx) {}
+  FormDialog(frmSendSMS& form, Context& ctx) : UiSendDialog(ctx), form_(form) {}
   Sheet* activeSheet() override {
     return form_.ExcelApp != nullptr ? form_.ExcelApp->activeSheet() : nullptr;
   }
   bool logIn() override {
-    ctx_.ui().showModal(ctx_.form<frmLogin>());
-    return ctx_.state.IsLoggedIn;
+    context().ui().showModal(context().form<frmLogin>());
+    return context().state.IsLoggedIn;
   }
-  bool confirmPreview() override { return ShowPreview(ctx_); }
+  bool confirmPreview() override { return ShowPreview(context()); }
   void hideForm() override { form_.hide(); }
-  void showForm() override { ctx_.ui().showModeless(form_); }
+  void showForm() override { context().ui().showModeless(form_); }
   void focusRows() override { form_.txtRows.setFocus(); }
   void focusMobileColumn() override { form_.cmbMobileNumbersCell.setFocus(); }
 
  private:
   frmSendSMS& form_;
-  Context& ctx_;
 };
 
 }  // namespace
 
 void frmSendSMS::cmdSend_Click() {
+  Send(Inputs());
+}
+
+SendOutcome frmSendSMS::Send(const SendInputs& inputs) {
   LastOutcome = SendOutcome{};
+  if (inputs.settings.grouped) {
+    // The form keeps the header and footer a grouped send was given, for the next one.
+    txt_header.setText(inputs.settings.header);
+    txt_footer.setText(inputs.settings.footer);
+  }
   try {
     if (ExcelApp == nullptr || ExcelApp->activeWorkbook() == nullptr) {
       refuse(SendRefusal{std::string(kNoWorkbookText), ui::Buttons::OK, ui::Icon::Critical});
-      return;
+      return LastOutcome;
     }
-    if (!EnsureLoggedIn()) return;
-    const auto checked = PlanSend(Inputs(), ctx_.clock().now());
+    if (!EnsureLoggedIn()) return LastOutcome;
+    const auto checked = PlanSend(inputs, ctx_.clock().now());
     if (const auto* refusal = std::get_if<SendRefusal>(&checked)) {
       refuse(*refusal);
-      return;
+      return LastOutcome;
     }
     const SendPlan& plan = std::get<SendPlan>(checked);
     if (plan.scheduled) {
@@ -71,18 +80,19 @@ void frmSendSMS::cmdSend_Click() {
                                  ui::kMessageTitle) != ui::Answer::Yes) {
           LastOutcome.kind = SendOutcome::Kind::Cancelled;
           LastOutcome.box = plan.confirmation;
-          return;
+          return LastOutcome;
         }
         ScheduleTitle = plan.scheduleTitle;
       }
     }
 
-    Run(plan, plan.filter.empty() ? nullptr : &plan.filter);
+    return Run(plan, plan.filter.empty() ? nullptr : &plan.filter);
   } catch (const std::exception& e) {
     LastOutcome.kind = SendOutcome::Kind::Failed;
     LastOutcome.box = e.what();
     ReportError(e);
   }
+  return LastOutcome;
 }
 
 SendInputs frmSendSMS::Inputs() const {

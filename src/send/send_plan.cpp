@@ -89,6 +89,13 @@ std::optional<SendRefusal> CheckFixedSchedule(const SendInputs& in, const LocalD
 
 }  // namespace
 
+bool PreviewAllowed(std::string_view startRow, std::string_view endRow) {
+  constexpr int kPreviewRowLimit = 30000;
+  const auto start = ParseNumber(startRow);
+  const auto end = ParseNumber(endRow);
+  return !(start && end && *end - *start > kPreviewRowLimit);
+}
+
 bool SenderIdIsValid(std::string_view senderId, std::string_view list) {
   // Only a whole entry counts: a piece of an ID or an empty text is no sender the account owns.
   if (senderId == kDefaultSenderId) return true;

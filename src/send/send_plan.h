@@ -81,6 +81,11 @@ struct SendPlan {
   SendSettings settings;
 };
 
+// The preview shows at most this many rows past the start row.
+inline constexpr std::string_view kPreviewNotAllowedText = "Preview Is Not Allowed For More Then 30,000 Rows";
+// False when the start and end row texts are numbers more than that many rows apart.
+bool PreviewAllowed(std::string_view startRow, std::string_view endRow);
+
 bool SenderIdIsValid(std::string_view senderId, std::string_view senderIdList);
 
 // The checks of "Send" after the workbook and login checks, in the order the form makes them: the

@@ -13,7 +13,6 @@
 #include "ports/clock.h"
 #include "ports/http_client.h"
 #include "ports/random.h"
-#include "ports/resend_check.h"
 #include "ports/secret_protector.h"
 #include "ports/settings_store.h"
 #include "shell/build_constants.h"
@@ -22,8 +21,6 @@
 #include "ui/ui_port.h"
 
 namespace vlrs {
-
-struct DoNotSendSource;
 
 // The one process-wide object: the global state, the ports and the default instance of each form.
 // Tests build a fresh one with fakes; the apps build one with the real adapters.
@@ -58,13 +55,6 @@ class Context {
   void setClock(std::unique_ptr<Clock> p) { clock_ = std::move(p); }
   void setRandom(std::unique_ptr<Random> p) { random_ = std::move(p); }
   void setApp(std::unique_ptr<Application> p) { app_ = std::move(p); }
-  // The check the engines make before a submission (the send journal's); null: none. Not owned.
-  ResendCheck* resendCheck() const { return resendCheck_; }
-  void setResendCheck(ResendCheck* check) { resendCheck_ = check; }
-  // Where the engines read the do-not-send list at every send (see submit/do_not_send_check.h); null:
-  // nothing is listed.
-  const DoNotSendSource* doNotSendSource() const { return doNotSend_.get(); }
-  void setDoNotSendSource(std::shared_ptr<const DoNotSendSource> source) { doNotSend_ = std::move(source); }
 
   // How the default instance of a form that needs more than the Context (its collaborators, by
   // constructor) is made. Replaces the maker registered before; instances already made stay.
@@ -152,8 +142,6 @@ class Context {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Application> app_;
-  ResendCheck* resendCheck_ = nullptr;
-  std::shared_ptr<const DoNotSendSource> doNotSend_;
   std::map<std::type_index, std::unique_ptr<Slot>> forms_;
   std::vector<std::unique_ptr<Slot>> retired_;
   std::map<std::type_index, std::shared_ptr<void>> makers_;

@@ -2,8 +2,6 @@
 
 #include <bit>
 
-#include "shell/context.h"
-
 namespace vlrs {
 
 namespace {
@@ -90,8 +88,7 @@ bool DoNotSendCheck::listed(std::string_view number) const {
   return !others_.empty() && others_.contains(std::string(key));
 }
 
-DoNotSendCheck DoNotSendCheck::Read(Context& ctx) {
-  const DoNotSendSource* source = ctx.doNotSendSource();
+DoNotSendCheck DoNotSendCheck::Read(const DoNotSendSource* source) {
   if (source == nullptr || !source->open) return {};
   return DoNotSendCheck(source->open()->keys());
 }

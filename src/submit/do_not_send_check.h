@@ -12,8 +12,6 @@
 
 namespace vlrs {
 
-class Context;
-
 // A row a send left out because its number is on the do-not-send list.
 struct LeftOutRow {
   std::int32_t row = 0;
@@ -21,7 +19,7 @@ struct LeftOutRow {
   bool operator==(const LeftOutRow&) const = default;
 };
 
-// What a front end gives the engines (Context::setDoNotSendSource): how to open the list, read once at the
+// What a front end gives the engines (SendChecks): how to open the list, read once at the
 // start of every send, and who hears of the rows left out at its end. Without it nothing is listed.
 struct DoNotSendSource {
   std::function<std::unique_ptr<DoNotSendList>()> open;
@@ -42,8 +40,8 @@ class DoNotSendCheck {
   DoNotSendCheck() = default;
   explicit DoNotSendCheck(const std::vector<std::string>& keys);
 
-  // The list of the context's source; empty without one. Throws RuntimeError when it cannot be read.
-  static DoNotSendCheck Read(Context& ctx);
+  // The list of `source`; empty without one. Throws RuntimeError when it cannot be read.
+  static DoNotSendCheck Read(const DoNotSendSource* source);
 
   // True when the number is listed; the row is then counted as left out.
   bool leavesOut(std::int32_t row, std::string_view number);

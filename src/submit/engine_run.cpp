@@ -16,18 +16,17 @@ constexpr int kStartYields = 100;
 
 }  // namespace
 
-EngineRun::EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog)
+EngineRun::EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks)
     : plan_(plan),
       dialog_(dialog),
       ctx_(ctx),
-      ui_(ctx_.ui()),
-      progress_(ctx_),
+      checks_(checks),
       scheduleMinutes_(plan.scheduleMinutes),
       scheduleTitle_(plan.scheduleTitle) {}
 
 void EngineRun::fail(const std::string& description) {
-  progress_.unload();
-  ui_.setPointer(ui::Pointer::Default);
+  dialog_.closeProgress();
+  dialog_.setPointer(ui::Pointer::Default);
   discardPreview();
   failureBox(description);
 }
@@ -35,15 +34,15 @@ void EngineRun::fail(const std::string& description) {
 void EngineRun::failureBox(const std::string& description) {
   outcome_.kind = SendOutcome::Kind::Failed;
   outcome_.box = description;
-  ui_.messageBox(description, ui::Buttons::OK, ui::Icon::Information, ui::kMessageTitle);
+  dialog_.messageBox(description, ui::Buttons::OK, ui::Icon::Information, ui::kMessageTitle);
 }
 
 std::string EngineRun::post(std::string_view page, const std::string& body, std::int64_t accepted) {
-  if (ResendCheck* check = ctx_.resendCheck()) {
+  if (ResendCheck* check = checks_.resend) {
     if (const auto question = check->resendQuestion(page, body)) {
-      const ui::Pointer before = ui_.pointer();
+      const ui::Pointer before = dialog_.pointer();
       const bool again = box(*question, ui::Buttons::YesNo, ui::Icon::Information) == ui::Answer::Yes;
-      ui_.setPointer(before);
+      dialog_.setPointer(before);
       if (!again) {
         markCancelled();
         outcome_.gatewayReply = std::string(kNotSentAgainReply);
@@ -60,9 +59,9 @@ std::string EngineRun::post(std::string_view page, const std::string& body, std:
 bool EngineRun::cancelled() {
   if (!ctx_.state.CancelRequested) return false;
   markCancelled();
-  ui_.setPointer(ui::Pointer::Default);
+  dialog_.setPointer(ui::Pointer::Default);
   discardPreview();
-  progress_.unload();
+  dialog_.closeProgress();
   return true;
 }
 
@@ -78,13 +77,13 @@ Sheet* EngineRun::activeSheet() const {
 }
 
 void EngineRun::openProgress() {
-  progress_.show("Please wait - sending SMS messages");
-  for (int i = 0; i < kStartYields; ++i) ui_.pumpEvents();
+  dialog_.showProgress("Please wait - sending SMS messages");
+  for (int i = 0; i < kStartYields; ++i) dialog_.pumpEvents();
 }
 
 void EngineRun::showProgress(std::string_view text) {
-  progress_.setText(text);
-  ui_.pumpEvents();
+  dialog_.setProgressText(text);
+  dialog_.pumpEvents();
 }
 
 void EngineRun::showRecordNo(std::int32_t r) {
@@ -93,7 +92,7 @@ void EngineRun::showRecordNo(std::int32_t r) {
 
 ui::Answer EngineRun::box(std::string_view text, ui::Buttons buttons, ui::Icon icon, std::string_view title) {
   outcome_.box = std::string(text);
-  return EngineBox(ui_, text, buttons, icon, title);
+  return EngineBox(dialog_, text, buttons, icon, title);
 }
 
 bool EngineRun::oneMomentSettingsAreUsable() {
@@ -118,35 +117,35 @@ bool EngineRun::allowLongMessages(std::string_view question) {
     return false;
   }
   longMessagesAllowed_ = true;
-  ui_.setPointer(ui::Pointer::Hourglass);
+  dialog_.setPointer(ui::Pointer::Hourglass);
   return true;
 }
 
 bool EngineRun::calculated(const CellAddress& a, std::string_view title) {
   if (sheet_ == nullptr || !sheet_->holdsUncalculatedFormula(a)) return true;
-  progress_.unload();
-  ui_.setPointer(ui::Pointer::Default);
+  dialog_.closeProgress();
+  dialog_.setPointer(ui::Pointer::Default);
   box(UncalculatedFormulaText(a), ui::Buttons::OK, ui::Icon::Critical, title);
   discardPreview();
   return false;
 }
 
 bool EngineRun::refuse(std::string_view text) {
-  progress_.unload();
+  dialog_.closeProgress();
   box(text, ui::Buttons::OK, ui::Icon::Information);
   discardPreview();
   return false;
 }
 
 void EngineRun::readDoNotSendList() {
-  doNotSend_ = DoNotSendCheck::Read(ctx_);
+  doNotSend_ = DoNotSendCheck::Read(checks_.doNotSend.get());
 }
 
 void EngineRun::reportLeftOut() {
   const std::vector<LeftOutRow>& rows = doNotSend_.leftOut();
   if (rows.empty()) return;
   box(LeftOutText(rows.size()), ui::Buttons::OK, ui::Icon::Information);
-  const auto* source = ctx_.doNotSendSource();
+  const DoNotSendSource* source = checks_.doNotSend.get();
   if (source != nullptr && source->onLeftOut) source->onLeftOut(rows);
 }
 

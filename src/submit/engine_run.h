@@ -6,11 +6,11 @@
 
 #include "base/column_letters.h"
 #include "base/runtime_error.h"
-#include "formkit/progress_window.h"
 #include "send/send_dialog.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
 #include "submit/do_not_send_check.h"
+#include "submit/send_checks.h"
 #include "ui/ui_port.h"
 
 namespace vlrs {
@@ -18,12 +18,12 @@ namespace vlrs {
 class Context;
 class Sheet;
 
-// What a run of every send engine holds (the plan, the dialog, the context and UI, the progress window,
-// the active sheet) and the steps the engines take the same way. Each engine derives its run from it and
-// keeps only what it does differently.
+// What a run of every send engine holds (the plan, the dialog with its boxes and progress window, the
+// context, the active sheet) and the steps the engines take the same way. Each engine derives its run from it
+// and keeps only what it does differently.
 class EngineRun {
  protected:
-  EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog);
+  EngineRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks);
   ~EngineRun() = default;
   EngineRun(const EngineRun&) = delete;
   EngineRun& operator=(const EngineRun&) = delete;
@@ -108,8 +108,7 @@ class EngineRun {
   const SendPlan& plan_;
   SendDialog& dialog_;
   Context& ctx_;
-  ui::Ui& ui_;
-  ProgressWindow progress_;
+  const SendChecks& checks_;
   Sheet* sheet_ = nullptr;
   bool scheduled_ = false;
   bool longMessagesAllowed_ = false;

@@ -50,8 +50,9 @@ struct FilterColumn {
 
 class FilteredRun final : EngineRun {
  public:
-  FilteredRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, std::string formula)
-      : EngineRun(ctx, plan, dialog), formula_(std::move(formula)) {}
+  FilteredRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, std::string formula,
+              const SendChecks& checks)
+      : EngineRun(ctx, plan, dialog, checks), formula_(std::move(formula)) {}
 
   SendOutcome run() {
     return result(catchingFailures([this] { return start(); }));
@@ -83,7 +84,7 @@ class FilteredRun final : EngineRun {
     if (!readFormula() || !oneMomentSettingsAreUsable()) return false;
     readDoNotSendList();
 
-    ui_.setPointer(Pointer::Hourglass);
+    dialog_.setPointer(Pointer::Hourglass);
     mobile_.emplace(mobileLetters_);
     records_.appendField(mobileLetters_, FieldType::VarChar, kMobileFieldSize);
     for (std::string& name : ScanNamedPlaceholders(template_)) {
@@ -156,7 +157,7 @@ class FilteredRun final : EngineRun {
     }
     FilterBinding bound = BindFilter(criteria_, records_, label());
     if (!bound.filter) {
-      progress_.unload();
+      dialog_.closeProgress();
       box(RefusalText(bound.problem), Buttons::OK, Icon::Information);
       return false;
     }
@@ -196,13 +197,13 @@ class FilteredRun final : EngineRun {
         records_.cancelNew();
         const std::string text = "Invalid mobile number in column of " + mobileLetters_ + std::to_string(r);
         if (tolerant_) {
-          progress_.unload();
+          dialog_.closeProgress();
           box(text, Buttons::OK, Icon::Critical);
           discardPreview();
           return false;
         }
         box(text, Buttons::OK, Icon::Critical);
-        ui_.setPointer(Pointer::Hourglass);
+        dialog_.setPointer(Pointer::Hourglass);
         break;
       }
       records_.set(mobileField, mobileValue);
@@ -211,7 +212,7 @@ class FilteredRun final : EngineRun {
       if (!bad) bad = FirstUnsendable(message_);
       if (bad) return refuse(UnsendableText(kWhatMessage, *bad, r));
       if (!longMessagesAllowed_ && IsLongMessage(message_) && !allowLongMessages(LongMessageQuestion(r))) {
-        progress_.unload();
+        dialog_.closeProgress();
         discardPreview();
         return false;
       }
@@ -247,7 +248,7 @@ class FilteredRun final : EngineRun {
     if (records_.size() > 0) records_.setFilter(*filter_);
     const std::size_t count = records_.recordCount() - leaveOutListed();
     if (count == 0) {
-      progress_.unload();
+      dialog_.closeProgress();
       markNothingToSend();
       box(" 0 Records Selected !!!", Buttons::OK, Icon::Information);
       reportLeftOut();
@@ -258,21 +259,21 @@ class FilteredRun final : EngineRun {
                                             : " records has been filtered. Do you want to SMS?");
     if (box(question, Buttons::OKCancel, Icon::None) != Answer::OK) {
       markCancelled();
-      progress_.unload();
+      dialog_.closeProgress();
       return true;
     }
-    ui_.setPointer(Pointer::Hourglass);
+    dialog_.setPointer(Pointer::Hourglass);
 
     const std::int64_t sent = compose();
     if (plan_.settings.preview && sent > 0) {
-      ui_.setPointer(Pointer::Default);
+      dialog_.setPointer(Pointer::Default);
       if (!dialog_.confirmPreview()) {
         markCancelled();
         discardPreview();
-        progress_.unload();
+        dialog_.closeProgress();
         return true;
       }
-      ui_.setPointer(Pointer::Hourglass);
+      dialog_.setPointer(Pointer::Hourglass);
     }
     discardPreview();
     const std::string cellData = cellData_.finish();
@@ -289,12 +290,12 @@ class FilteredRun final : EngineRun {
       const std::string reply =
           post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body, sent);
       const std::string shown = BulkAnswerText(reply, sent, false, ctx_.http());
-      progress_.unload();
+      dialog_.closeProgress();
       box(shown, Buttons::OK, Icon::Information);
       reportLeftOut();
     }
-    progress_.unload();
-    ui_.setPointer(Pointer::Default);
+    dialog_.closeProgress();
+    dialog_.setPointer(Pointer::Default);
     return true;
   }
 
@@ -383,8 +384,9 @@ class FilteredRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula) {
-  return FilteredRun(ctx, plan, dialog, formula).run();
+SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula,
+                         const SendChecks& checks) {
+  return FilteredRun(ctx, plan, dialog, formula, checks).run();
 }
 
 }  // namespace vlrs

@@ -3,6 +3,7 @@
 #include "send/send_dialog.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
+#include "submit/send_checks.h"
 
 namespace vlrs {
 
@@ -18,6 +19,7 @@ class Context;
 // box that says what is wrong, and nothing is sent. Once the template has a placeholder, a cell that
 // cannot be read (a name that is no column) counts as empty, as does a value that does not fit its
 // field.
-SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula);
+SendOutcome FilteredSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const std::string& formula,
+                         const SendChecks& checks = {});
 
 }  // namespace vlrs

@@ -59,7 +59,8 @@ std::string WithoutNulAndDel(std::string text) {
 
 class GroupedRun final : EngineRun {
  public:
-  GroupedRun(Context& ctx, const SendPlan& plan, SendDialog& dialog) : EngineRun(ctx, plan, dialog) {}
+  GroupedRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks)
+      : EngineRun(ctx, plan, dialog, checks) {}
 
   SendOutcome run() { return result(walkAndSend()); }
 
@@ -82,7 +83,7 @@ class GroupedRun final : EngineRun {
     mobileColumn_.emplace(Trim(plan_.settings.mobileColumn));
 
     openProgress();
-    ui_.setPointer(Pointer::Hourglass);
+    dialog_.setPointer(Pointer::Hourglass);
     discardPreview();
 
     // Rows past the sheet hold nothing.
@@ -181,7 +182,7 @@ class GroupedRun final : EngineRun {
     const bool ask = !longMessagesAllowed_ && IsLongMessage(message);
     groups_.push_back({std::move(g.number), std::move(message)});
     if (ask && !allowLongMessages(kGroupLongMessageQuestion)) {
-      progress_.unload();
+      dialog_.closeProgress();
       discardPreview();
       return false;
     }
@@ -195,17 +196,17 @@ class GroupedRun final : EngineRun {
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
         reportLeftOut();
         discardPreview();
-        progress_.unload();
+        dialog_.closeProgress();
         return true;
       }
-      ui_.setPointer(Pointer::Default);
+      dialog_.setPointer(Pointer::Default);
       if (!dialog_.confirmPreview()) {
         markCancelled();
-        progress_.unload();
+        dialog_.closeProgress();
         discardPreview();
         return true;
       }
-      ui_.setPointer(Pointer::Hourglass);
+      dialog_.setPointer(Pointer::Hourglass);
     }
     discardPreview();
     showProgress("Please wait - Processing Mobile Numbers.");
@@ -228,8 +229,8 @@ class GroupedRun final : EngineRun {
       box(" 0 Messeges Sent!!!\n\nThere are no mobile numbers in specified range of records.", Buttons::OK,
           Icon::Information);
       reportLeftOut();
-      progress_.unload();
-      ui_.setPointer(Pointer::Default);
+      dialog_.closeProgress();
+      dialog_.setPointer(Pointer::Default);
       return true;
     }
     if (cancelled()) return false;
@@ -253,7 +254,7 @@ class GroupedRun final : EngineRun {
                                    request.release(), static_cast<std::int64_t>(groupCount));
     const std::string shown =
         BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false, ctx_.http());
-    progress_.unload();
+    dialog_.closeProgress();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();
     return true;
@@ -274,8 +275,8 @@ class GroupedRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog) {
-  return GroupedRun(ctx, plan, dialog).run();
+SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks) {
+  return GroupedRun(ctx, plan, dialog, checks).run();
 }
 
 }  // namespace vlrs

@@ -2,6 +2,7 @@
 #include "send/send_dialog.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
+#include "submit/send_checks.h"
 
 namespace vlrs {
 
@@ -14,6 +15,7 @@ class Context;
 // own text. The send form stays shown. True once the walk finished and its outcome was shown, or
 // when the preview was cancelled. A RuntimeError (a start row that is no number, a placeholder that
 // names no column) ends the run and goes to SendSMS's error handling.
-SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog);
+SendOutcome SendGroupedSMS(Context& ctx, const SendPlan& plan, SendDialog& dialog,
+                           const SendChecks& checks = {});
 
 }  // namespace vlrs

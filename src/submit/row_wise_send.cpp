@@ -44,7 +44,8 @@ std::string DropFirstIf(std::string text, char c) {
 // window, restores the default pointer and shows the send form again.
 class RowWiseRun final : EngineRun {
  public:
-  RowWiseRun(Context& ctx, const SendPlan& plan, SendDialog& dialog) : EngineRun(ctx, plan, dialog) {}
+  RowWiseRun(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks)
+      : EngineRun(ctx, plan, dialog, checks) {}
 
   SendOutcome run() {
     const bool completed = catchingFailures([this] { return start(); });
@@ -60,7 +61,7 @@ class RowWiseRun final : EngineRun {
     ctx_.state.CancelRequested = false;
     if (!loggedIn()) return false;
     if (plan_.settings.grouped) {
-      grouped_ = SendGroupedSMS(ctx_, plan_, dialog_);
+      grouped_ = SendGroupedSMS(ctx_, plan_, dialog_, checks_);
       return grouped_->completed;
     }
 
@@ -82,9 +83,9 @@ class RowWiseRun final : EngineRun {
     if (!fieldsAreSendable()) return false;
     readDoNotSendList();
 
-    ui_.setPointer(Pointer::Hourglass);
-    progress_.show("Please wait - Selecting Columns...");
-    ui_.pumpEvents();
+    dialog_.setPointer(Pointer::Hourglass);
+    dialog_.showProgress("Please wait - Selecting Columns...");
+    dialog_.pumpEvents();
 
     for (std::string& name : ScanPlaceholders(template_)) {
       tokens_.push_back(PlaceholderToken(name));
@@ -93,7 +94,7 @@ class RowWiseRun final : EngineRun {
     }
     templateUnencodable_ = FindFirstUnencodable(template_);
 
-    progress_.setCancelVisible(true);
+    dialog_.setProgressCancelVisible(true);
     showProgress("Please wait - sending SMS messages");
 
     rows_.capAt(sheet_->rowCount());
@@ -102,7 +103,7 @@ class RowWiseRun final : EngineRun {
     if (!walk()) return false;
     // A Cancel press after the last row that polls it still stops the run.
     if (cancelled()) return false;
-    progress_.setCancelVisible(false);
+    dialog_.setProgressCancelVisible(false);
     names_.clear();
     tokens_.clear();
     columns_.clear();
@@ -175,7 +176,7 @@ class RowWiseRun final : EngineRun {
       }
       compose(r);
       if (const auto bad = unencodableInRow()) {
-        progress_.unload();
+        dialog_.closeProgress();
         box(UnsendableText(kWhatMessage, *bad, r), Buttons::OK, Icon::Information);
         leaveEarly();
         return false;
@@ -192,7 +193,7 @@ class RowWiseRun final : EngineRun {
       }
 
       if (IsBlank(message_)) {
-        progress_.unload();
+        dialog_.closeProgress();
         box(EmptyMessageText(r), Buttons::OK, Icon::Information);
         leaveEarly();
         return false;
@@ -251,7 +252,7 @@ class RowWiseRun final : EngineRun {
         return false;
       }
       expiredDatesAllowed_ = true;
-      ui_.setPointer(Pointer::Hourglass);
+      dialog_.setPointer(Pointer::Hourglass);
     }
     const std::string title = ValueToText(sheet_->value(titleColumn_->at(r)));
     if (const auto bad = FirstUnsendable(title)) {
@@ -270,21 +271,21 @@ class RowWiseRun final : EngineRun {
   bool afterWalk() {
     if (plan_.settings.preview) {
       if (acceptedCount_ >= 1) {
-        ui_.setPointer(Pointer::Default);
+        dialog_.setPointer(Pointer::Default);
         if (!dialog_.confirmPreview()) {
           markCancelled();
           discardLists();
-          progress_.unload();
+          dialog_.closeProgress();
           showSendForm();
           return false;
         }
-        ui_.setPointer(Pointer::Hourglass);
+        dialog_.setPointer(Pointer::Hourglass);
       } else {
         markNothingToSend();
         box("There Is No Mobile Number In Specified Range.", Buttons::OK, Icon::Information);
         reportLeftOut();
         discardLists();
-        progress_.unload();
+        dialog_.closeProgress();
         showSendForm();
         return false;
       }
@@ -308,7 +309,7 @@ class RowWiseRun final : EngineRun {
     const std::string reply = post(
         BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body, acceptedCount_);
     const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
-    progress_.unload();
+    dialog_.closeProgress();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();
     finish();
@@ -357,23 +358,23 @@ class RowWiseRun final : EngineRun {
 
   // A stop inside the walk, after its box (if any) was shown.
   void leaveEarly() {
-    progress_.unload();
-    ui_.setPointer(Pointer::Default);
+    dialog_.closeProgress();
+    dialog_.setPointer(Pointer::Default);
     discardLists();
     showSendForm();
   }
 
   void finish() {
     rows_.discard();
-    progress_.unload();
-    ui_.setPointer(Pointer::Default);
+    dialog_.closeProgress();
+    dialog_.setPointer(Pointer::Default);
     showSendForm();
   }
 
   void fail(const std::string& description) override {
-    progress_.unload();
+    dialog_.closeProgress();
     showSendForm();
-    ui_.setPointer(Pointer::Default);
+    dialog_.setPointer(Pointer::Default);
     discardLists();
     failureBox(description);
   }
@@ -403,8 +404,8 @@ class RowWiseRun final : EngineRun {
 
 }  // namespace
 
-SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog) {
-  return RowWiseRun(ctx, plan, dialog).run();
+SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog, const SendChecks& checks) {
+  return RowWiseRun(ctx, plan, dialog, checks).run();
 }
 
 }  // namespace vlrs

@@ -2,6 +2,7 @@
 #include "send/send_dialog.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
+#include "submit/send_checks.h"
 
 namespace vlrs {
 
@@ -13,6 +14,7 @@ class Context;
 // is ticked. True when a request was posted and its answer shown, or when no row had a number; false
 // when the run stopped early or failed. The send form is hidden during the walk and shown again on
 // every way out.
-SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog);
+SendOutcome RowWiseSend(Context& ctx, const SendPlan& plan, SendDialog& dialog,
+                        const SendChecks& checks = {});
 
 }  // namespace vlrs

@@ -1,6 +1,7 @@
 #include "submit/send_engines.h"
 
 #include <memory>
+#include <utility>
 
 #include "send/send_engine.h"
 #include "shell/context.h"
@@ -13,22 +14,23 @@ namespace {
 
 class SubmitSendEngine final : public SendEngine {
  public:
-  explicit SubmitSendEngine(Context& ctx) : ctx_(ctx) {}
+  SubmitSendEngine(Context& ctx, SendChecks checks) : ctx_(ctx), checks_(std::move(checks)) {}
   SendOutcome SendSMS(const SendPlan& plan, SendDialog& dialog) override {
-    return RowWiseSend(ctx_, plan, dialog);
+    return RowWiseSend(ctx_, plan, dialog, checks_);
   }
   SendOutcome SendFilterSMS(const SendPlan& plan, SendDialog& dialog, const std::string& formula) override {
-    return FilteredSend(ctx_, plan, dialog, formula);
+    return FilteredSend(ctx_, plan, dialog, formula, checks_);
   }
 
  private:
   Context& ctx_;
+  SendChecks checks_;
 };
 
 }  // namespace
 
-void InstallSendEngines(Context& ctx) {
-  UseSendEngine(ctx, std::make_shared<SubmitSendEngine>(ctx));
+void InstallSendEngines(Context& ctx, SendChecks checks) {
+  UseSendEngine(ctx, std::make_shared<SubmitSendEngine>(ctx, std::move(checks)));
 }
 
 }  // namespace vlrs

@@ -106,7 +106,7 @@ bool RunWhilePumping(const std::function<bool()>& work, Handle& session, ui::Ui&
 
 }  // namespace
 
-std::string WinInetHttpClient::HttpPost(std::string_view pagePath, std::string_view body) {
+HttpReply WinInetHttpClient::post(std::string_view pagePath, std::string_view body) {
   try {
     const auto access = AccessTypeOf(state_.ProxyType);
     if (!access) return {};
@@ -123,7 +123,6 @@ std::string WinInetHttpClient::HttpPost(std::string_view pagePath, std::string_v
                                                        : INTERNET_DEFAULT_HTTP_PORT;
     std::string path = "/";
     path += Utf8ToCp1252(pagePath);
-    std::string bodyBytes = Utf8ToCp1252(body);
     const std::string user = Utf8ToCp1252(state_.ProxyUserName);
     const std::string password = Utf8ToCp1252(state_.ProxyUserPWD);
     const bool withLogin = *access == INTERNET_OPEN_TYPE_PROXY && !user.empty();
@@ -148,7 +147,7 @@ std::string WinInetHttpClient::HttpPost(std::string_view pagePath, std::string_v
           }
           static const char kHeaders[] = "Content-Type: application/x-www-form-urlencoded\r\n";
           if (!HttpSendRequestA(request.get(), kHeaders, static_cast<DWORD>(sizeof kHeaders - 1),
-                                bodyBytes.data(), static_cast<DWORD>(bodyBytes.size()))) {
+                                const_cast<char*>(body.data()), static_cast<DWORD>(body.size()))) {
             return false;
           }
           return ReadReply(request.get(), reply);
@@ -161,7 +160,7 @@ std::string WinInetHttpClient::HttpPost(std::string_view pagePath, std::string_v
   }
 }
 
-std::string WinInetHttpClient::HttpGet(std::string_view address) {
+HttpReply WinInetHttpClient::get(std::string_view address) {
   try {
     Handle session(OpenSession(INTERNET_OPEN_TYPE_PRECONFIG, {}));
     if (!session) return {};

@@ -16,12 +16,12 @@ class WinInetHttpClient : public HttpClient {
  public:
   WinInetHttpClient(const GlobalState& state, ui::Ui& ui) : state_(state), ui_(ui) {}
 
-  // POST to scheme://GatewayHost[:GatewayPort]/pagePath with the body as Windows-1252 bytes.
+  // POST to scheme://GatewayHost[:GatewayPort]/pagePath of the body's Windows-1252 bytes as they stand.
   // Modes: 0 = the system's proxy setting, 1 = direct, 3 = the proxy ProxyName:ProxyPort with
   // ProxyUserName and ProxyUserPWD; any other mode sends nothing and gives an empty reply.
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override;
+  HttpReply post(std::string_view pagePath, std::string_view body) override;
   // GET of the full address, always through the system's proxy setting.
-  std::string HttpGet(std::string_view address) override;
+  HttpReply get(std::string_view address) override;
 
  private:
   const GlobalState& state_;

@@ -32,13 +32,23 @@ void GatewaySendFormTest::openSendForm() {
   ctx.state.UserName = "alice";
   ctx.state.Password = "secret";
   ctx.state.IsLoggedIn = true;
-  InstallSendEngines(ctx);
+  InstallSendEngines(ctx, sendChecks);
 
   form = &ctx.form<frmSendSMS>();
   form->ExcelObj(*app);
   ui->showModeless(*form);
   form->cmbMobileNumbersCell.setText("A");
   ui->clearBoxes();
+}
+
+void GatewaySendFormTest::schedulePerRow(const std::string& timeColumn, const std::string& titleColumn,
+                                         int formatIndex) {
+  form->chkSetScheduler.setValue(1);
+  form->TabStrip_Scheduler.select(1);  // "Dynamic Scheduler"
+  ASSERT_TRUE(form->IsDynamicSchedule);
+  form->cmbSchedulerDateTime.setText(timeColumn);
+  form->cmbSchedulerTitle.setText(titleColumn);
+  form->cmbDateTimeFormat.setListIndex(formatIndex);
 }
 
 bool GatewaySendFormTest::noSendPageAsked() {

@@ -7,6 +7,7 @@
 #include "host/memory_host.h"
 #include "send/frm_send_sms.h"
 #include "shell/context.h"
+#include "submit/send_checks.h"
 #include "support/gateway_suite.h"
 #include "ui/headless_ui.h"
 
@@ -20,10 +21,15 @@ class GatewaySendFormTest : public GatewaySuite {
 
   // "Send" as the user presses it: the form's checks, then the engine.
   void pressSend() { form->cmdSend_Click(); }
+  // A schedule per row: each row's time from column `timeColumn`, read in the date-time format of
+  // that list index, and its title from column `titleColumn`.
+  void schedulePerRow(const std::string& timeColumn, const std::string& titleColumn, int formatIndex = 0);
   // No request reached a page that sends or schedules.
   static bool noSendPageAsked();
 
   Context ctx;
+  // What the engines check every send against; set before SetUp makes the form.
+  SendChecks sendChecks;
   ui::HeadlessUi* ui = nullptr;
   MemoryApplication* app = nullptr;
   MemorySheet* sheet = nullptr;

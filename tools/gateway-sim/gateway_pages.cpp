@@ -45,30 +45,7 @@ PageReply TextReply(std::string_view utf8) {
 }
 
 std::string HtmlEscape(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return XmlEscape(utf8, XmlEscapeExtra::Apostrophe);
 }
 
 PageReply HtmlPage(int status, std::string_view title, std::string_view bodyHtml) {

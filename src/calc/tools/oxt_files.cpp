@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/text.h"
 #include "calc/addon_commands.h"
 #include "calc/png_file.h"
 #include "shell/toolbar_faces.h"
@@ -18,32 +19,9 @@ namespace fs = std::filesystem;
 
 constexpr int kFaceSize = 26;
 
-std::string Xml(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string Prop(std::string_view name, std::string_view value) {
-  return "<prop oor:name=\"" + std::string(name) + "\" oor:type=\"xs:string\"><value>" + Xml(value) +
-         "</value></prop>";
+  return "<prop oor:name=\"" + std::string(name) + "\" oor:type=\"xs:string\"><value>" +
+         vlrs::XmlEscape(value) + "</value></prop>";
 }
 
 std::string Url(std::string_view prefix, const AddonCommand& c) {

@@ -37,6 +37,40 @@ class GatewayTest : public DesktopTest {
       if (view.attached() && view.form().isLoaded()) view.close();
     });
   }
+
+  // Writes a workbook with Ann and Ben in rows 2 and 3 (their numbers as text in column B), opens it
+  // in the host, logs in and opens the send form, types `message` and the rows, picks column B and
+  // presses Send. Gives the send form's view and the gateway's outbox.
+  std::string sendToAnnAndBen(const char* fileName, const char* message, qt::FormView*& view) {
+    const std::filesystem::path path = tempPath(fileName);
+    {
+      MemoryWorkbook book(fileName, 1);
+      MemorySheet& sheet = book.sheet(1);
+      sheet.setLiteralText({1, 1}, "Name");
+      sheet.setLiteralText({1, 2}, "Mobile");
+      sheet.setLiteralText({2, 1}, "Ann");
+      sheet.setLiteralText({2, 2}, "919800000001");
+      sheet.setLiteralText({3, 1}, "Ben");
+      sheet.setLiteralText({3, 2}, "919800000002");
+      DiskWorkbookFiles().save(book, path);
+    }
+    if (!window().openWorkbook(QString::fromStdString(path.string()))) throw std::runtime_error("not opened");
+    typeLogin("demo", "secret");
+    item("Send SMS")->trigger();
+    if (!ctx().state.IsLoggedIn) throw std::runtime_error("not logged in");
+    frmSendSMS& form = ctx().form<frmSendSMS>();
+    view = ui().viewOf(form);
+    if (view == nullptr || !view->isVisible()) throw std::runtime_error("no send form");
+    boxes_.clear();
+
+    QTest::keyClicks(WidgetOf<QPlainTextEdit>(*view, "txtMsg"), message);
+    QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtStartRow"), "2");
+    QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtEndRow"), "3");
+    QTest::keyClick(WidgetOf<QComboBox>(*view, "cmbMobileNumbersCell"), Qt::Key_Down);
+    EXPECT_EQ(form.cmbMobileNumbersCell.text(), "B");
+    QTest::mouseClick(WidgetOf<QPushButton>(*view, "cmdSend"), Qt::LeftButton);
+    return ctx().http().HttpGet(gatewayUrl() + "/_sim/outbox?format=lines");
+  }
 };
 
 TEST_F(GatewayTest, LoginTypedIntoTheFormSwitchesTheMenu) {
@@ -75,38 +109,8 @@ TEST_F(GatewayTest, WrongPasswordKeepsTheMenuLoggedOut) {
 }
 
 TEST_F(GatewayTest, SendFromAnOpenedWorkbookReachesTheGateway) {
-  // A workbook with the numbers as text, written to disk and opened through the host.
-  const std::filesystem::path path = tempPath("Customers.xlsx");
-  {
-    MemoryWorkbook book("Customers.xlsx", 1);
-    MemorySheet& sheet = book.sheet(1);
-    sheet.setLiteralText({1, 1}, "Name");
-    sheet.setLiteralText({1, 2}, "Mobile");
-    sheet.setLiteralText({2, 1}, "Ann");
-    sheet.setLiteralText({2, 2}, "919800000001");
-    sheet.setLiteralText({3, 1}, "Ben");
-    sheet.setLiteralText({3, 2}, "919800000002");
-    DiskWorkbookFiles().save(book, path);
-  }
-  ASSERT_TRUE(window().openWorkbook(QString::fromStdString(path.string())));
-
-  typeLogin("demo", "secret");
-  item("Send SMS")->trigger();
-  ASSERT_TRUE(ctx().state.IsLoggedIn);
-  frmSendSMS& form = ctx().form<frmSendSMS>();
-  qt::FormView* view = ui().viewOf(form);
-  ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(view->isVisible());
-  boxes_.clear();
-
-  QTest::keyClicks(WidgetOf<QPlainTextEdit>(*view, "txtMsg"), "Hello #A#");
-  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtStartRow"), "2");
-  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtEndRow"), "3");
-  QTest::keyClick(WidgetOf<QComboBox>(*view, "cmbMobileNumbersCell"), Qt::Key_Down);
-  EXPECT_EQ(form.cmbMobileNumbersCell.text(), "B");
-  QTest::mouseClick(WidgetOf<QPushButton>(*view, "cmdSend"), Qt::LeftButton);
-
-  const std::string outbox = ctx().http().HttpGet(gatewayUrl() + "/_sim/outbox?format=lines");
+  qt::FormView* view = nullptr;
+  const std::string outbox = sendToAnnAndBen("Customers.xlsx", "Hello #A#", view);
   EXPECT_NE(outbox.find("919800000001"), std::string::npos) << outbox;
   EXPECT_NE(outbox.find("Hello Ann"), std::string::npos) << outbox;
   EXPECT_NE(outbox.find("Hello Ben"), std::string::npos) << outbox;
@@ -134,32 +138,9 @@ TEST_F(GatewayTest, TheDesktopSendLeavesOutTheNumbersOnTheUsersList) {
   std::filesystem::create_directories(tempPath("state") / "vlrs-excel");
   SqliteDoNotSendList(UserSendJournalFile()).add({"+919800000001"}, "STOP", LocalDateTime{2026, 12, 1});
 
-  const std::filesystem::path path = tempPath("Listed.xlsx");
-  {
-    MemoryWorkbook book("Listed.xlsx", 1);
-    MemorySheet& sheet = book.sheet(1);
-    sheet.setLiteralText({2, 1}, "Ann");
-    sheet.setLiteralText({2, 2}, "919800000001");
-    sheet.setLiteralText({3, 1}, "Ben");
-    sheet.setLiteralText({3, 2}, "919800000002");
-    DiskWorkbookFiles().save(book, path);
-  }
-  ASSERT_TRUE(window().openWorkbook(QString::fromStdString(path.string())));
-  typeLogin("demo", "secret");
-  item("Send SMS")->trigger();
-  ASSERT_TRUE(ctx().state.IsLoggedIn);
-  frmSendSMS& form = ctx().form<frmSendSMS>();
-  qt::FormView* view = ui().viewOf(form);
-  ASSERT_NE(view, nullptr);
-  boxes_.clear();
   // A text of its own: the suite's gateway keeps the other tests' messages.
-  QTest::keyClicks(WidgetOf<QPlainTextEdit>(*view, "txtMsg"), "Unlisted? #A#");
-  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtStartRow"), "2");
-  QTest::keyClicks(WidgetOf<QLineEdit>(*view, "txtEndRow"), "3");
-  QTest::keyClick(WidgetOf<QComboBox>(*view, "cmbMobileNumbersCell"), Qt::Key_Down);
-  QTest::mouseClick(WidgetOf<QPushButton>(*view, "cmdSend"), Qt::LeftButton);
-
-  const std::string outbox = ctx().http().HttpGet(gatewayUrl() + "/_sim/outbox?format=lines");
+  qt::FormView* view = nullptr;
+  const std::string outbox = sendToAnnAndBen("Listed.xlsx", "Unlisted? #A#", view);
   EXPECT_EQ(outbox.find("Unlisted%3F Ann"), std::string::npos) << outbox;
   EXPECT_EQ(outbox.find("Unlisted? Ann"), std::string::npos) << outbox;
   EXPECT_NE(outbox.find("Ben"), std::string::npos) << outbox;

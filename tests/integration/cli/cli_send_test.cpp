@@ -145,6 +145,14 @@ TEST_F(CliSendTest, RefusalsEndWithStatusOneAndTheFormsMessage) {
       {"schedule beyond the form's years",
        Rows2To4({"--schedule", "12/18/2099 10:00 AM", "--title", "Reminders"}), true,
        "vlrs: --schedule year 2099 is not in the form's list"},
+      {"title longer than the form's box",
+       Rows2To4({"--schedule", MomentFromNow(24 * 60), "--title", std::string(31, 'T')}), true,
+       "vlrs: --title takes at most 30 characters (the form's txt_SchedulerName box)"},
+      {"flash with a schedule from columns",
+       Rows2To4({"--schedule-from-columns", "--title-column", "B", "--time-column", "C", "--flash"}), true,
+       "vlrs: --flash cannot be used here: the form keeps chkFlash disabled"},
+      {"ignoring duplicates while grouping", Rows2To4({"--group-by", "B", "--ignore-duplicates"}), true,
+       "vlrs: --ignore-duplicates cannot be used here: the form keeps Check_RemoveDuplicates disabled"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,11 +44,11 @@ constexpr std::string_view kSendPage = "SMS_Excel/SaveExcelData_V2.asp";
 // A transport that takes the process down as a submission would leave (other requests get no reply).
 class DiesAtThePost : public HttpClient {
  public:
-  std::string HttpPost(std::string_view pagePath, std::string_view) override {
+  HttpReply post(std::string_view pagePath, std::string_view) override {
     if (IsBulkSendPage(pagePath)) ::raise(SIGKILL);
     return {};
   }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
 };
 
 using TransportFactory = std::function<std::unique_ptr<HttpClient>(Context&, ui::Ui&)>;
@@ -63,7 +63,8 @@ struct SendStation {
     ctx.setUi(std::move(uiPort));
     auto journaling = std::make_unique<JournalingHttpClient>(
         transport(ctx, *ui), ctx, [journalFile] { return std::make_unique<SqliteSendJournal>(journalFile); });
-    ctx.setResendCheck(journaling.get());
+    SendChecks checks;
+    checks.resend = journaling.get();
     ctx.setHttp(std::move(journaling));
     ctx.setSettings(std::make_unique<MemorySettingsStore>());
     auto clockPort = std::make_unique<FixedClock>(kNow);
@@ -82,7 +83,7 @@ struct SendStation {
     ctx.state.UserName = "alice";
     ctx.state.Password = std::string(kPassword);
     ctx.state.IsLoggedIn = true;
-    InstallSendEngines(ctx);
+    InstallSendEngines(ctx, std::move(checks));
 
     form = &ctx.form<frmSendSMS>();
     form->ExcelObj(ctx.app());

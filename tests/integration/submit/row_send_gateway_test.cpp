@@ -189,12 +189,8 @@ TEST_F(RowSendGatewayTest, ColumnScheduleGivesEachRecipientItsOwnTime) {
   putText(4, 5, "Tomorrow");
   rows(2, 4);
   form->txtMsg.setText("Reminder");
-  form->chkSetScheduler.setValue(1);
-  form->TabStrip_Scheduler.select(1);  // "Dynamic Scheduler"
-  ASSERT_TRUE(form->IsDynamicSchedule);
-  form->cmbSchedulerDateTime.setText("D");
-  form->cmbSchedulerTitle.setText("E");
-  form->cmbDateTimeFormat.setListIndex(0);
+  schedulePerRow("D", "E");
+  ASSERT_FALSE(HasFatalFailure());
   ui->queueAnswer(ui::Answer::Yes);  // send the expired row at once
   pressSend();
 

@@ -25,15 +25,17 @@ enum class Engine { RowWise, Grouped, Filtered };
 class DoNotSendGatewayTest : public GatewaySendTest {
  protected:
   void SetUp() override {
+    source->open = [this] { return std::make_unique<SqliteDoNotSendList>(journal()); };
+    source->onLeftOut = [this](const std::vector<LeftOutRow>& rows) { told.push_back(rows); };
+    sendChecks.doNotSend = source;
     GatewaySendTest::SetUp();
     // Each listed number is spelt on the list otherwise than in its row.
     SqliteDoNotSendList(journal()).add({"447700900101", "+447700900102", "00447700900103"}, "STOP",
                                        LocalDateTime{2026, 12, 1});
-    auto source = std::make_shared<DoNotSendSource>();
-    source->open = [this] { return std::make_unique<SqliteDoNotSendList>(journal()); };
-    source->onLeftOut = [this](const std::vector<LeftOutRow>& rows) { told.push_back(rows); };
-    ctx.setDoNotSendSource(std::move(source));
   }
+
+  // The engines read the list through it at every send.
+  std::shared_ptr<DoNotSendSource> source = std::make_shared<DoNotSendSource>();
 
   std::filesystem::path journal() const { return dir.path() / "journal.sqlite"; }
 
@@ -217,12 +219,8 @@ TEST_F(DoNotSendGatewayTest, APerRowScheduleKeepsEachSentRowsOwnTimeAndTitle) {
   sheet->setLiteralText({6, 5}, "Eve's reminder");
   rows(2, 6);
   choose(Engine::RowWise);
-  form->chkSetScheduler.setValue(1);
-  form->TabStrip_Scheduler.select(1);  // "Dynamic Scheduler"
-  ASSERT_TRUE(form->IsDynamicSchedule);
-  form->cmbSchedulerDateTime.setText("D");
-  form->cmbSchedulerTitle.setText("E");
-  form->cmbDateTimeFormat.setListIndex(0);
+  schedulePerRow("D", "E");
+  ASSERT_FALSE(HasFatalFailure());
   pressSend();
 
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{"2 SMS Messages Scheduled Successfully", kThreeLeftOut}));
@@ -237,11 +235,9 @@ TEST_F(DoNotSendGatewayTest, APerRowScheduleKeepsEachSentRowsOwnTimeAndTitle) {
 }
 
 TEST_F(DoNotSendGatewayTest, AListThatCannotBeReadSendsNothing) {
-  auto source = std::make_shared<DoNotSendSource>();
   source->open = [this] {
     return std::make_unique<SqliteDoNotSendList>(dir.path() / "missing" / "j.sqlite");
   };
-  ctx.setDoNotSendSource(std::move(source));
   for (const Engine engine : {Engine::RowWise, Engine::Grouped, Engine::Filtered}) {
     SCOPED_TRACE(static_cast<int>(engine));
     gateway().reset();

@@ -63,11 +63,8 @@ TEST_F(RowWiseFixesTest, CancelAfterTheLastPolledRowStillSendsNothing) {
 
 TEST_F(RowWiseFixesTest, TitlesAndSenderIdsTheGatewayCannotCarryAreRefused) {
   rows(2, 4);
-  form->chkSetScheduler.setValue(1);
-  form->TabStrip_Scheduler.select(1);  // "Dynamic Scheduler": title and moment per row
-  form->cmbSchedulerDateTime.setText("D");
-  form->cmbSchedulerTitle.setText("E");
-  form->cmbDateTimeFormat.setListIndex(1);
+  schedulePerRow("D", "E", 1);
+  ASSERT_FALSE(HasFatalFailure());
   for (int r = 2; r <= 4; ++r) {
     sheet->setValue({r, 4}, CellValue::Date({2026, 12, 19, 10, 0, 0}));
     sheet->setLiteralText({r, 5}, "Reminder");

@@ -210,7 +210,8 @@ TEST_F(TransportTest, PostSendsTheRequestLineHeadersAndWindows1252Body) {
   pointAt(server.port());
   // Over 1 MiB, where libcurl would ask for "100-continue" on its own.
   const std::string pad(1100000, 'p');
-  const std::string body = "user=bob&msg=Caf\u00e9 \u20ac 5&pad=" + pad;
+  // The body as RequestBody composes it, in the gateway's code page: it goes out as it stands.
+  const std::string body = Utf8ToCp1252("user=bob&msg=Caf\u00e9 \u20ac 5&pad=") + pad;
   ASSERT_EQ(client_.HttpPost(kPageLoginCheck, body), "000");
 
   const auto requests = server.requests();

@@ -20,11 +20,11 @@ class ScriptedHttpClient : public HttpClient {
   // Replies in order; an exhausted script answers empty (as a failed transfer does).
   void queueReply(std::string reply) { replies_.push_back(std::move(reply)); }
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+  HttpReply post(std::string_view pagePath, std::string_view body) override {
     requests_.push_back({Request::Kind::Post, std::string(pagePath), std::string(body)});
     return next();
   }
-  std::string HttpGet(std::string_view address) override {
+  HttpReply get(std::string_view address) override {
     requests_.push_back({Request::Kind::Get, std::string(address), {}});
     return next();
   }

@@ -59,6 +59,33 @@ TEST(TextReplaceAll, ReplacesLeftToRightWithoutRescanning) {
   }
 }
 
+TEST(TextXmlEscape, EscapesMarkupAndWhatEachDocumentAddsToIt) {
+  struct Case {
+    std::string text;
+    XmlEscapeExtra extra;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a & b < c > d \"e\" 'f'", XmlEscapeExtra::None, "a &amp; b &lt; c &gt; d &quot;e&quot; 'f'"},
+      {"'f'", XmlEscapeExtra::Apostrophe, "&#39;f&#39;"},
+      {"&amp;", XmlEscapeExtra::None, "&amp;amp;"},  // an entity in the text is text
+      {"a\x01"
+       "b\x1F\tc\nd\re",
+       XmlEscapeExtra::ControlsAsHex, "a_x0001_b_x001F_\tc\nd\re"},
+      {"a\x01"
+       "b",
+       XmlEscapeExtra::None,
+       "a\x01"
+       "b"},
+      {"Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC", XmlEscapeExtra::ControlsAsHex, "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"},
+      {"", XmlEscapeExtra::Apostrophe, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(XmlEscape(c.text, c.extra), c.expected);
+  }
+}
+
 TEST(TextReplaceAll, HandlesManyOccurrencesInALongText) {
   std::string s;
   for (int i = 0; i < 200000; ++i) s += "#B#,";

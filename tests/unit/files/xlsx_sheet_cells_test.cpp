@@ -66,7 +66,9 @@ RecordingSink ReadSheet(const std::string& sheetData, bool date1904 = false, std
   WorkbookFeatures features;
   XlsxSheetContext context{parts.strings, parts.styles, date1904, "t.xlsx", "Data", budget};
   XlsxSheetHandler handler(context, sink, features, budget);
-  ParseXmlText(xml, handler, "t.xlsx", "xl/worksheets/sheet1.xml");
+  XmlParseOptions options;
+  options.scannedElement = "sheetData";  // as the reader parses a sheet
+  ParseXmlText(xml, handler, "t.xlsx", "xl/worksheets/sheet1.xml", options);
   return sink;
 }
 

@@ -26,6 +26,15 @@ TEST(RequestBody, EmptyValuesStillWriteTheirPair) {
   EXPECT_EQ(body.text(), "a=&b=");
 }
 
+TEST(RequestBody, IsComposedInTheGatewaysCodePage) {
+  RequestBody body;
+  // A value as given: UTF-8 in, Windows-1252 bytes out, "?" where the code page has no character.
+  body.addUser(" J\xC3\xBCrgen ").add("note", "5 \xE2\x82\xAC \xE2\x9C\x93");
+  body.addEncoded("msg", "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xE2\x9C\x93 \xFF").appendRaw("&x=\xC3\xA9");
+  EXPECT_EQ(body.text(),
+            "user=J\xFCrgen&note=5 \x80 ?&msg=Gr%FC%DF+%80+%3F+%3F&x=\xE9");
+}
+
 TEST(RequestBody, CommonFields) {
   ScriptedRandom random({0.5});
   RequestBody body;

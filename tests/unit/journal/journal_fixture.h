@@ -35,7 +35,7 @@ class ScriptedGateway : public HttpClient {
     std::string page;
     std::string body;
   };
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+  HttpReply post(std::string_view pagePath, std::string_view body) override {
     posts.push_back({std::string(pagePath), std::string(body)});
     if (onPost) onPost();
     if (replies.empty()) return "000";
@@ -43,7 +43,7 @@ class ScriptedGateway : public HttpClient {
     replies.pop_front();
     return reply;
   }
-  std::string HttpGet(std::string_view address) override {
+  HttpReply get(std::string_view address) override {
     gets.emplace_back(address);
     return "modes";
   }
@@ -107,7 +107,7 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
   }
 
   void useClient(std::unique_ptr<JournalingHttpClient> client) {
-    ctx.setResendCheck(client.get());
+    resendCheck = client.get();
     ctx.setHttp(std::move(client));
   }
 
@@ -144,7 +144,7 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
   // A submission as the engines post it: the resend check's question first, nothing sent on a No.
   std::string send(std::string_view numbers, std::string_view page = kPageSendBulk) {
     const std::string body = Body(numbers, kPassword, false, clock->now());
-    if (const auto question = ctx.resendCheck()->resendQuestion(page, body)) {
+    if (const auto question = resendCheck->resendQuestion(page, body)) {
       if (ui->messageBox(*question, ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle) !=
           ui::Answer::Yes) {
         return std::string(kNotSentAgainReply);
@@ -167,6 +167,8 @@ class JournalFixture : public ::testing::TestWithParam<JournalKind> {
   ui::HeadlessUi* ui = nullptr;
   FixedClock* clock = nullptr;
   ScriptedGateway* gateway = nullptr;
+  // The client in use, as the engines hold it: the check they ask before a post.
+  ResendCheck* resendCheck = nullptr;
   MemorySendJournal memory;
   std::unique_ptr<SqliteSendJournal> reader;
 };

@@ -207,9 +207,9 @@ TEST_P(JournalingClientTest, TheDecoratorItselfAsksNothing) {
   EXPECT_EQ(ctx.http().HttpPost(kPageSendBulk, Body(kThreeNumbers)), "000");
   EXPECT_TRUE(questions().empty());
   EXPECT_EQ(gateway->posts.size(), 2u);
-  EXPECT_TRUE(ctx.resendCheck()->resendQuestion(kPageSendBulk, Body(kThreeNumbers)).has_value())
+  EXPECT_TRUE(resendCheck->resendQuestion(kPageSendBulk, Body(kThreeNumbers)).has_value())
       << "the first send still has no answer";
-  EXPECT_FALSE(ctx.resendCheck()->resendQuestion(kPageLoginCheck, Body(kThreeNumbers)).has_value());
+  EXPECT_FALSE(resendCheck->resendQuestion(kPageLoginCheck, Body(kThreeNumbers)).has_value());
 }
 
 TEST_P(JournalingClientTest, TheRowIsCommittedBeforeThePostAndUpdatedAfter) {

@@ -22,7 +22,7 @@ class RecordingHttp : public HttpClient {
   // Runs when a request arrives, before it is answered (a test closes a workbook mid-way).
   void setOnRequest(std::function<void()> hook) { onRequest_ = std::move(hook); }
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+  HttpReply post(std::string_view pagePath, std::string_view body) override {
     requests.push_back({std::string(pagePath), std::string(body)});
     if (onRequest_) onRequest_();
     if (replies_.empty()) return default_;
@@ -30,7 +30,7 @@ class RecordingHttp : public HttpClient {
     replies_.pop_front();
     return reply;
   }
-  std::string HttpGet(std::string_view address) override {
+  HttpReply get(std::string_view address) override {
     requests.push_back({"GET " + std::string(address), {}});
     return {};
   }

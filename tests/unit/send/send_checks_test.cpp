@@ -389,3 +389,46 @@ TEST_F(SendChecksTest, RowRangesAreParsedForTheEngines) {
 
 }  // namespace
 }  // namespace vlrs::testing
+
+namespace vlrs::testing {
+namespace {
+
+// A front end without the controls (the command line) hands its own inputs to the same checks.
+TEST_F(SendChecksTest, SendWithInputsChecksThemAsTheButtonChecksTheControls) {
+  frmSendSMS& f = readyForm();
+  SendInputs refused = f.Inputs();
+  refused.startRow = "0";
+  const SendOutcome outcome = f.Send(refused);
+  EXPECT_EQ(outcome.kind, SendOutcome::Kind::Refused);
+  EXPECT_EQ(outcome.box, "Start row should be greater than zero");
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"Start row should be greater than zero"});
+  ASSERT_NE(f.focused(), nullptr);
+  EXPECT_EQ(f.focused()->name(), "txtStartRow");
+  EXPECT_EQ(f.txtStartRow.text(), "2") << "the inputs are not written back to the controls";
+  EXPECT_TRUE(engine->calls.empty());
+
+  ui->clearBoxes();
+  SendInputs filtered = f.Inputs();
+  filtered.filter = "#B# like 'A%'";
+  filtered.settings.grouped = false;
+  f.Send(filtered);
+  ASSERT_EQ(engine->calls.size(), 1u);
+  EXPECT_TRUE(engine->calls[0].filtered);
+  EXPECT_EQ(engine->calls[0].formula, "#B# like 'A%'");
+  EXPECT_TRUE(f.FilterFormula.empty()) << "the form's own filter stays as it was";
+}
+
+TEST_F(SendChecksTest, AGroupedSendWithInputsLeavesItsHeaderAndFooterOnTheForm) {
+  frmSendSMS& f = readyForm();
+  SendInputs grouped = f.Inputs();
+  grouped.settings.grouped = true;
+  grouped.settings.header = "Dear #B#";
+  grouped.settings.footer = "Thanks";
+  f.Send(grouped);
+  ASSERT_EQ(engine->calls.size(), 1u);
+  EXPECT_EQ(f.txt_header.text(), "Dear #B#");
+  EXPECT_EQ(f.txt_footer.text(), "Thanks");
+}
+
+}  // namespace
+}  // namespace vlrs::testing

@@ -33,7 +33,7 @@ class ScriptedHttp : public HttpClient {
     defaults_[std::string(page)] = std::move(reply);
   }
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+  HttpReply post(std::string_view pagePath, std::string_view body) override {
     requests.push_back({std::string(pagePath), std::string(body)});
     auto& queue = replies_[std::string(pagePath)];
     if (!queue.empty()) {
@@ -44,7 +44,7 @@ class ScriptedHttp : public HttpClient {
     const auto it = defaults_.find(std::string(pagePath));
     return it == defaults_.end() ? std::string() : it->second;
   }
-  std::string HttpGet(std::string_view address) override {
+  HttpReply get(std::string_view address) override {
     gets.emplace_back(address);
     return {};
   }

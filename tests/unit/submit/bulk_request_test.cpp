@@ -90,10 +90,9 @@ TEST(BulkRequest, FlagsOfUncheckedBoxes) {
 // A transport whose last answer had this HTTP status (0: a 2xx answer or none).
 class AnsweredWith : public HttpClient {
  public:
-  explicit AnsweredWith(int status) : status_(status) {}
-  std::string HttpPost(std::string_view, std::string_view) override { return {}; }
-  std::string HttpGet(std::string_view) override { return {}; }
-  int lastFailedStatus() const override { return status_; }
+  explicit AnsweredWith(int status) : status_(status) { HttpPost("", ""); }
+  HttpReply post(std::string_view, std::string_view) override { return HttpReply::FailedStatus(status_); }
+  HttpReply get(std::string_view) override { return {}; }
 
  private:
   int status_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "send/send_dialog.h"
+#include "send/ui_send_dialog.h"
 #include "submit/row_wise_send.h"
 #include "submit_fixture.h"
 
@@ -13,9 +13,9 @@ namespace vlrs::testing {
 namespace {
 
 // A dialog with no form behind it: notes what the engine asked, in order.
-class NotingDialog : public SendDialog {
+class NotingDialog : public UiSendDialog {
  public:
-  explicit NotingDialog(Sheet* sheet) : sheet_(sheet) {}
+  NotingDialog(Context& ctx, Sheet* sheet) : UiSendDialog(ctx), sheet_(sheet) {}
   Sheet* activeSheet() override { return sheet_; }
   bool logIn() override {
     steps.push_back("logIn");
@@ -29,8 +29,14 @@ class NotingDialog : public SendDialog {
   void showForm() override { steps.push_back("show"); }
   void focusRows() override { steps.push_back("focusRows"); }
   void focusMobileColumn() override { steps.push_back("focusMobileColumn"); }
+  ui::Answer messageBox(std::string_view text, ui::Buttons buttons, ui::Icon icon,
+                        std::string_view title) override {
+    boxes.emplace_back(text);
+    return UiSendDialog::messageBox(text, buttons, icon, title);
+  }
 
   std::vector<std::string> steps;
+  std::vector<std::string> boxes;
 
  private:
   Sheet* sheet_;
@@ -67,11 +73,13 @@ class PlanSendTest : public SubmitTest {
 };
 
 TEST_F(PlanSendTest, APlanWithoutTheFormPostsWhatTheFormsSendPosts) {
-  NotingDialog dialog(sheet);
+  NotingDialog dialog(ctx, sheet);
   const SendOutcome planned = RowWiseSend(ctx, HandPlan(), dialog);
   ASSERT_TRUE(planned.posted());
   EXPECT_EQ(planned.accepted, 2);
   EXPECT_EQ(dialog.steps, (std::vector<std::string>{"hide", "show"}));
+  // The run's boxes go through the dialog, never past it to the Context's screen.
+  EXPECT_EQ(dialog.boxes, std::vector<std::string>{"2 SMS Messages Sent"});
   const auto withoutForm = onlySend();
 
   http->requests.clear();
@@ -89,11 +97,12 @@ TEST_F(PlanSendTest, TheDialogAnswersForTheFormOnEveryWayOut) {
     const char* mobileColumn;
     bool preview;
     std::vector<std::string> steps;
+    std::size_t boxes;
   };
   const Case cases[] = {
-      {"nobody logged in", false, false, "A", false, {"logIn"}},
-      {"a row range text that is invalid", true, true, "A", false, {"focusRows"}},
-      {"the preview closed", true, false, "A", true, {"hide", "preview", "show"}},
+      {"nobody logged in", false, false, "A", false, {"logIn"}, 0},
+      {"a row range text that is invalid", true, true, "A", false, {"focusRows"}, 1},
+      {"the preview closed", true, false, "A", true, {"hide", "preview", "show"}, 0},
   };
   for (const Case& c : cases) {
     ctx.state.IsLoggedIn = c.loggedIn;
@@ -102,12 +111,13 @@ TEST_F(PlanSendTest, TheDialogAnswersForTheFormOnEveryWayOut) {
     plan.settings.rowsText = "x";
     plan.settings.mobileColumn = c.mobileColumn;
     plan.settings.preview = c.preview;
-    NotingDialog dialog(sheet);
+    NotingDialog dialog(ctx, sheet);
     http->requests.clear();
     const SendOutcome outcome = RowWiseSend(ctx, plan, dialog);
     EXPECT_FALSE(outcome.posted()) << c.name;
     EXPECT_TRUE(http->sends().empty()) << c.name;
     EXPECT_EQ(dialog.steps, c.steps) << c.name;
+    EXPECT_EQ(dialog.boxes.size(), c.boxes) << c.name;
   }
 }
 
@@ -116,7 +126,7 @@ TEST_F(PlanSendTest, AFixedScheduleOfThePlanTravelsAsItsMinutesAndTitle) {
   plan.scheduled = true;
   plan.scheduleTitle = "Monthly dues";
   plan.scheduleMinutes = "95";
-  NotingDialog dialog(sheet);
+  NotingDialog dialog(ctx, sheet);
   const SendOutcome outcome = RowWiseSend(ctx, plan, dialog);
   ASSERT_TRUE(outcome.posted());
   EXPECT_FALSE(outcome.perRowSchedule);

@@ -28,7 +28,9 @@ class ResendCheckTest : public SubmitTest {
   ResendCheckTest() {
     number("A2", 9800000002);
     number("A3", 9800000003);
-    ctx.setResendCheck(&check);
+    SendChecks checks;
+    checks.resend = &check;
+    useEngines(std::move(checks));
   }
   AlwaysAsks check;
 };

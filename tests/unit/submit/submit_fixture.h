@@ -32,7 +32,7 @@ class RecordingHttp : public HttpClient {
     std::string body;
   };
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) override {
+  HttpReply post(std::string_view pagePath, std::string_view body) override {
     requests.push_back({std::string(pagePath), std::string(body)});
     if (pagePath == kPageUserMessages) return {};
     if (replies.empty()) return "000";
@@ -40,7 +40,7 @@ class RecordingHttp : public HttpClient {
     replies.pop_front();
     return reply;
   }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
 
   // The requests to the bulk send pages, in order.
   std::vector<Request> sends() const {
@@ -92,8 +92,17 @@ class SubmitTest : public ::testing::Test {
     ctx.state.UserName = "alice";
     ctx.state.Password = "secret";
     ctx.state.IsLoggedIn = true;
-    InstallSendEngines(ctx);
+    useEngines({});
+  }
 
+  // The engines checking every send against `checks`, on a send form made afresh for them and filled
+  // as the tests start: rows 2 to 4 of column A, "Hello".
+  void useEngines(SendChecks checks) {
+    InstallSendEngines(ctx, std::move(checks));
+    if (form != nullptr) {
+      form->unload();
+      ctx.collectUnloadedForms();
+    }
     form = &ctx.form<frmSendSMS>();
     form->ExcelObj(*app);
     ui->showModeless(*form);

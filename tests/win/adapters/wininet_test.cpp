@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/cp1252.h"
 #include "gateway/pages.h"
 #include "local_gateway_env.h"
 #include "shell/global_state.h"
@@ -55,9 +56,10 @@ class WinInetTest : public ::testing::Test {
 TEST_F(WinInetTest, DirectPostSendsTheBodyAsWindows1252Bytes) {
   state_.ProxyType = 1;
   WinInetHttpClient client(state_, ui_);
-  const std::string reply = client.HttpPost(kPageGetBalance,
-                                            "user=winuser&note=Gr\xC3\xBC\xC3\x9F"
-                                            "e \xE2\x82\xAC");
+  // The body as RequestBody composes it, in the gateway's code page: it goes out as it stands.
+  const std::string reply =
+      client.HttpPost(kPageGetBalance, Utf8ToCp1252("user=winuser&note=Gr\xC3\xBC\xC3\x9F"
+                                                    "e \xE2\x82\xAC"));
   EXPECT_FALSE(reply.empty());
   // HttpGet reads the recorded bytes as Windows-1252: only bytes sent in that code page read back as
   // the text that went in.

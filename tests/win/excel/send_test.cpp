@@ -119,8 +119,8 @@ class User {
 
 class NoGateway : public HttpClient {
  public:
-  std::string HttpPost(std::string_view, std::string_view) override { return {}; }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply post(std::string_view, std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
 };
 
 // The model here only shows the order of its controls.

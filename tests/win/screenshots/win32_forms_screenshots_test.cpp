@@ -31,8 +31,8 @@ std::filesystem::path ScreenshotDir() {
 // The pictures need no gateway: every request gets no answer.
 class NoGateway : public HttpClient {
  public:
-  std::string HttpPost(std::string_view, std::string_view) override { return {}; }
-  std::string HttpGet(std::string_view) override { return {}; }
+  HttpReply post(std::string_view, std::string_view) override { return {}; }
+  HttpReply get(std::string_view) override { return {}; }
 };
 
 // Lets the dialog paint, then copies what the screen shows of it; adds the captions it cuts.
