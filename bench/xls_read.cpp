@@ -4,19 +4,18 @@
 // tests' .xls writer: a text column, a number, a date under a date format and seven numbers as MULRK.
 //
 // Besides the benchmark: `bench_xls_read --write PATH [ROWS]` writes such a workbook and
-// `bench_xls_read --read PATH` loads one once and prints the time, for bench/peers/xls_run.sh.
+// `bench_xls_read --read PATH` loads one once and prints the time, for bench/peers/xls_run.sh, and
+// `--stream PATH` reads it once without keeping the cells.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
-#include "platform/workbook_files_disk.h"
+#include "platform/xls_reader.h"
 #include "unit/files/xls_test_writer.h"
+#include "workbook_read_bench.h"
 
 namespace {
 
@@ -43,49 +42,13 @@ std::string WorkbookBytes(int rows) {
   return XlsFile(book);
 }
 
-class Fixtures {
- public:
-  ~Fixtures() {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& of(int rows) {
-    if (dir_.empty()) {
-      dir_ = std::filesystem::temp_directory_path() / ("vlrs-xls-bench-" + std::to_string(std::rand()));
-      std::filesystem::create_directories(dir_);
-    }
-    auto it = paths_.find(rows);
-    if (it == paths_.end()) {
-      const auto path = dir_ / ("rows" + std::to_string(rows) + ".xls");
-      std::ofstream(path, std::ios::binary) << WorkbookBytes(rows);
-      it = paths_.emplace(rows, path).first;
-    }
-    return it->second;
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::map<int, std::filesystem::path> paths_;
-};
-
-Fixtures& TheFixtures() {
-  static Fixtures fixtures;
-  return fixtures;
+void WriteWorkbook(const std::filesystem::path& path, int rows) {
+  std::ofstream(path, std::ios::binary) << WorkbookBytes(rows);
 }
 
 void BM_ReadXls(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0));
-  const auto& path = TheFixtures().of(rows);
-  vlrs::DiskWorkbookFiles files;
-  std::size_t cells = 0;
-  for (auto _ : state) {
-    auto book = files.load(path, true);
-    cells = book->sheet(1).cellCount();
-    benchmark::DoNotOptimize(book);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells));
-  state.counters["rows"] = rows;
-  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  static vlrs::bench::WorkbookFixtures fixtures(".xls", WriteWorkbook);
+  vlrs::bench::LoadWorkbook(state, fixtures);
 }
 BENCHMARK(BM_ReadXls)->Arg(16384)->Arg(32768)->Arg(kFullRows)->Unit(benchmark::kMillisecond);
 
@@ -94,16 +57,16 @@ BENCHMARK(BM_ReadXls)->Arg(16384)->Arg(32768)->Arg(kFullRows)->Unit(benchmark::k
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--write") {
     const int rows = argc >= 4 ? std::atoi(argv[3]) : kFullRows;
-    std::ofstream(argv[2], std::ios::binary) << WorkbookBytes(rows);
+    WriteWorkbook(argv[2], rows);
     return 0;
   }
-  if (argc >= 3 && std::string(argv[1]) == "--read") {
-    const auto start = std::chrono::steady_clock::now();
-    vlrs::DiskWorkbookFiles files;
-    auto book = files.load(argv[2], true);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%zu cells in %.3f s\n", book->sheet(1).cellCount(), seconds);
-    return 0;
+  if (argc >= 3 && std::string(argv[1]) == "--read") return vlrs::bench::LoadOnce(argv[2]);
+  if (argc >= 3 && std::string(argv[1]) == "--stream") {
+    return vlrs::bench::TimeOnce([&] {
+      vlrs::bench::CountingSink sink;
+      vlrs::ReadXls(argv[2], sink);
+      return sink.cells;
+    });
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -10,17 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "platform/workbook_files_disk.h"
 #include "platform/xlsx_reader.h"
+#include "workbook_read_bench.h"
 
 namespace {
 
@@ -69,63 +66,20 @@ void WriteWorkbook(const std::filesystem::path& path, int rows, int columns = 5)
   if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path.string());
 }
 
-class Fixtures {
- public:
-  ~Fixtures() {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& of(int rows) {
-    if (dir_.empty()) {
-      dir_ = std::filesystem::temp_directory_path() / ("vlrs-xlsx-bench-" + std::to_string(std::rand()));
-      std::filesystem::create_directories(dir_);
-    }
-    auto it = paths_.find(rows);
-    if (it == paths_.end()) {
-      const auto path = dir_ / ("rows" + std::to_string(rows) + ".xlsx");
-      WriteWorkbook(path, rows);
-      it = paths_.emplace(rows, path).first;
-    }
-    return it->second;
-  }
-
- private:
-  std::filesystem::path dir_;
-  std::map<int, std::filesystem::path> paths_;
-};
-
-Fixtures& TheFixtures() {
-  static Fixtures fixtures;
+vlrs::bench::WorkbookFixtures& TheFixtures() {
+  static vlrs::bench::WorkbookFixtures fixtures(
+      ".xlsx", [](const std::filesystem::path& p, int rows) { WriteWorkbook(p, rows); });
   return fixtures;
 }
 
 void BM_ReadXlsx(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0));
-  const auto& path = TheFixtures().of(rows);
-  vlrs::DiskWorkbookFiles files;
-  std::size_t cells = 0;
-  for (auto _ : state) {
-    auto book = files.load(path, true);
-    cells = book->sheet(1).cellCount();
-    benchmark::DoNotOptimize(book);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells));
-  state.counters["rows"] = rows;
-  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  vlrs::bench::LoadWorkbook(state, TheFixtures());
 }
 BENCHMARK(BM_ReadXlsx)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(kFullRows)->Unit(benchmark::kMillisecond);
 
 // The reader alone: cells are counted and dropped, as a streaming read does; the difference to
 // BM_ReadXlsx is what building the workbook in memory costs.
-class CountingSink : public vlrs::WorkbookSink {
- public:
-  void beginSheet(std::string_view) override {}
-  void cell(const vlrs::CellAddress&, vlrs::CellData&& data) override {
-    benchmark::DoNotOptimize(data);
-    ++cells;
-  }
-  std::size_t cells = 0;
-};
+using vlrs::bench::CountingSink;
 
 void BM_StreamXlsx(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
@@ -141,22 +95,12 @@ void BM_StreamXlsx(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamXlsx)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(kFullRows)->Unit(benchmark::kMillisecond);
 
-int ReadOnce(const std::filesystem::path& path, bool streamOnly) {
-  const auto start = std::chrono::steady_clock::now();
-  std::size_t cells = 0;
-  std::unique_ptr<vlrs::MemoryWorkbook> book;
-  if (streamOnly) {
+int StreamOnce(const std::filesystem::path& path) {
+  return vlrs::bench::TimeOnce([&] {
     CountingSink sink;
     vlrs::ReadXlsx(path, sink);
-    cells = sink.cells;
-  } else {
-    vlrs::DiskWorkbookFiles files;
-    book = files.load(path, true);
-    for (int i = 1; i <= book->sheetCount(); ++i) cells += book->sheet(i).cellCount();
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("cells=%zu seconds=%.3f\n", cells, seconds);
-  return 0;
+    return sink.cells;
+  });
 }
 
 }  // namespace
@@ -167,8 +111,8 @@ int main(int argc, char** argv) {
       WriteWorkbook(argv[2], argc >= 4 ? std::atoi(argv[3]) : kFullRows, argc >= 5 ? std::atoi(argv[4]) : 5);
       return 0;
     }
-    if (argc >= 3 && std::string(argv[1]) == "--read") return ReadOnce(argv[2], false);
-    if (argc >= 3 && std::string(argv[1]) == "--stream") return ReadOnce(argv[2], true);
+    if (argc >= 3 && std::string(argv[1]) == "--read") return vlrs::bench::LoadOnce(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "--stream") return StreamOnce(argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

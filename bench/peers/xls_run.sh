@@ -21,7 +21,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 book="$work/rows.xls"
 "$bench" --write "$book" "$rows"
-ours=$("$bench" --read "$book" | sed -n 's/.* in \([0-9.]*\) s$/\1/p')
+ours=$("$bench" --read "$book" | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
 theirs=$("$py" - "$book" <<'PY'
 import sys, time, xlrd
 start = time.perf_counter()

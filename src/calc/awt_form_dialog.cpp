@@ -10,6 +10,7 @@
 #include <com/sun/star/awt/XCallback.hpp>
 #include <com/sun/star/awt/XCheckBox.hpp>
 #include <com/sun/star/awt/XComboBox.hpp>
+#include <com/sun/star/awt/XDevice.hpp>
 #include <com/sun/star/awt/XItemListener.hpp>
 #include <com/sun/star/awt/XListBox.hpp>
 #include <com/sun/star/awt/XRadioButton.hpp>
@@ -18,6 +19,7 @@
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XTopWindowListener.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
@@ -27,6 +29,7 @@
 #include <cppuhelper/implbase5.hxx>
 #include <rtl/ref.hxx>
 
+#include "calc/awt_text_fit.h"
 #include "calc/png_file.h"
 #include "calc/uno_text.h"
 #include "ui/controls.h"
@@ -121,6 +124,17 @@ std::vector<std::string> RowLines(const ui::ListView& v) {
   return lines;
 }
 
+// An address breaks after its separators when it wraps: a zero-width space follows each.
+std::string Breakable(const std::string& address) {
+  std::string out;
+  out.reserve(address.size() * 2);
+  for (char ch : address) {
+    out += ch;
+    if (ch == '/' || ch == '?' || ch == '&' || ch == '=') out += "\u200b";
+  }
+  return out;
+}
+
 Sequence<sal_Int16> Selection(int index) {
   if (index < 0) return {};
   Sequence<sal_Int16> s(1);
@@ -206,11 +220,12 @@ struct FormDialog::Bound {
   Reference<awt::XWindow> window;
   rtl::Reference<ControlListener> listener;
   int observer = 0;
+  std::string fittedFor;  // the text, size and weight the font was last fitted to
 };
 
 FormDialog::FormDialog(const Reference<css::uno::XComponentContext>& ctx, ui::Form& form,
                        const Reference<awt::XWindowPeer>& parent)
-    : ctx_(ctx), form_(form) {
+    : ctx_(ctx), form_(form), parent_(parent) {
   if (!form_.isLoaded()) form_.load();
   try {
     build(parent);
@@ -242,6 +257,33 @@ void FormDialog::release() {
 
 Reference<awt::XWindowPeer> FormDialog::peer() const {
   return dialog_.is() ? dialog_->getPeer() : nullptr;
+}
+
+namespace {
+
+// A disposed window of the toolkit answers every call as a hidden one.
+bool Standing(const Reference<awt::XWindowPeer>& peer) {
+  try {
+    Reference<awt::XWindow2> window(peer, UNO_QUERY);
+    return window.is() && window->isVisible();
+  } catch (const css::uno::Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool FormDialog::alive() const {
+  return dialog_.is() && peer().is() && (!parent_.is() || Standing(parent_));
+}
+
+void FormDialog::abandon() {
+  finished_ = true;
+  try {
+    Reference<awt::XWindow> window(dialog_, UNO_QUERY);
+    if (window.is()) window->setVisible(false);
+  } catch (const css::uno::Exception&) {
+  }
 }
 
 void FormDialog::build(const Reference<awt::XWindowPeer>& parent) {
@@ -313,13 +355,6 @@ void FormDialog::push(Bound& b) {
   using K = ui::ControlKind;
   Set(m, "Enabled", c.enabled());
   if (!c.toolTip().empty()) Set(m, "HelpText", Uno(c.toolTip()));
-  css::awt::FontDescriptor font;
-  if (Has(m, "FontDescriptor")) font = m->getPropertyValue("FontDescriptor").get<css::awt::FontDescriptor>();
-  const float weight = c.font().bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL;
-  if (Has(m, "FontDescriptor") && font.Weight != weight) {
-    font.Weight = weight;
-    m->setPropertyValue("FontDescriptor", Any(font));
-  }
   switch (c.kind()) {
     case K::TextBox: {
       auto& t = static_cast<ui::TextBox&>(c);
@@ -371,11 +406,29 @@ void FormDialog::push(Bound& b) {
       break;
     }
     case K::WebBrowser:
-      Set(m, "Label", Uno(static_cast<ui::WebBrowser&>(c).address()));
+      Set(m, "Label", Uno(Breakable(static_cast<ui::WebBrowser&>(c).address())));
       break;
     case K::Picture:
       m->setPropertyValue("Graphic", Any(Graphic(ctx_, static_cast<ui::Picture&>(c).image())));
       break;
+  }
+  if (Has(m, "FontDescriptor")) {
+    // The toolkit's face, smaller where the text would not fit the control: its default size is
+    // larger than the forms were laid out for.
+    css::awt::FontDescriptor font;
+    font.Weight = c.font().bold ? css::awt::FontWeight::BOLD : css::awt::FontWeight::NORMAL;
+    const auto& g = c.geometry();
+    const auto shown = TextToFit(c, Px(g.width), Px(g.height));
+    // A push for another reason (enabled, visible, position) leaves the fitted font alone.
+    std::string key = shown ? shown->text : std::string();
+    key += '\0' + std::to_string(g.width) + 'x' + std::to_string(g.height) + (c.font().bold ? "b" : "");
+    if (key != b.fittedFor) {
+      b.fittedFor = std::move(key);
+      Reference<awt::XControl> control(b.window, UNO_QUERY);
+      FitFont(control.is() ? Reference<awt::XDevice>(control->getPeer(), UNO_QUERY) : nullptr, font,
+              shown ? shown->text : std::string(), shown ? shown->room : TextRoom{},
+              [&m](const css::awt::FontDescriptor& f) { Set(m, "FontDescriptor", f); });
+    }
   }
   if (b.window.is()) {
     int left = 0, top = 0;

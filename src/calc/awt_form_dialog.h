@@ -34,6 +34,11 @@ class FormDialog {
   // The form was hidden or unloaded: the dialog may go.
   bool finished() const { return finished_; }
   ui::Form& form() const { return form_; }
+  // The dialog and the window it was opened over still stand. A dialog over a document that closed
+  // shows nothing any more: its form is then shown by a new dialog.
+  bool alive() const;
+  // Lets go of the form without a say of the form's: it stays as it is, for a new dialog to show.
+  void abandon();
   uno::Reference<awt::XWindowPeer> peer() const;
 
   // Called by the listeners.
@@ -51,6 +56,7 @@ class FormDialog {
 
   uno::Reference<uno::XComponentContext> ctx_;
   ui::Form& form_;
+  uno::Reference<awt::XWindowPeer> parent_;
   uno::Reference<awt::XControl> dialog_;
   std::vector<std::unique_ptr<Bound>> bound_;
   int formObserver_ = 0;

@@ -9,6 +9,7 @@
 #include <com/sun/star/awt/XMessageBoxFactory.hpp>
 #include <com/sun/star/awt/XPointer.hpp>
 #include <com/sun/star/awt/XReschedule.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -90,8 +91,8 @@ AwtUi::~AwtUi() = default;
 
 Reference<awt::XWindowPeer> AwtUi::parent() const {
   if (!modal_.empty()) return modal_.back()->peer();
-  // The active document's window; a frame that is closing (or gone) is no parent: the dialog then
-  // stands on its own.
+  // The active document's window; a frame that is closing, gone or hidden is no parent: the dialog
+  // then stands on its own.
   try {
     auto desktop = css::frame::Desktop::create(ctx_);
     Reference<css::frame::XModel> model(desktop->getCurrentComponent(), UNO_QUERY);
@@ -99,9 +100,9 @@ Reference<awt::XWindowPeer> AwtUi::parent() const {
     if (model.is() && model->getCurrentController().is()) frame = model->getCurrentController()->getFrame();
     if (!frame.is()) frame = desktop->getCurrentFrame();
     if (!frame.is()) return {};
-    Reference<awt::XWindow> window = frame->getContainerWindow();
-    if (!window.is()) return {};
-    window->getPosSize();  // throws when the window was disposed
+    // A disposed window answers as a hidden one; a dialog over a hidden window would not show either.
+    Reference<awt::XWindow2> window(frame->getContainerWindow(), UNO_QUERY);
+    if (!window.is() || !window->isVisible()) return {};
     return Reference<awt::XWindowPeer>(window, UNO_QUERY);
   } catch (const css::uno::Exception&) {
     return {};
@@ -227,8 +228,11 @@ void AwtUi::showModeless(ui::Form& form) {
 void AwtUi::showModelessDialog(ui::Form& form) {
   for (auto& d : modeless_) {
     if (&d->form() == &form && !d->finished()) {
-      d->show();
-      return;
+      if (d->alive()) {
+        d->show();
+        return;
+      }
+      d->abandon();
     }
   }
   modeless_.push_back(std::make_unique<FormDialog>(ctx_, form, parent()));

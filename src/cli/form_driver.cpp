@@ -65,15 +65,4 @@ void FormDriver::choose(ui::ComboBox& combo, std::string_view entry, std::string
   afterChange(option);
 }
 
-void FormDriver::chooseTab(ui::TabStrip& tabs, int index, std::string_view option) {
-  tabs.select(index);
-  afterChange(option);
-}
-
-void FormDriver::typeInto(ui::ComboBox& combo, std::string_view text, std::string_view option) {
-  requireEnabled(combo, option);
-  combo.setText(std::string(text));
-  afterChange(option);
-}
-
 }  // namespace vlrs::cli

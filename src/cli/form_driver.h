@@ -26,14 +26,6 @@ class FormDriver {
   void select(ui::OptionButton& button, std::string_view option);
   // Selects the list entry equal to `entry`.
   void choose(ui::ComboBox& combo, std::string_view entry, std::string_view option);
-  void chooseTab(ui::TabStrip& tabs, int index, std::string_view option);
-  // Sets the text of an editable combo.
-  void typeInto(ui::ComboBox& combo, std::string_view text, std::string_view option);
-
-  // Refuses the option when the form keeps the control disabled.
-  void requireUsable(const ui::Control& c, std::string_view option) const { requireEnabled(c, option); }
-  // The text the next input box of the form gets.
-  void answerInput(std::string text) { ui_.queueInput(std::move(text)); }
 
   // True when the form showed a box since the last call (or since the driver was made).
   bool formAnswered();

@@ -24,7 +24,7 @@ void FillProgress::setRow(std::string_view caption, std::int32_t row) {
   const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
   text_.assign(caption);
   text_.append(digits, end);
-  window_->Label1.setCaption(text_);
+  window_->Label1.setCaptionText(text_);
 }
 
 void FillProgress::close() {

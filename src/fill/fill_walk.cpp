@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "formkit/uncalculated_formula.h"
@@ -67,13 +68,25 @@ MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColum
 
 std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, const MobileLookup& lookup,
                              const WalkHooks& hooks) {
-  // The whole ID column is checked before the first cell is written.
+  // The whole ID column is checked before the first cell is written. The hashes of its IDs let the
+  // fill ask the lookup ahead of the row it writes; the fill still reads every ID afresh.
+  std::vector<std::uint64_t> hashes;
   WalkUntilBlankRun(destination, WalkHooks{}, [&](std::int32_t row) {
     CheckCalculated(destination, row, idColumn);
-    return !CellText(destination, row, idColumn).view().empty();
+    const CellText id(destination, row, idColumn);
+    hashes.push_back(MobileLookup::HashOf(id.view()));
+    return !id.view().empty();
   });
+  constexpr std::size_t kSlotsAhead = 32;
+  constexpr std::size_t kPairsAhead = 16;
+  const auto askAhead = [&](std::int32_t row) {
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (i + kSlotsAhead < hashes.size()) lookup.prefetchSlot(hashes[i + kSlotsAhead]);
+    if (i + kPairsAhead < hashes.size()) lookup.prefetchPair(hashes[i + kPairsAhead]);
+  };
   std::size_t written = 0;
   WalkUntilBlankRun(destination, hooks, [&](std::int32_t row) {
+    askAhead(row);
     const CellText id(destination, row, idColumn);
     if (id.view().empty()) return false;
     if (const std::optional<std::string_view> mobile = lookup.find(id.view())) {

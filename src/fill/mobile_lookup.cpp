@@ -1,5 +1,6 @@
 #include "fill/mobile_lookup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -27,11 +28,41 @@ std::uint32_t LengthAt(const char* p) {
   return n;
 }
 
-std::uint64_t HashOf(std::string_view id) {
-  return std::hash<std::string_view>{}(id);
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
 }
 
 }  // namespace
+
+std::uint64_t MobileLookup::HashOf(std::string_view id) {
+  return std::hash<std::string_view>{}(id);
+}
+
+void MobileLookup::prefetchSlot(std::uint64_t hash) const {
+  if (!slots_.empty()) Prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+void MobileLookup::prefetchPair(std::uint64_t hash) const {
+  if (slots_.empty()) return;
+  // The first slot with the ID's tag is almost always the ID's own.
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t tag = hash & kTagMask;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot slot = slots_[i];
+    if (slot == 0) return;
+    if ((slot & kTagMask) == tag) {
+      // A pair is short but may straddle two cache lines.
+      const std::size_t offset = (slot & kOffsetMask) - 1;
+      Prefetch(text_.data() + offset);
+      Prefetch(text_.data() + std::min(offset + kHeaderBytes + 32, text_.size() - 1));
+      return;
+    }
+  }
+}
 
 void MobilePairs::add(std::string_view clientId, std::string_view mobile) {
   constexpr std::size_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
@@ -55,10 +86,22 @@ MobileLookup::MobileLookup(MobilePairs pairs) : text_(std::move(pairs.text_)) {
   while (tableSize < pairs.count_ * 2) tableSize *= 2;
   slots_.assign(tableSize, 0);
 
-  // In row order, so the first pair of an ID takes the slot and later ones find it taken.
+  // The slots are asked for a few pairs ahead (see prefetchSlot), so filling the table does not
+  // wait on memory for every pair.
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(pairs.count_);
   for (std::size_t offset = 0; offset < text_.size();) {
     const std::string_view id = clientIdAt(offset);
-    const std::uint64_t hash = HashOf(id);
+    hashes.push_back(HashOf(id));
+    offset += kHeaderBytes + id.size() + LengthAt(text_.data() + offset + kLengthBytes);
+  }
+  constexpr std::size_t kAhead = 16;
+  // In row order, so the first pair of an ID takes the slot and later ones find it taken.
+  std::size_t pair = 0;
+  for (std::size_t offset = 0; offset < text_.size(); ++pair) {
+    if (pair + kAhead < hashes.size()) prefetchSlot(hashes[pair + kAhead]);
+    const std::string_view id = clientIdAt(offset);
+    const std::uint64_t hash = hashes[pair];
     Slot& slot = slots_[slotFor(id, hash)];
     if (slot == 0) {
       slot = (hash & kTagMask) | (offset + 1);

@@ -36,6 +36,13 @@ class MobileLookup {
 
   // The mobile number of the ID, or nothing.
   std::optional<std::string_view> find(std::string_view clientId) const;
+
+  // For walks that know the IDs they will ask for: asking for an ID's slot and then for its pair a
+  // few rows ahead brings both into the cache before find() needs them, so scattered IDs cost about
+  // what IDs in row order do. Neither changes what find() answers.
+  static std::uint64_t HashOf(std::string_view clientId);
+  void prefetchSlot(std::uint64_t hash) const;
+  void prefetchPair(std::uint64_t hash) const;
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
 

@@ -1,8 +1,11 @@
 #include "gateway/journaling_http_client.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
-#include <unordered_set>
+#include <functional>
+#include <limits>
+#include <stdexcept>
 
 #include "base/text.h"
 #include "gateway/pages.h"
@@ -31,6 +34,36 @@ void ForEachPair(std::string_view body, F&& fn) {
     start = end + 1;
   }
 }
+
+// Keeps the first of equal items in `kept`. The table holds 4-byte positions into `kept`, sized
+// once for every item, so a million numbers cost no node or copy beyond the kept strings.
+class FirstOfEach {
+ public:
+  FirstOfEach(std::vector<std::string>& kept, std::size_t items) : kept_(kept) {
+    if (items > std::numeric_limits<std::uint32_t>::max() / 4) throw std::length_error("too many numbers");
+    std::size_t size = 16;
+    while (size < items * 2) size *= 2;
+    slots_.assign(size, 0);
+    kept_.reserve(items);
+  }
+
+  void add(std::string_view item) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(item)&mask;; i = (i + 1) & mask) {
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) {
+        kept_.emplace_back(item);
+        slots_[i] = static_cast<std::uint32_t>(kept_.size());
+        return;
+      }
+      if (kept_[slot - 1] == item) return;
+    }
+  }
+
+ private:
+  std::vector<std::string>& kept_;
+  std::vector<std::uint32_t> slots_;  // 0: free, else position + 1; at most half full
+};
 
 std::string TimesText(const std::vector<LocalDateTime>& times) {
   if (times.empty()) return {};
@@ -61,11 +94,8 @@ SubmissionNumbers NumbersOfSubmission(std::string_view body) {
   ForEachPair(body, [&](std::string_view name, std::size_t from, std::size_t to) {
     if (name != kNumbersField) return true;
     const std::string_view list = body.substr(from, to - from);
-    // Sized once for every item, so a million numbers never rehash the set.
     const auto items = static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1;
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(items);
-    out.numbers.reserve(items);
+    FirstOfEach seen(out.numbers, items);
     std::size_t start = 0;
     while (start <= list.size()) {
       std::size_t end = list.find(',', start);
@@ -75,7 +105,7 @@ SubmissionNumbers NumbersOfSubmission(std::string_view body) {
       while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
       if (!item.empty()) {
         ++out.recipients;
-        if (seen.insert(item).second) out.numbers.emplace_back(item);
+        seen.add(item);
       }
       start = end + 1;
     }

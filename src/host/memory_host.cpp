@@ -15,7 +15,6 @@ namespace vlrs {
 
 namespace {
 
-constexpr int kBlockRows = 64;
 constexpr std::int32_t kXlsRows = 65536;
 constexpr int kXlsColumns = 256;
 constexpr std::size_t kMaxSheetNameChars = 31;
@@ -40,20 +39,6 @@ std::string NormalPath(std::string_view path) {
 // ---------------------------------------------------------------------------------------------
 // MemorySheet
 
-struct MemorySheet::Cell {
-  CellValue value;
-  std::unique_ptr<std::string> formula;  // rare, so kept out of line
-  std::uint32_t format = 0;
-  std::uint16_t column = 0;
-  bool bold = false;
-  bool italic = false;
-};
-
-// kBlockRows rows; each row holds its cells sorted by column.
-struct MemorySheet::Block {
-  std::array<std::vector<Cell>, kBlockRows> rows;
-};
-
 MemorySheet::MemorySheet(MemoryWorkbook& book, std::string name) : book_(book), name_(std::move(name)) {
   formats_.emplace_back("General");
 }
@@ -66,8 +51,10 @@ void MemorySheet::checkConnected() const {
 
 void MemorySheet::checkAddress(const CellAddress& a) const {
   checkConnected();
-  const int maxColumn = book_.fromXls() ? kXlsColumns : kMaxFileColumns;
-  if (a.row < 1 || a.row > rowCount() || a.column < 1 || a.column > maxColumn) {
+  const bool xls = book_.fromXls();
+  const std::int32_t rows = xls ? kXlsRows : kMaxRows;
+  const int maxColumn = xls ? kXlsColumns : kMaxFileColumns;
+  if (a.row < 1 || a.row > rows || a.column < 1 || a.column > maxColumn) {
     throw RuntimeError(kErrApplication, "The cell at row " + std::to_string(a.row) + ", column " +
                                             std::to_string(a.column) + " lies outside the worksheet (" +
                                             std::to_string(rowCount()) + " rows, " +
@@ -75,54 +62,12 @@ void MemorySheet::checkAddress(const CellAddress& a) const {
   }
 }
 
-const MemorySheet::Cell* MemorySheet::find(const CellAddress& a) const {
-  const auto block = static_cast<std::size_t>((a.row - 1) / kBlockRows);
-  if (block >= blocks_.size() || !blocks_[block]) return nullptr;
-  const auto& row = blocks_[block]->rows[static_cast<std::size_t>((a.row - 1) % kBlockRows)];
-  const auto it = std::lower_bound(row.begin(), row.end(), a.column,
-                                   [](const Cell& c, int column) { return c.column < column; });
-  return it != row.end() && it->column == a.column ? &*it : nullptr;
-}
-
-MemorySheet::Cell& MemorySheet::slot(const CellAddress& a) {
-  const auto block = static_cast<std::size_t>((a.row - 1) / kBlockRows);
-  if (block >= blocks_.size()) blocks_.resize(block + 1);
-  if (!blocks_[block]) blocks_[block] = std::make_unique<Block>();
-  auto& row = blocks_[block]->rows[static_cast<std::size_t>((a.row - 1) % kBlockRows)];
-  // Files and engines write left to right: appending is the common case.
-  if (row.empty() || row.back().column < a.column) {
-    row.push_back(Cell{});
-    row.back().column = static_cast<std::uint16_t>(a.column);
-    ++cellCount_;
-    return row.back();
-  }
-  auto it = std::lower_bound(row.begin(), row.end(), a.column,
-                             [](const Cell& c, int column) { return c.column < column; });
-  if (it != row.end() && it->column == a.column) return *it;
-  it = row.insert(it, Cell{});
-  it->column = static_cast<std::uint16_t>(a.column);
-  ++cellCount_;
-  return *it;
-}
-
-void MemorySheet::dropIfBare(const CellAddress& a) {
-  const auto block = static_cast<std::size_t>((a.row - 1) / kBlockRows);
-  if (block >= blocks_.size() || !blocks_[block]) return;
-  auto& row = blocks_[block]->rows[static_cast<std::size_t>((a.row - 1) % kBlockRows)];
-  const auto it = std::lower_bound(row.begin(), row.end(), a.column,
-                                   [](const Cell& c, int column) { return c.column < column; });
-  if (it == row.end() || it->column != a.column) return;
-  if (it->value.isEmpty() && !it->formula && it->format == 0 && !it->bold && !it->italic) {
-    row.erase(it);
-    --cellCount_;
-  }
-}
-
 std::uint32_t MemorySheet::formatId(std::string_view code) {
   if (code.empty() || EqualsIgnoreCaseAscii(code, "General")) return 0;
+  if (formats_[lastFormat_].code() == code) return lastFormat_;
   const std::string key(code);
-  if (const auto it = formatIds_.find(key); it != formatIds_.end()) return it->second;
-  const auto id = static_cast<std::uint32_t>(formats_.size());
+  if (const auto it = formatIds_.find(key); it != formatIds_.end()) return lastFormat_ = it->second;
+  const auto id = lastFormat_ = static_cast<std::uint32_t>(formats_.size());
   formats_.emplace_back(key);
   formatIds_.emplace(key, id);
   return id;
@@ -133,9 +78,7 @@ const std::string& MemorySheet::formatCode(std::uint32_t id) const {
 }
 
 void MemorySheet::release() {
-  blocks_.clear();
-  blocks_.shrink_to_fit();
-  cellCount_ = 0;
+  cells_.clear();
 }
 
 std::string MemorySheet::name() const {
@@ -158,64 +101,58 @@ std::int32_t MemorySheet::rowCount() const {
 
 CellValue MemorySheet::value(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  return c ? c->value : CellValue();
+  return cells_.value(a.row, a.column);
 }
 
 std::string MemorySheet::text(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  return c ? formats_[c->format].format(c->value) : std::string();
+  if (!cells_.has(a.row, a.column)) return {};
+  return formats_[cells_.look(a.row, a.column).format].format(cells_.value(a.row, a.column));
 }
 
 bool MemorySheet::italic(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  return c != nullptr && c->italic;
+  return cells_.look(a.row, a.column).italic;
 }
 
 bool MemorySheet::bold(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  return c != nullptr && c->bold;
+  return cells_.look(a.row, a.column).bold;
 }
 
 std::string MemorySheet::numberFormat(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  return c ? formats_[c->format].code() : formats_[0].code();
+  return formats_[cells_.look(a.row, a.column).format].code();
 }
 
 bool MemorySheet::holdsUncalculatedFormula(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  return c && c->formula && !c->formula->empty() && c->value.isEmpty();
+  const std::string* f = cells_.formula(a.row, a.column);
+  return f != nullptr && !f->empty() && cells_.value(a.row, a.column).isEmpty();
 }
 
 std::string MemorySheet::formula(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  return c && c->formula ? *c->formula : std::string();
+  const std::string* f = cells_.formula(a.row, a.column);
+  return f ? *f : std::string();
 }
 
 void MemorySheet::setValue(const CellAddress& a, CellValue v) {
   checkAddress(a);
-  Cell& c = slot(a);
-  c.value = std::move(v);
-  c.formula.reset();
-  dropIfBare(a);
+  cells_.setValue(a.row, a.column, std::move(v));
+  changes_.noteCell(a, SheetChangeRecord::kValue);
   book_.dirty_ = true;
 }
 
 void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
   checkAddress(a);
-  Cell& c = slot(a);
-  TypedInput in = InterpretTyped(text, formats_[c.format].code());
-  c.value = std::move(in.value);
-  c.formula = in.formula.empty() ? nullptr : std::make_unique<std::string>(std::move(in.formula));
+  CellStore::Look look = cells_.look(a.row, a.column);
+  TypedInput in = InterpretTyped(text, formats_[look.format].code());
   // Typing sets a format only on a cell that has none of its own.
-  if (!in.numberFormat.empty() && c.format == 0) c.format = formatId(in.numberFormat);
-  dropIfBare(a);
+  const bool looks = !in.numberFormat.empty() && look.format == 0;
+  if (looks) look.format = formatId(in.numberFormat);
+  cells_.put(a.row, a.column, std::move(in.value), std::move(in.formula), look);
+  changes_.noteCell(a, SheetChangeRecord::kValue | (looks ? SheetChangeRecord::kLook : 0));
   book_.dirty_ = true;
 }
 
@@ -225,79 +162,63 @@ void MemorySheet::setLiteralText(const CellAddress& a, std::string_view text) {
 
 void MemorySheet::setBold(const CellAddress& a, bool b) {
   checkAddress(a);
-  slot(a).bold = b;
-  dropIfBare(a);
+  cells_.setBold(a.row, a.column, b);
+  changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
 void MemorySheet::setNumberFormat(const CellAddress& a, std::string_view format) {
   checkAddress(a);
-  const auto id = formatId(format);
-  slot(a).format = id;
-  dropIfBare(a);
+  cells_.setFormat(a.row, a.column, formatId(format));
+  changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
 void MemorySheet::setFormula(const CellAddress& a, std::string_view formula, CellValue cached) {
   checkAddress(a);
-  Cell& c = slot(a);
-  c.value = std::move(cached);
-  c.formula = formula.empty() ? nullptr : std::make_unique<std::string>(formula);
-  dropIfBare(a);
+  cells_.put(a.row, a.column, std::move(cached), std::string(formula), cells_.look(a.row, a.column));
+  changes_.noteCell(a, SheetChangeRecord::kValue);
 }
 
 void MemorySheet::putCell(const CellAddress& a, CellData data) {
   checkAddress(a);
-  const auto id = formatId(data.numberFormat);
-  Cell& c = slot(a);
-  c.value = std::move(data.value);
-  c.formula = data.formula.empty() ? nullptr : std::make_unique<std::string>(std::move(data.formula));
-  c.format = id;
-  c.bold = data.bold;
-  c.italic = data.italic;
-  dropIfBare(a);
+  const CellStore::Look look{formatId(data.numberFormat), data.bold, data.italic};
+  cells_.put(a.row, a.column, std::move(data.value), std::move(data.formula), look);
+  changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
 std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
   checkAddress(a);
-  const Cell* c = find(a);
-  if (c == nullptr) return std::nullopt;
-  return CellData{c->value, formats_[c->format].code(), c->bold, c->formula ? *c->formula : std::string(),
-                  c->italic};
+  if (!cells_.has(a.row, a.column)) return std::nullopt;
+  const CellStore::Look look = cells_.look(a.row, a.column);
+  const std::string* f = cells_.formula(a.row, a.column);
+  return CellData{cells_.value(a.row, a.column), formats_[look.format].code(), look.bold,
+                  f ? *f : std::string(), look.italic};
 }
 
 void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const CellView&)>& fn) const {
   checkConnected();
-  for (std::size_t b = 0; b < blocks_.size(); ++b) {
-    if (!blocks_[b]) continue;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(kBlockRows); ++r) {
-      const int row = static_cast<int>(b * kBlockRows + r + 1);
-      for (const Cell& c : blocks_[b]->rows[r]) {
-        fn(CellAddress{row, c.column}, CellView{c.value, formats_[c.format].code(), c.bold,
-                                                c.formula ? std::string_view(*c.formula) : "", c.italic});
-      }
-    }
-  }
+  cells_.forEach([&](int row, int column) {
+    const CellValue value = cells_.value(row, column);
+    const CellStore::Look look = cells_.look(row, column);
+    const std::string* f = cells_.formula(row, column);
+    fn(CellAddress{row, column},
+       CellView{value, formats_[look.format].code(), look.bold, f ? std::string_view(*f) : "", look.italic});
+  });
 }
 
 std::optional<UsedRange> MemorySheet::usedRange() const {
   checkConnected();
   std::optional<UsedRange> used;
-  for (std::size_t b = 0; b < blocks_.size(); ++b) {
-    if (!blocks_[b]) continue;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(kBlockRows); ++r) {
-      const auto& cells = blocks_[b]->rows[r];
-      if (cells.empty()) continue;
-      const int row = static_cast<int>(b * kBlockRows + r + 1);
-      const int first = cells.front().column;
-      const int last = cells.back().column;
-      if (!used) {
-        used = UsedRange{{row, first}, {row, last}};
-      } else {
-        used->first.column = std::min(used->first.column, first);
-        used->last.column = std::max(used->last.column, last);
-        used->last.row = row;
-      }
+  for (int row = 1; row < cells_.rowLimit(); ++row) {
+    const auto span = cells_.rowSpan(row);
+    if (!span) continue;
+    if (!used) {
+      used = UsedRange{{row, span->first}, {row, span->second}};
+    } else {
+      used->first.column = std::min(used->first.column, span->first);
+      used->last.column = std::max(used->last.column, span->second);
+      used->last.row = row;
     }
   }
   return used;
@@ -305,7 +226,7 @@ std::optional<UsedRange> MemorySheet::usedRange() const {
 
 std::size_t MemorySheet::cellCount() const {
   checkConnected();
-  return cellCount_;
+  return cells_.cellCount();
 }
 
 void MemorySheet::selectColumn(int column) {
@@ -329,6 +250,7 @@ bool MemorySheet::hidden() const {
 
 void MemorySheet::setHidden(bool hidden) {
   checkConnected();
+  if (hidden_ != hidden) changes_.noteHidden();
   hidden_ = hidden;
 }
 
@@ -348,11 +270,17 @@ bool MemorySheet::columnHidden(int column) const {
 void MemorySheet::setColumnWidth(int column, double width, bool hidden) {
   checkAddress(CellAddress{1, column});
   columns_[column] = ColumnLook{width, hidden};
+  changes_.noteColumn(column);
 }
 
 const std::map<int, MemorySheet::ColumnLook>& MemorySheet::columnLooks() const {
   checkConnected();
   return columns_;
+}
+
+const SheetChangeRecord& MemorySheet::changes() const {
+  checkConnected();
+  return changes_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,6 +452,11 @@ void MemoryWorkbook::setFromXls(bool x) {
   fromXls_ = x;
 }
 
+void MemoryWorkbook::forgetChanges() {
+  checkConnected();
+  for (const auto& s : sheets_) s->changes_.forget();
+}
+
 // ---------------------------------------------------------------------------------------------
 // MemoryApplication
 
@@ -667,6 +600,7 @@ void MemoryApplication::save(Workbook& w) {
                                             "another name.");
   }
   files().save(book, PathFromUtf8(book.path_));
+  book.forgetChanges();
   book.dirty_ = false;
 }
 
@@ -682,6 +616,7 @@ void MemoryApplication::saveAs(Workbook& w, const std::string& path) {
   book.path_ = full;
   book.name_ = FileName(full);
   book.readOnly_ = false;
+  book.forgetChanges();
   book.dirty_ = false;
 }
 

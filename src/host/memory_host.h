@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/cell_store.h"
 #include "host/host.h"
 #include "host/number_format.h"
+#include "host/sheet_change_record.h"
 
 namespace vlrs {
 
@@ -44,9 +46,9 @@ struct UsedRange {
   bool operator==(const UsedRange&) const = default;
 };
 
-// A worksheet kept in memory. Storage is sparse (blocks of rows created on first write), so a
-// million-row sheet costs memory only for its filled cells, and a cell read is a constant-time
-// lookup. Columns run to kMaxFileColumns so nothing a file holds is lost; rows to rowCount().
+// A worksheet kept in memory. Storage is sparse and compact (see CellStore), so a million-row sheet
+// costs memory only for its filled cells, and a cell read is a constant-time lookup. Columns run to
+// kMaxFileColumns so nothing a file holds is lost; rows to rowCount().
 class MemorySheet : public Sheet {
  public:
   MemorySheet(MemoryWorkbook& book, std::string name);
@@ -98,30 +100,27 @@ class MemorySheet : public Sheet {
     bool operator==(const ColumnLook&) const = default;
   };
   const std::map<int, ColumnLook>& columnLooks() const;
+  // What changed since the workbook was read or last saved (see MemoryWorkbook::forgetChanges).
+  const SheetChangeRecord& changes() const;
 
  private:
   friend class MemoryWorkbook;
-  struct Cell;
-  struct Block;
-
   void checkConnected() const;
   void checkAddress(const CellAddress& a) const;
-  const Cell* find(const CellAddress& a) const;
-  Cell& slot(const CellAddress& a);
-  void dropIfBare(const CellAddress& a);
   std::uint32_t formatId(std::string_view code);
   const std::string& formatCode(std::uint32_t id) const;
   void release();  // frees the cells of a closed workbook
 
   MemoryWorkbook& book_;
   std::string name_;
-  std::vector<std::unique_ptr<Block>> blocks_;  // index = (row - 1) / kBlockRows
-  std::vector<NumberFormat> formats_;           // id -> format read once; id 0 = "General"
+  CellStore cells_;
+  std::vector<NumberFormat> formats_;  // id -> format read once; id 0 = "General"
   std::unordered_map<std::string, std::uint32_t> formatIds_;
-  std::size_t cellCount_ = 0;
+  std::uint32_t lastFormat_ = 0;  // readers give a column's cells one format after another
   int selectedColumn_ = 0;
   std::map<int, ColumnLook> columns_;
   bool hidden_ = false;
+  SheetChangeRecord changes_;
 };
 
 // A workbook kept in memory: its name ("Book1.xlsx"), full path (empty when never saved), sheets in
@@ -150,6 +149,9 @@ class MemoryWorkbook : public Workbook {
   void setReadOnly(bool r);
   bool fromXls() const;
   void setFromXls(bool x);
+  // What the sheets hold now is what the file holds: their change records start again, and sheets
+  // added from here on are new ones. Called once a workbook is read and after each save.
+  void forgetChanges();
   // Appends a sheet with that name (the host's naming rules apply) and returns it; the first sheet
   // becomes the active one.
   MemorySheet& addSheet(std::string_view name);

@@ -350,13 +350,34 @@ std::optional<std::size_t> FractionSlash(const Section& sec) {
   return std::nullopt;
 }
 
+// Digits under the placeholders [from, to) that the digits leave over: each '0' adds a zero in front
+// and each '?' a space (in front of a numerator, behind a denominator); '#' adds nothing.
+std::string PlaceholderDigits(const std::string& digits, const Section& sec, std::size_t from, std::size_t to,
+                              bool numerator) {
+  const std::size_t places = to - from;
+  if (digits.size() >= places) return digits;
+  std::size_t zeros = 0, spaces = 0;
+  for (std::size_t j = from; j < from + places - digits.size(); ++j) {
+    zeros += sec[j].ch == '0' ? 1 : 0;
+    spaces += sec[j].ch == '?' ? 1 : 0;
+  }
+  const std::string padded = std::string(zeros, '0') + digits;
+  return numerator ? std::string(spaces, ' ') + padded : padded + std::string(spaces, ' ');
+}
+
 std::string FormatFraction(double a, const Section& sec, std::size_t slash, bool showMinus) {
   std::size_t numStart = slash;
   while (numStart > 0 && sec[numStart - 1].kind == Tok::Digit) --numStart;
-  int denDigits = 0;
-  for (std::size_t j = slash + 1; j < sec.size() && sec[j].kind == Tok::Digit; ++j) ++denDigits;
-  bool mixed = false;
-  for (std::size_t j = 0; j < numStart; ++j) mixed = mixed || sec[j].kind == Tok::Digit;
+  std::size_t denEnd = slash + 1;
+  while (denEnd < sec.size() && sec[denEnd].kind == Tok::Digit) ++denEnd;
+  const auto denDigits = static_cast<int>(denEnd - slash - 1);
+  // A mixed fraction ("# ?/?") has whole-number placeholders before the numerator's; what stands
+  // between them (usually a space) is kept.
+  std::size_t wholeEnd = 0;
+  for (std::size_t j = 0; j < numStart; ++j) {
+    if (sec[j].kind == Tok::Digit) wholeEnd = j + 1;
+  }
+  const bool mixed = wholeEnd > 0;
   const long long maxDen = denDigits >= 3 ? 999 : denDigits == 2 ? 99 : 9;
   double whole = mixed ? std::floor(a) : 0.0;
   const double f = a - whole;
@@ -376,10 +397,21 @@ std::string FormatFraction(double a, const Section& sec, std::size_t slash, bool
     bestN = 0;
   }
   std::string out;
-  if (whole >= 1) out = ToFixed(whole, 0).intDigits;
-  if (bestN != 0) out += (out.empty() ? "" : " ") + std::to_string(bestN) + "/" + std::to_string(bestD);
-  if (out.empty()) out = "0";
-  return (showMinus && out != "0" ? "-" : "") + out;
+  if (mixed) {
+    if (whole >= 1 || bestN == 0) out = whole >= 1 ? ToFixed(whole, 0).intDigits : "0";
+    for (std::size_t j = wholeEnd; j < numStart; ++j) {
+      if (sec[j].kind == Tok::Literal) out += sec[j].text;
+    }
+  }
+  if (bestN != 0 || !mixed) {
+    out += PlaceholderDigits(std::to_string(bestN), sec, numStart, slash, true) + "/" +
+           PlaceholderDigits(std::to_string(bestD), sec, slash + 1, denEnd, false);
+  } else {
+    // A whole number keeps the fraction's width in spaces, so fractions line up in a column.
+    out += std::string(denEnd - numStart, ' ');
+  }
+  const bool zero = whole < 1 && bestN == 0;
+  return (showMinus && !zero ? "-" : "") + out;
 }
 
 std::string FormatDigits(double a, const Section& sec, bool showMinus) {
@@ -581,7 +613,15 @@ std::string FormatDate(double serial, const Section& sec, bool showMinus) {
   const long long ticks = std::llround(serial * 86400.0 * static_cast<double>(scale));
   const long long totalSeconds = ticks / scale;
   const long long fraction = ticks % scale;
-  const LocalDateTime t = FromSerial(static_cast<double>(totalSeconds) / 86400.0);
+  // The spreadsheet counts 29 February 1900, which never was: days 1 to 59 are one day later in the
+  // calendar, and day 60 shows as that 29 February.
+  const long long day = totalSeconds / 86400;
+  const double calendar = static_cast<double>(totalSeconds) / 86400.0 + (day >= 1 && day < 60 ? 1 : 0);
+  LocalDateTime t = FromSerial(calendar);
+  if (day == 60) {
+    t.month = 2;
+    t.day = 29;
+  }
   const bool twelveHour = Has(sec, Tok::AmPm);
 
   std::string out = showMinus ? "-" : "";
@@ -686,6 +726,12 @@ std::string FormatDate(double serial, const Section& sec, bool showMinus) {
   return out;
 }
 
+// A moment as the spreadsheet counts days (see FormatDate): before 1 March 1900 one day less.
+double SpreadsheetSerial(const LocalDateTime& t) {
+  const double plain = ToSerial(t);
+  return plain >= 1 && plain < 61 ? plain - 1 : plain;
+}
+
 bool IsGeneral(std::string_view code) {
   return code.empty() || EqualsIgnoreCaseAscii(code, "General");
 }
@@ -772,7 +818,7 @@ std::string NumberFormat::format(const CellValue& value) const {
       return formatNumber(value.number());
     case CellValue::Kind::DateTime:
       if (impl_->general) return SystemDateTimeText(value.date());
-      return formatNumber(ToSerial(value.date()));
+      return formatNumber(SpreadsheetSerial(value.date()));
   }
   return "";
 }

@@ -47,6 +47,7 @@ std::unique_ptr<MemoryWorkbook> DiskWorkbookFiles::load(const std::filesystem::p
   book->setPath(Utf8OfPath(absolute));
   book->setReadOnly(readOnly);
   book->setDirty(false);
+  book->forgetChanges();
   unkept_[Key(absolute)] = unkept;
   return book;
 }

@@ -22,8 +22,9 @@
 #include "platform/workbook_atomic_file.h"
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
-#include "platform/workbook_memory_sink.h"
 #include "platform/xlsx_package.h"
+#include "platform/xlsx_workbook_part.h"
+#include "platform/xlsx_xml.h"
 #include "platform/zip_archive.h"
 
 namespace vlrs {
@@ -132,32 +133,78 @@ bool FitsACell(const CellValue& v) {
   return characters <= 32767;
 }
 
-// A cell of a source sheet the workbook now holds differently; nothing when it was cleared.
+// A cell of a source sheet the workbook changed; `cell` is nothing when it was cleared.
 struct CellChange {
   CellAddress at;
   std::optional<CellData> cell;
+  bool lookChanged = false;  // its number format, bold or italic was set
 };
 
-// The cells of `now` that differ from `was`, rows top down and columns left to right; nothing when
-// the sheet changed in a way a cell rewrite does not carry (hidden state, column widths).
-std::optional<std::vector<CellChange>> Changes(const MemorySheet& now, const MemorySheet& was) {
-  if (now.hidden() != was.hidden() || now.columnLooks() != was.columnLooks()) return std::nullopt;
-  std::vector<CellChange> changes;
-  bool fits = true;
-  now.forEachCell([&](const CellAddress& at, const CellView&) {
-    std::optional<CellData> cell = now.cell(at);
-    if (cell == was.cell(at)) return;
-    fits = fits && FitsACell(cell->value);
-    changes.push_back({at, std::move(cell)});
-  });
-  was.forEachCell([&](const CellAddress& at, const CellView&) {
-    if (!now.cell(at)) changes.push_back({at, std::nullopt});
-  });
-  std::sort(changes.begin(), changes.end(), [](const CellChange& x, const CellChange& y) {
-    return x.at.row != y.at.row ? x.at.row < y.at.row : x.at.column < y.at.column;
-  });
-  if (!fits) return std::nullopt;
+// What a source sheet changed: its cells, rows top down and columns left to right, and the columns
+// whose width or hidden state changed, left to right.
+struct SheetChanges {
+  std::vector<CellChange> cells;
+  std::vector<std::pair<int, MemorySheet::ColumnLook>> columns;
+  std::optional<bool> hidden;  // the sheet was hidden (true) or shown (false)
+  bool empty() const { return cells.empty() && columns.empty(); }
+};
+
+// Nothing when the sheet holds a text no cell can.
+std::optional<SheetChanges> Changes(const MemorySheet& sheet) {
+  const SheetChangeRecord& record = sheet.changes();
+  SheetChanges changes;
+  if (record.hiddenChanged()) changes.hidden = sheet.hidden();
+  for (const SheetChangeRecord::CellChange& c : record.cells()) {
+    std::optional<CellData> cell = sheet.cell(c.at);
+    if (cell && !FitsACell(cell->value)) return std::nullopt;
+    changes.cells.push_back({c.at, std::move(cell), (c.kinds & SheetChangeRecord::kLook) != 0});
+  }
+  for (const int column : record.columns()) {
+    const auto it = sheet.columnLooks().find(column);
+    if (it != sheet.columnLooks().end()) changes.columns.emplace_back(column, it->second);
+  }
   return changes;
+}
+
+std::optional<std::string> AttributeText(std::string_view element, std::string_view attribute) {
+  const std::string key = " " + std::string(attribute) + "=\"";
+  std::size_t at = element.find(key);
+  if (at == std::string_view::npos) {
+    // Attributes may follow a line break or a tab as well.
+    for (const char* sep : {"\n", "\t", "\r"}) {
+      at = element.find(std::string(sep) + std::string(attribute) + "=\"");
+      if (at != std::string_view::npos) break;
+    }
+    if (at == std::string_view::npos) return std::nullopt;
+  }
+  const std::size_t begin = at + key.size();
+  const std::size_t end = element.find('"', begin);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(element.substr(begin, end - begin));
+}
+
+std::string WithoutAttribute(std::string element, std::string_view attribute) {
+  const std::string key = " " + std::string(attribute) + "=\"";
+  const std::size_t at = element.find(key);
+  if (at == std::string::npos) return element;
+  const std::size_t end = element.find('"', at + key.size());
+  return element.erase(at, end + 1 - at);
+}
+
+// The element (or its start tag without the closing '>') with `attribute` set to `value`; one it
+// does not have is added after its other attributes.
+std::string WithAttribute(std::string element, std::string_view attribute, const std::string& value) {
+  const std::string key = " " + std::string(attribute) + "=\"";
+  const std::size_t tagEnd = std::min(element.find('>'), element.size());
+  const std::size_t at = element.find(key);
+  if (at == std::string::npos || at > tagEnd) {
+    std::size_t insertAt = tagEnd;
+    if (insertAt > 0 && element[insertAt - 1] == '/') --insertAt;
+    element.insert(insertAt, key + value + "\"");
+    return element;
+  }
+  const std::size_t begin = at + key.size();
+  return element.replace(begin, element.find('"', begin) - begin, value);
 }
 
 // The cell styles new sheets use, appended to the package's styles part.
@@ -174,9 +221,12 @@ class AddedStyles {
     const auto cellXfs = s.section("cellXfs");
     const auto fonts = s.section("fonts");
     if (!cellXfs || !fonts) return std::nullopt;
-    s.xfCount_ = ElementStarts(s.xml_, s.prefix_ + "xf", cellXfs->first, cellXfs->second).size();
+    const auto xfStarts = ElementStarts(s.xml_, s.prefix_ + "xf", cellXfs->first, cellXfs->second);
+    s.xfCount_ = xfStarts.size();
     const auto fontStarts = ElementStarts(s.xml_, s.prefix_ + "font", fonts->first, fonts->second);
     if (s.xfCount_ == 0 || fontStarts.empty()) return std::nullopt;
+    for (const std::size_t at : xfStarts) s.sourceXfs_.push_back(s.elementAt(at, "xf"));
+    for (const std::size_t at : fontStarts) s.sourceFonts_.push_back(s.elementAt(at, "font"));
     s.fontCount_ = fontStarts.size();
     const std::size_t fontEnd = s.xml_.find('>', fontStarts[0]);
     if (s.xml_[fontEnd - 1] == '/') {
@@ -193,8 +243,10 @@ class AddedStyles {
       for (const std::size_t at :
            ElementStarts(s.xml_, s.prefix_ + "numFmt", numFmts->first, numFmts->second)) {
         const std::string_view element(s.xml_.data() + at, s.xml_.find('>', at) - at);
-        if (const auto id = AttributeNumber(element, "numFmtId"))
+        if (const auto id = AttributeNumber(element, "numFmtId")) {
           s.nextFormatId_ = std::max(s.nextFormatId_, *id + 1);
+          s.sourceFormats_[*id] = AttributeText(element, "formatCode").value_or("");
+        }
       }
     }
     return s;
@@ -205,18 +257,7 @@ class AddedStyles {
     if (code == "General" && !bold && !italic) return 0;
     const auto key = std::make_tuple(code, bold, italic);
     if (const auto it = styles_.find(key); it != styles_.end()) return it->second;
-    long formatId = 0;
-    if (code != "General") {
-      if (const auto it = formatIds_.find(code); it != formatIds_.end()) {
-        formatId = it->second;
-      } else {
-        formatId = nextFormatId_++;
-        formatIds_.emplace(code, formatId);
-        numFmts_ += "<" + prefix_ + "numFmt numFmtId=\"" + std::to_string(formatId) + "\" formatCode=\"" +
-                    EscapeXml(code) + "\"/>";
-        ++addedFormats_;
-      }
-    }
+    const long formatId = this->formatId(code);
     std::size_t fontId = 0;
     if (bold || italic) {
       const int fontKey = (bold ? 1 : 0) | (italic ? 2 : 0);
@@ -234,6 +275,44 @@ class AddedStyles {
             (formatId ? " applyNumberFormat=\"1\"" : "") + (fontId ? " applyFont=\"1\"" : "") + "/>";
     const std::size_t index = xfCount_ + addedXfs_++;
     styles_.emplace(key, index);
+    return index;
+  }
+
+  // The style index for a cell that had the source's style `source` and now shows `code`, bold and
+  // italic: a copy of that style (its fill, border, alignment and protection stay) with the format
+  // and the font's weight and slant set.
+  std::size_t derived(std::size_t source, const std::string& code, bool bold, bool italic) {
+    if (source >= sourceXfs_.size() || sourceXfs_[source].empty()) return index(code, bold, italic);
+    const auto key = std::make_tuple(source, code, bold, italic);
+    if (const auto it = derived_.find(key); it != derived_.end()) return it->second;
+    std::string xf = sourceXfs_[source];
+    const std::size_t tagEnd = xf.find('>');
+    std::string tag = xf.substr(0, tagEnd);
+    const long oldFormat = AttributeNumber(tag, "numFmtId").value_or(0);
+    const auto own = sourceFormats_.find(oldFormat);
+    const bool sameFormat =
+        own != sourceFormats_.end()
+            ? own->second == EscapeXml(code)
+            : oldFormat >= 0 && oldFormat < 164 && BuiltinNumberFormat(static_cast<int>(oldFormat)) == code;
+    const long format = sameFormat ? oldFormat : formatId(code);
+    const auto oldFont = static_cast<std::size_t>(std::max(0L, AttributeNumber(tag, "fontId").value_or(0)));
+    std::size_t font = oldFont;
+    if (oldFont < sourceFonts_.size() && !sourceFonts_[oldFont].empty()) {
+      std::string text = sourceFonts_[oldFont];
+      const bool wasBold = HasChild(text, prefix_ + "b"), wasItalic = HasChild(text, prefix_ + "i");
+      if (wasBold != bold || wasItalic != italic) {
+        text = WithChild(WithChild(std::move(text), prefix_ + "b", bold), prefix_ + "i", italic);
+        font = fontCount_ + addedFonts_++;
+        fonts_ += text;
+      }
+    }
+    tag = WithAttribute(WithAttribute(std::move(tag), "numFmtId", std::to_string(format)), "fontId",
+                        std::to_string(font));
+    if (format != oldFormat) tag = WithAttribute(std::move(tag), "applyNumberFormat", "1");
+    if (font != oldFont) tag = WithAttribute(std::move(tag), "applyFont", "1");
+    xfs_ += tag + xf.substr(tagEnd);
+    const std::size_t index = xfCount_ + addedXfs_++;
+    derived_.emplace(key, index);
     return index;
   }
 
@@ -261,6 +340,57 @@ class AddedStyles {
   }
 
  private:
+  // The id of an added format for `code` (appended once); 0 for "General".
+  long formatId(const std::string& code) {
+    if (code == "General") return 0;
+    if (const auto it = formatIds_.find(code); it != formatIds_.end()) return it->second;
+    const long id = nextFormatId_++;
+    formatIds_.emplace(code, id);
+    numFmts_ += "<" + prefix_ + "numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" +
+                EscapeXml(code) + "\"/>";
+    ++addedFormats_;
+    return id;
+  }
+
+  // The whole element `tag` starting at `at`; empty when it does not close.
+  std::string elementAt(std::size_t at, std::string_view tag) const {
+    const std::size_t end = xml_.find('>', at);
+    if (end == std::string::npos) return {};
+    if (xml_[end - 1] == '/') return xml_.substr(at, end + 1 - at);
+    const std::string close = "</" + prefix_ + std::string(tag) + ">";
+    const std::size_t closeAt = xml_.find(close, end);
+    if (closeAt == std::string::npos) return {};
+    return xml_.substr(at, closeAt + close.size() - at);
+  }
+
+  // Whether a font element has the child `tag` switched on (<b/>, <b val="1"/>; not val="0").
+  static bool HasChild(const std::string& element, const std::string& tag) {
+    const auto starts = ElementStarts(element, tag, 0, element.size());
+    if (starts.empty()) return false;
+    const std::string_view child(element.data() + starts[0], element.find('>', starts[0]) - starts[0]);
+    const auto val = AttributeText(child, "val");
+    return !val || (*val != "0" && *val != "false");
+  }
+
+  // The font element with the child `tag` present (as "<b/>") or absent.
+  static std::string WithChild(std::string element, const std::string& tag, bool on) {
+    for (auto starts = ElementStarts(element, tag, 0, element.size()); !starts.empty();
+         starts = ElementStarts(element, tag, 0, element.size())) {
+      const std::size_t end = element.find('>', starts[0]);
+      element.erase(starts[0], end + 1 - starts[0]);
+    }
+    if (!on) return element;
+    const std::size_t openEnd = element.find('>');
+    if (element[openEnd - 1] == '/') {
+      // <font/>: opened to take the child
+      const std::string name = element.substr(1, element.find_first_of(" /", 1) - 1);
+      element.replace(openEnd - 1, 2, "><" + tag + "/></" + name + ">");
+      return element;
+    }
+    element.insert(openEnd + 1, "<" + tag + "/>");
+    return element;
+  }
+
   // [start of the section's start tag, start of its end tag)
   std::optional<std::pair<std::size_t, std::size_t>> section(std::string_view name) const {
     return section(xml_, name);
@@ -300,11 +430,16 @@ class AddedStyles {
   std::map<std::string, long> formatIds_;
   std::map<int, std::size_t> fontIds_;
   std::map<std::tuple<std::string, bool, bool>, std::size_t> styles_;
+  std::vector<std::string> sourceXfs_, sourceFonts_;  // the styles part's own, by index
+  std::map<long, std::string> sourceFormats_;         // id -> formatCode as written
+  std::map<std::tuple<std::size_t, std::string, bool, bool>, std::size_t> derived_;
 };
 
-// `keptStyle`: the style attribute text of the cell being replaced, when its look did not change.
+// `keptStyle`: the style attribute text of the cell being replaced, when its look did not change;
+// `lookFrom`: the style of the cell being replaced, when its look changed (its fill and border stay).
 std::string CellXml(const CellAddress& a, const CellView& cell, AddedStyles& styles, bool date1904,
-                    const std::optional<std::string>& keptStyle = std::nullopt) {
+                    const std::optional<std::string>& keptStyle = std::nullopt,
+                    std::optional<std::size_t> lookFrom = std::nullopt) {
   const CellValue& v = cell.value;
   std::string code(cell.numberFormat);
   std::optional<double> serial;
@@ -318,7 +453,8 @@ std::string CellXml(const CellAddress& a, const CellView& cell, AddedStyles& sty
   std::string xml = "<c r=\"" + ColumnLetters(a.column) + std::to_string(a.row) + "\"";
   if (keptStyle) {
     if (!keptStyle->empty()) xml += " s=\"" + *keptStyle + "\"";
-  } else if (const std::size_t style = styles.index(code, cell.bold, cell.italic)) {
+  } else if (const std::size_t style = lookFrom ? styles.derived(*lookFrom, code, cell.bold, cell.italic)
+                                                : styles.index(code, cell.bold, cell.italic)) {
     xml += " s=\"" + std::to_string(style) + "\"";
   }
   std::string formula;
@@ -377,29 +513,80 @@ std::string SheetXml(const MemorySheet& sheet, AddedStyles& styles, bool date190
   return xml;
 }
 
-std::optional<std::string> AttributeText(std::string_view element, std::string_view attribute) {
-  const std::string key = " " + std::string(attribute) + "=\"";
-  std::size_t at = element.find(key);
-  if (at == std::string_view::npos) {
-    // Attributes may follow a line break or a tab as well.
-    for (const char* sep : {"\n", "\t", "\r"}) {
-      at = element.find(std::string(sep) + std::string(attribute) + "=\"");
-      if (at != std::string_view::npos) break;
+// The sheet part with the widths and hidden states of `columns` written into its <cols>: a <col>
+// range that holds a changed column is split around it (its other attributes stay), a column
+// without one gets its own, and a part without <cols> gets them before <sheetData>. Nothing when the
+// part is laid out in a way this cannot follow.
+std::optional<std::string> WithColumns(const std::string& xml,
+                                       const std::vector<std::pair<int, MemorySheet::ColumnLook>>& columns) {
+  const auto prefix = PrefixOf(xml, "worksheet");
+  if (!prefix) return std::nullopt;
+  const std::string& p = *prefix;
+  struct Col {
+    long min, max;
+    std::string element;  // "<col .../>"
+  };
+  std::vector<Col> cols;
+  std::size_t begin = 0, end = 0;  // the region replaced
+  const auto colsStarts = ElementStarts(xml, p + "cols", 0, xml.size());
+  if (colsStarts.empty()) {
+    const auto data = ElementStarts(xml, p + "sheetData", 0, xml.size());
+    if (data.empty()) return std::nullopt;
+    begin = end = data[0];
+  } else {
+    begin = colsStarts[0];
+    const std::size_t tagEnd = xml.find('>', begin);
+    if (tagEnd == std::string::npos) return std::nullopt;
+    if (xml[tagEnd - 1] == '/') {
+      end = tagEnd + 1;
+    } else {
+      const std::string close = "</" + p + "cols>";
+      const std::size_t closeAt = xml.find(close, tagEnd);
+      if (closeAt == std::string::npos) return std::nullopt;
+      end = closeAt + close.size();
+      for (const std::size_t at : ElementStarts(xml, p + "col", tagEnd, closeAt)) {
+        const std::size_t elementEnd = xml.find('>', at);
+        if (xml[elementEnd - 1] != '/') return std::nullopt;  // a <col> has no children
+        std::string element = xml.substr(at, elementEnd + 1 - at);
+        const auto min = AttributeNumber(element, "min"), max = AttributeNumber(element, "max");
+        if (!min || !max || *min > *max) return std::nullopt;
+        cols.push_back({*min, *max, std::move(element)});
+      }
     }
-    if (at == std::string_view::npos) return std::nullopt;
   }
-  const std::size_t begin = at + key.size();
-  const std::size_t end = element.find('"', begin);
-  if (end == std::string_view::npos) return std::nullopt;
-  return std::string(element.substr(begin, end - begin));
-}
-
-std::string WithoutAttribute(std::string element, std::string_view attribute) {
-  const std::string key = " " + std::string(attribute) + "=\"";
-  const std::size_t at = element.find(key);
-  if (at == std::string::npos) return element;
-  const std::size_t end = element.find('"', at + key.size());
-  return element.erase(at, end + 1 - at);
+  for (const auto& [column, look] : columns) {
+    std::string element =
+        "<" + p + "col min=\"" + std::to_string(column) + "\" max=\"" + std::to_string(column) + "\"/>";
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+      Col range = cols[k];
+      if (column < range.min || column > range.max) continue;
+      cols.erase(cols.begin() + static_cast<long>(k));
+      if (range.min < column) {
+        cols.push_back(
+            {range.min, column - 1, WithAttribute(range.element, "max", std::to_string(column - 1))});
+      }
+      if (column < range.max) {
+        cols.push_back(
+            {column + 1, range.max, WithAttribute(range.element, "min", std::to_string(column + 1))});
+      }
+      element = WithAttribute(WithAttribute(range.element, "min", std::to_string(column)), "max",
+                              std::to_string(column));
+      break;
+    }
+    if (look.width > 0) {
+      element = WithAttribute(WithAttribute(std::move(element), "width", NumberText(look.width)),
+                              "customWidth", "1");
+    }
+    element = WithAttribute(std::move(element), "hidden", look.hidden ? "1" : "0");
+    cols.push_back({column, column, std::move(element)});
+  }
+  std::sort(cols.begin(), cols.end(), [](const Col& x, const Col& y) { return x.min < y.min; });
+  std::string out = xml.substr(0, begin);
+  out += "<" + p + "cols>";
+  for (const Col& c : cols) out += c.element;
+  out += "</" + p + "cols>";
+  out.append(xml, end, std::string::npos);
+  return out;
 }
 
 // Rewrites one sheet part: its cells listed in `changes` are replaced, inserted or emptied, keeping
@@ -407,9 +594,11 @@ std::string WithoutAttribute(std::string element, std::string_view attribute) {
 // part is laid out in a way this cannot follow (a changed cell that leads a shared formula).
 class SheetRewrite {
  public:
-  SheetRewrite(const std::vector<CellChange>& changes, const MemorySheet& was, AddedStyles& styles,
-               bool date1904)
-      : changes_(changes), was_(was), styles_(styles), date1904_(date1904) {}
+  SheetRewrite(const std::vector<CellChange>& changes, AddedStyles& styles, bool date1904)
+      : changes_(changes), styles_(styles), date1904_(date1904) {}
+
+  // Whether a cell that held or now holds a formula was written (after run).
+  bool touchedFormulas() const { return touchedFormulas_; }
 
   std::optional<std::string> run(const std::string& xml) {
     const auto prefix = PrefixOf(xml, "worksheet");
@@ -483,6 +672,7 @@ class SheetRewrite {
                 content.find(" ref=\"") != std::string_view::npos) {
               return std::nullopt;  // other cells' formulas are written relative to this one
             }
+            if (content.find("<" + p_ + "f") != std::string_view::npos) touchedFormulas_ = true;
             replace(out, changes_[next_++], AttributeText(cellTag, "s").value_or(""));
           } else {
             out.append(xml, cellStart, after - cellStart);
@@ -502,20 +692,27 @@ class SheetRewrite {
   }
 
  private:
-  void replace(std::string& out, const CellChange& change, const std::string& style) {
-    const std::optional<CellData> old = was_.cell(change.at);
+  // `style`: the style attribute of the cell in the source, nothing when the source has no such cell.
+  void replace(std::string& out, const CellChange& change, const std::optional<std::string>& style) {
     if (!change.cell) {
-      // Emptied: the cell keeps its look.
-      out += "<" + p_ + "c r=\"" + CellAddressText(change.at) + "\"" +
-             (style.empty() ? "" : " s=\"" + style + "\"") + "/>";
+      // Emptied: the cell keeps its look; one the source never had stays away.
+      if (style) {
+        out += "<" + p_ + "c r=\"" + CellAddressText(change.at) + "\"" +
+               (style->empty() ? "" : " s=\"" + *style + "\"") + "/>";
+      }
       return;
     }
     const CellData& d = *change.cell;
-    const bool sameLook =
-        old && old->numberFormat == d.numberFormat && old->bold == d.bold && old->italic == d.italic;
-    std::string xml =
-        CellXml(change.at, CellView{d.value, d.numberFormat, d.bold, d.formula, d.italic}, styles_, date1904_,
-                sameLook ? std::optional<std::string>(style) : std::nullopt);
+    if (!d.formula.empty()) touchedFormulas_ = true;
+    const bool sameLook = style && !change.lookChanged;
+    std::optional<std::size_t> lookFrom;
+    if (style && !style->empty() && !sameLook) {
+      std::size_t index = 0;
+      const auto parsed = std::from_chars(style->data(), style->data() + style->size(), index);
+      if (parsed.ec == std::errc{}) lookFrom = index;
+    }
+    std::string xml = CellXml(change.at, CellView{d.value, d.numberFormat, d.bold, d.formula, d.italic},
+                              styles_, date1904_, sameLook ? style : std::nullopt, lookFrom);
     if (!p_.empty()) xml = Prefixed(xml);
     out += xml;
   }
@@ -535,7 +732,7 @@ class SheetRewrite {
 
   void newCellsBefore(std::string& out, int row, int column) {
     while (next_ < changes_.size() && changes_[next_].at.row == row && changes_[next_].at.column < column) {
-      replace(out, changes_[next_++], "");
+      replace(out, changes_[next_++], std::nullopt);
     }
   }
 
@@ -549,11 +746,11 @@ class SheetRewrite {
   }
 
   const std::vector<CellChange>& changes_;
-  const MemorySheet& was_;
   AddedStyles& styles_;
   bool date1904_;
   std::string p_;
   std::size_t next_ = 0;
+  bool touchedFormulas_ = false;
 };
 
 std::string SetSizeAttribute(std::string element, long size) {
@@ -644,15 +841,12 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   std::error_code ec;
   if (book.fromXls() || sourcePath.empty() || !std::filesystem::is_regular_file(sourcePath, ec)) return false;
 
-  // What the source holds now, to see which sheets are the workbook's new ones.
-  MemoryWorkbook original("source", 0, false);
   std::optional<ZipArchive> archive;
+  XlsxWorkbookInfo source;
   std::vector<XlsxRelationship> workbookRels;
   std::string propertiesPart, propertiesXml;
   std::string worksheetType, workbookPart, workbookXml, relsXml, typesXml, stylesPart, stylesXml;
   try {
-    MemoryWorkbookSink sink(original);
-    ReadXlsx(sourcePath, sink, options);
     archive.emplace(ZipArchive::Open(sourcePath, options.zip));
     for (const auto& rel : ReadRelationships(*archive, "")) {
       if (IsRelationshipType(rel.type, "officeDocument") && !rel.external) workbookPart = rel.target;
@@ -670,6 +864,8 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
     if (stylesPart.empty() || worksheetType.empty() || !archive->contains("[Content_Types].xml"))
       return false;
     workbookXml = ReadPart(*archive, workbookPart);
+    XlsxWorkbookHandler handler(source);
+    ParseXmlText(workbookXml, handler, sourcePath, workbookPart);
     relsXml = ReadPart(*archive, RelationshipsPartOf(workbookPart));
     typesXml = ReadPart(*archive, "[Content_Types].xml");
     stylesXml = ReadPart(*archive, stylesPart);
@@ -678,18 +874,26 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
     return false;
   }
 
+  // The sheets the workbook read from the source are, in order, the source's sheets; the others
+  // are new. A sheet renamed or moved, or a new one the source already has (saved before), takes
+  // the full rewrite.
   std::vector<NewSheet> added;
-  std::vector<std::vector<CellChange>> changes(static_cast<std::size_t>(original.sheetCount()));
+  std::vector<SheetChanges> changes(source.sheets.size());
   std::size_t next = 0;
-  const auto sourceCount = static_cast<std::size_t>(original.sheetCount());
+  const std::size_t sourceCount = source.sheets.size();
+  const auto inSource = [&](const std::string& name) {
+    return std::any_of(source.sheets.begin(), source.sheets.end(),
+                       [&](const XlsxSheetEntry& e) { return e.name == name; });
+  };
   for (int i = 1; i <= book.sheetCount(); ++i) {
     const MemorySheet& sheet = book.sheet(i);
-    if (next < sourceCount && original.sheet(static_cast<int>(next) + 1).name() == sheet.name()) {
-      auto changed = Changes(sheet, original.sheet(static_cast<int>(next) + 1));
+    if (!sheet.changes().isNew()) {
+      if (next >= sourceCount || source.sheets[next].name != sheet.name()) return false;
+      auto changed = Changes(sheet);
       if (!changed) return false;
       changes[next++] = std::move(*changed);
-    } else if (original.sheetByName(sheet.name()) != nullptr) {
-      return false;  // moved
+    } else if (inSource(sheet.name())) {
+      return false;
     } else {
       bool fits = true;
       sheet.forEachCell(
@@ -703,10 +907,25 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   // The sheets list of the workbook part, one element per source sheet.
   const auto prefix = PrefixOf(workbookXml, "sheets");
   if (!prefix) return false;
-  const std::size_t sheetsEnd = workbookXml.find("</" + *prefix + "sheets>");
+  std::size_t sheetsEnd = workbookXml.find("</" + *prefix + "sheets>");
   if (sheetsEnd == std::string::npos) return false;
-  const std::vector<std::size_t> sheetStarts = ElementStarts(workbookXml, *prefix + "sheet", 0, sheetsEnd);
+  std::vector<std::size_t> sheetStarts = ElementStarts(workbookXml, *prefix + "sheet", 0, sheetsEnd);
   if (sheetStarts.size() != sourceCount || sheetStarts.empty()) return false;
+  // Sheets hidden or shown: their elements' state (last first, so the earlier offsets hold).
+  bool statesChanged = false;
+  for (std::size_t j = sourceCount; j-- > 0;) {
+    if (!changes[j].hidden) continue;
+    const std::size_t tagEnd = workbookXml.find('>', sheetStarts[j]);
+    std::string element = workbookXml.substr(sheetStarts[j], tagEnd - sheetStarts[j]);
+    element = *changes[j].hidden ? WithAttribute(std::move(element), "state", "hidden")
+                                 : WithoutAttribute(std::move(element), "state");
+    workbookXml.replace(sheetStarts[j], tagEnd - sheetStarts[j], element);
+    statesChanged = true;
+  }
+  if (statesChanged) {
+    sheetsEnd = workbookXml.find("</" + *prefix + "sheets>");
+    sheetStarts = ElementStarts(workbookXml, *prefix + "sheet", 0, sheetsEnd);
+  }
   long maxSheetId = 0;
   std::string idAttribute;
   std::vector<std::string> sheetIds;
@@ -748,17 +967,15 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
         part = rel.target;
     }
     if (part.empty()) return false;
-    for (const CellChange& change : changes[j]) {
-      const std::optional<CellData> old = original.sheet(static_cast<int>(j) + 1).cell(change.at);
-      const bool formulaTouched =
-          (old && !old->formula.empty()) || (change.cell && !change.cell->formula.empty());
-      // The calculation chain lists formula cells; a stale one makes spreadsheet programs repair the file.
-      if (formulaTouched && archive->contains(folder + "calcChain.xml")) return false;
-    }
     try {
-      auto text = SheetRewrite(changes[j], original.sheet(static_cast<int>(j) + 1), *styles, date1904)
-                      .run(ReadPart(*archive, part));
+      std::optional<std::string> text = ReadPart(*archive, part);
+      if (!changes[j].columns.empty()) text = WithColumns(*text, changes[j].columns);
       if (!text) return false;
+      SheetRewrite rewrite(changes[j].cells, *styles, date1904);
+      if (!changes[j].cells.empty()) text = rewrite.run(*text);
+      if (!text) return false;
+      // The calculation chain lists formula cells; a stale one makes spreadsheet programs repair the file.
+      if (rewrite.touchedFormulas() && archive->contains(folder + "calcChain.xml")) return false;
       rewritten.emplace_back(part, std::move(*text));
     } catch (const RuntimeError&) {
       return false;
@@ -766,7 +983,7 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   }
 
   if (!write) return true;
-  if (added.empty() && rewritten.empty()) {
+  if (added.empty() && rewritten.empty() && !statesChanged) {
     // Nothing changed: the source itself is the saved file.
     if (std::filesystem::equivalent(sourcePath, target, ec)) return true;
     AtomicFileReplacement file(target);
@@ -835,8 +1052,8 @@ bool KeepPackage(const MemoryWorkbook& constBook, const std::filesystem::path& s
   std::unique_ptr<zip_t, ZipCloser> z(zip_open(file.temporaryPath().string().c_str(), 0, &error));
   if (!z) throw FileSaveError(target, "the copied package cannot be opened");
   std::vector<std::unique_ptr<std::string>> keep;  // libzip reads the buffers at close
+  if (!added.empty() || statesChanged) ReplacePart(z.get(), workbookPart, newWorkbook, target, keep);
   if (!added.empty()) {
-    ReplacePart(z.get(), workbookPart, newWorkbook, target, keep);
     ReplacePart(z.get(), RelationshipsPartOf(workbookPart), InsertBeforeLastEndTag(relsXml, relsAdded),
                 target, keep);
     ReplacePart(z.get(), "[Content_Types].xml", InsertBeforeLastEndTag(typesXml, typesAdded), target, keep);

@@ -14,8 +14,10 @@ class MemoryWorkbook;
 //   those cells (an unchanged look keeps the cell's style index) and keeping every other element;
 // - new sheets go into the workbook part, its relationships and the content types;
 // - the styles new cells need are appended to the styles part.
-// The changes are found by comparing with the source, read again. Applies only when the source's
-// sheets are still there, in order, with their hidden state and column widths; returns false without
+// The changes are those the sheets recorded since the workbook was read from the source (or last
+// saved there); changed column widths go into the sheet's own columns and a sheet hidden or shown
+// gets its state in the workbook part. Applies only when the source's sheets are still there, in
+// order, with their names; returns false without
 // writing anything otherwise, and the caller rewrites the whole workbook. Throws a RuntimeError
 // naming the target when the write itself fails.
 bool SaveKeepingPackage(const MemoryWorkbook& book, const std::filesystem::path& source,

@@ -33,7 +33,7 @@ void CellDataBuilder::addEntry(std::string_view name, std::string_view text) {
   AppendCleaned(entry_, text);
   recordOpen_ = true;
   if (encoding_ == Encoding::EntryByEntry) {
-    field_.append(UrlEncode(entry_));
+    AppendUrlEncoded(field_, entry_);
   } else {
     field_.append(entry_);
   }

@@ -31,6 +31,12 @@ void Control::setCaption(std::string c) {
   if (assign(caption_, std::move(c))) changed();
 }
 
+void Control::setCaptionText(std::string_view c) {
+  if (caption_ == c) return;
+  caption_.assign(c);
+  changed();
+}
+
 void Control::setCaptionAndNotify(std::string c) {
   caption_ = std::move(c);
   changed();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vlrs::ui {
@@ -70,6 +71,8 @@ class Control {
 
   const std::string& caption() const { return caption_; }
   void setCaption(std::string c);
+  // The same, reusing the caption's storage: for captions that change many times a second.
+  void setCaptionText(std::string_view c);
 
   bool visible() const { return visible_; }
   void setVisible(bool v);

@@ -77,6 +77,10 @@ class Office:
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "SAL_USE_VCLPLUGIN": plugin,
         })
+        # The add-in's proxy comes from its own settings only, whatever proxy this machine is set to use.
+        for name in ("http_proxy", "https_proxy", "all_proxy", "no_proxy"):
+            self.env.pop(name, None)
+            self.env.pop(name.upper(), None)
         if display:
             self.env["DISPLAY"] = display
         else:

@@ -11,6 +11,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import a11y  # noqa: E402
 from gateway import Gateway  # noqa: E402
 from office import Office, prop  # noqa: E402
+from proxy import Proxy  # noqa: E402
+from text_fit import TextFit, top_window  # noqa: E402
 import uno  # noqa: E402
 
 OXT = os.environ["VLRS_CALC_OXT"]
@@ -112,6 +114,17 @@ class CalcTest(unittest.TestCase):
         self.command(doc, "menu.Login")
         return self.fill_login(self.screen.wait_dialog("Login"), user, password)
 
+    def open_form(self, doc, command):
+        """The form a command opens, after the login it asks for first when nobody is logged in."""
+        self.command(doc, command)
+        form = self.screen.wait_dialog()
+        if form.getAccessibleName() == "Login" and command != "menu.Login":
+            self.fill_login(form)
+            self.answer_box("Logged in successfully")
+            self.screen.wait_gone("Login")
+            form = self.screen.wait_dialog()
+        return form
+
     def fill_login(self, dialog, user="bob", password="abc"):
         user_field, password_field = a11y.text_fields(dialog)[:2]
         a11y.set_text(user_field, user)
@@ -162,8 +175,8 @@ def body_fields(body):
 class WorkbookTest(CalcTest):
     """A customer list in a Calc document and a send of its rows through the send form."""
 
-    # What the form's column list and its Add Column button write into the message (the multi-line
-    # message field shows no editable text to accessibility).
+    # What the form's column list and its Add Column button write into the message (the toolkit's
+    # multi-line field shows only an empty panel to accessibility, and its window takes no text).
     TEMPLATE = "#C#"
 
     def customers(self, doc):
@@ -230,9 +243,7 @@ class SendTest(WorkbookTest):
         self.assertEqual(len(calc_bodies), 1)
         self.assertEqual([body_fields(b) for b in calc_bodies], [body_fields(b) for b in cli_bodies])
 
-    # Runs last of its class (by name): a send opened after it in the same office shows no form (see
-    # the report of this change).
-    def test_z_closing_the_document_during_a_send_is_refused_and_nothing_is_lost(self):
+    def test_closing_the_document_during_a_send_is_refused_and_nothing_is_lost(self):
         doc = self.new_doc()
         self.customers(doc)
         gateway.delay(SEND_PAGE, 4000)
@@ -247,12 +258,16 @@ class SendTest(WorkbookTest):
         self.assertEqual(doc.Sheets.getByIndex(0).getCellByPosition(1, 2).getString(), "Ben")
         box = self.screen.wait_dialog(BOX_TITLE, timeout=30)
         a11y.press(box, "OK")
-        for d in self.screen.dialogs():
-            if d.getAccessibleName() == "Send English SMS ":
-                a11y.press(d, "Cancel")
+        # The stopped send shows its form again; the document closes under it, and the form goes too.
+        self.screen.wait_dialog("Send English SMS ")
         doc.setModified(False)
         doc.close(True)  # once the send is over the document closes
         self.docs.remove(doc)
+        self.screen.wait_gone("Send English SMS ")
+
+        # The next send, from another document, shows its form.
+        self.command(self.new_doc(), "menu.SendSMS")
+        a11y.press(self.screen.wait_dialog("Send English SMS "), "Cancel")
 
 
 class DeliveryReportTest(WorkbookTest):
@@ -287,6 +302,172 @@ class DeliveryReportTest(WorkbookTest):
                     found[cell.getString()] = cell.Type.value
         # Text cells both: no formula result 3, no number 98765.
         self.assertEqual(found, {"=1+2": "TEXT", "0098765": "TEXT"})
+
+
+class ProxyTest(CalcTest):
+    def tearDown(self):
+        super().tearDown()
+        self.command(office.new_calc(), "menu.ProxySettings")  # back to a direct line for the others
+        form = self.screen.wait_dialog("Proxy Settings")
+        a11y.find(a11y.find(form, "COMBO_BOX"), "LIST").selectAccessibleChild(1)  # a direct line
+        a11y.press(form, "Ok")
+        self.screen.wait_gone("Proxy Settings")
+
+    def test_the_proxy_saved_in_the_form_carries_the_next_exchange(self):
+        proxy = Proxy()
+        self.addCleanup(proxy.stop)
+        doc = self.new_doc()
+        self.command(doc, "menu.ProxySettings")
+        form = self.screen.wait_dialog("Proxy Settings")
+        a11y.find(a11y.find(form, "COMBO_BOX"), "LIST").selectAccessibleChild(2)  # a named proxy
+        # Where the form puts them (twips, inside their frame): the host and the port.
+        host = a11y.at_twips(form, 120 + 1560 + 300, 60 + 690 + 150)
+        port = a11y.at_twips(form, 120 + 1560 + 300, 60 + 1080 + 150)
+        deadline = time.time() + 20
+        while not port.getAccessibleStateSet().contains(a11y.state("ENABLED")) and time.time() < deadline:
+            time.sleep(0.05)
+        a11y.set_text(host, "127.0.0.1")
+        a11y.set_text(port, str(proxy.port))
+        a11y.press(form, "Ok")
+        self.screen.wait_gone("Proxy Settings")
+        settings = os.path.join(office.home, ".config", "vlrs-excel", "settings.ini")
+        with open(settings, encoding="utf-8", errors="replace") as f:
+            self.assertIn(str(proxy.port), f.read())
+
+        self.command(doc, "menu.Logout")
+        try:
+            a11y.press(self.screen.wait_dialog(timeout=3), "OK")
+        except TimeoutError:
+            pass
+        self.login(doc)
+        self.answer_box("Logged in successfully")
+        self.assertTrue(any(LOGIN_PAGE in p for p in proxy.seen), proxy.seen)
+        self.assertEqual(gateway.pages().count(LOGIN_PAGE), 1)
+
+
+class SchedulerTest(WorkbookTest):
+    def test_the_scheduler_lists_the_jobs_the_gateway_keeps(self):
+        doc = self.new_doc()
+        self.customers(doc)
+        book = os.path.join(office.dir, "scheduled.xlsx")
+        doc.storeAsURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        password = os.path.join(office.dir, "password")
+        with open(password, "w") as f:
+            f.write("abc\n")
+        run = subprocess.run(
+            [CLI, "--gateway", gateway.url, "--config-dir", os.path.join(office.dir, "cli-config"), "--yes", "send",
+             book, "--user", "bob", "--password-file", password, "--start", "2", "--end", "4",
+             "--mobile-column", "A", "--message", "Due #C#", "--schedule", "12/31/2030 10:00 AM",
+             "--title", "Year end reminder"],
+            env=dict(os.environ, XDG_STATE_HOME=os.path.join(office.dir, "cli-state")), capture_output=True,
+            timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        form = self.open_form(doc, "menu.Scheduler")
+        self.assertIn("Scheduler", form.getAccessibleName())
+        deadline = time.time() + 20
+        rows = []
+        while time.time() < deadline:
+            rows = [c.getAccessibleName() for c in a11y.walk(form) if c.getAccessibleRole() == a11y.role("LIST_ITEM")]
+            if any("Year end reminder" in r for r in rows):
+                break
+            time.sleep(0.1)
+        self.assertTrue(any("Year end reminder" in r for r in rows), rows)
+        self.assertIn("SMS_Excel/getScheduledData_Excel.asp", gateway.pages())
+        # The scheduler has only its close box, which accessibility does not reach: out of the way of
+        # the tests that wait for the next dialog.
+        top_window(self.screen, form.getAccessibleName()).setVisible(False)
+
+
+class FillTest(CalcTest):
+    def test_fill_takes_the_numbers_from_a_second_document_opened_read_only(self):
+        source_doc = self.new_doc()
+        sheet = source_doc.Sheets.getByIndex(0)
+        for r, (client, mobile) in enumerate([("Client", "Mobile"), ("C1", 447700900011), ("C2", 447700900012)]):
+            sheet.getCellByPosition(0, r).setString(client)
+            cell = sheet.getCellByPosition(1, r)
+            cell.setString(mobile) if isinstance(mobile, str) else cell.setValue(float(mobile))
+        path = os.path.join(office.dir, "mobiles.xlsx")
+        source_doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        source_doc.close(True)
+        self.docs.remove(source_doc)
+        stored = os.stat(path).st_mtime_ns
+
+        doc = self.new_doc()
+        dest = doc.Sheets.getByIndex(0)
+        for r, client in enumerate(["Client", "C2", "C9", "C1"]):
+            dest.getCellByPosition(0, r).setString(client)
+        form = self.open_form(doc, "menu.FillMobile")
+        a11y.press(form, "Browse")
+        picker = self.screen.wait_dialog("Open")
+        names = [f for f in a11y.text_fields(picker) if f.getAccessibleName().startswith("File name")]
+        self.assertTrue(names, [f.getAccessibleName() for f in a11y.text_fields(picker)])
+        a11y.set_text(names[0], path)
+        a11y.press(picker, "Open")
+        self.screen.wait_gone("Open")
+        # Where the form puts them (twips): the source's mobile column and the column to fill.
+        for top in (1680 + 1530, 3660 + 1110):
+            combo = a11y.at(form, (120 + 2520 + 300) // 15, (top + 150) // 15, roles=("COMBO_BOX",))
+            a11y.find(combo, "LIST").selectAccessibleChild(1)  # column B
+        a11y.press(form, "Ok")
+        deadline = time.time() + 30
+        while dest.getCellByPosition(1, 3).getString() == "" and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual([dest.getCellByPosition(1, r).getString() for r in range(1, 4)],
+                         ["447700900012", "", "447700900011"])
+        # The source was only read, in a document of its own that is gone again.
+        self.assertEqual(os.stat(path).st_mtime_ns, stored)
+        self.assertFalse([c for c in office.desktop.Components if getattr(c, "URL", "").endswith("mobiles.xlsx")])
+        for d in self.screen.dialogs():
+            for label in ("OK", "Exit"):
+                try:
+                    a11y.press(d, label)
+                except LookupError:
+                    continue
+                break
+
+
+class TextFitTest(CalcTest):
+    """No text of a form is cut: every label, button, check box, option, frame caption and drop-down
+    text fits its control in the control's font, measured with the toolkit's font metrics."""
+
+    # The scheduler has only its close box: it stays open, last.
+    FORMS = [("menu.SendSMS", "Send English SMS "), ("menu.ProxySettings", None), ("menu.DeliveryReport", None),
+             ("menu.FillMobile", None), ("menu.Scheduler", None)]
+
+    def cuts_of(self, dialog, where):
+        fit = TextFit()
+        fit.check_window(top_window(self.screen, dialog.getAccessibleName()), where)
+        return fit.cuts
+
+    def close(self, dialog):
+        title = dialog.getAccessibleName()
+        for label in ("Cancel", "Close", "Exit", "OK"):
+            try:
+                a11y.press(dialog, label)
+            except LookupError:
+                continue
+            self.screen.wait_gone(title)
+            return
+
+    def test_every_form_shows_its_texts_whole(self):
+        doc = self.new_doc()
+        cuts = []
+        self.command(doc, "menu.Logout")
+        try:
+            a11y.press(self.screen.wait_dialog(timeout=3), "OK")
+        except TimeoutError:
+            pass
+        self.command(doc, "menu.Login")
+        login = self.screen.wait_dialog("Login")
+        cuts += self.cuts_of(login, "Login")
+        self.fill_login(login)
+        self.answer_box("Logged in successfully")
+        for command, title in self.FORMS:
+            self.command(doc, command)
+            dialog = self.screen.wait_dialog(title)
+            cuts += self.cuts_of(dialog, command)
+            self.close(dialog)
+        self.assertEqual(cuts, [], "\n".join(cuts))
 
 
 if __name__ == "__main__":

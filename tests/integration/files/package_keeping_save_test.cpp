@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +29,22 @@ std::map<std::string, std::string> Parts(const std::filesystem::path& package) {
   std::map<std::string, std::string> parts;
   for (const std::string& name : ZipArchive::Open(package).partNames()) parts[name] = Part(package, name);
   return parts;
+}
+
+// Every part of `before` is still there, byte for byte unless `touched` names it; nothing else joined.
+void ExpectOnlyTouched(const std::map<std::string, std::string>& before,
+                       const std::map<std::string, std::string>& after,
+                       const std::set<std::string>& touched) {
+  for (const auto& [name, bytes] : before) {
+    if (!after.count(name)) {
+      ADD_FAILURE() << name << " was dropped";
+    } else if (!touched.count(name)) {
+      EXPECT_EQ(after.at(name), bytes) << name << " changed";
+    }
+  }
+  for (const auto& [name, bytes] : after) {
+    EXPECT_TRUE(before.count(name) || touched.count(name)) << name;
+  }
 }
 
 std::vector<std::string> SheetNames(MemoryWorkbook& book) {
@@ -75,15 +92,7 @@ TEST(PackageKeepingSave, ANewSheetLeavesEveryOtherPartAsItWas) {
                                          "xl/worksheets/sheet3.xml"};
   const auto before = Parts(source);
   const auto after = Parts(saved);
-  for (const auto& [name, bytes] : before) {
-    ASSERT_TRUE(after.count(name)) << name << " was dropped";
-    if (!touched.count(name)) {
-      EXPECT_EQ(after.at(name), bytes) << name << " changed";
-    }
-  }
-  for (const auto& [name, bytes] : after) {
-    EXPECT_TRUE(before.count(name) || touched.count(name)) << name;
-  }
+  ExpectOnlyTouched(before, after, touched);
 
   // What the untouched sheet part carries: merges, the frozen pane, the validation, the width, the
   // comment's drawing, the cells' style indexes (the red bold font, fill, border, wrap, number format).
@@ -197,7 +206,9 @@ TEST(PackageKeepingSave, ThePlanNamesOnlyWhatIsReallyLost) {
   book->sheet(1).setLiteralText({2, 2}, "0091000");
   EXPECT_FALSE(files.unkeptFeaturesOf(*book, "/tmp/out.xlsx").any()) << "the package is kept";
   EXPECT_TRUE(files.unkeptFeaturesOf(*book, "/tmp/out.csv").has(UnkeptFeature::Comments));
-  book->sheet(1).setColumnWidth(2, 40);  // widths of an existing sheet are not rewritten in place
+  book->sheet(1).setColumnWidth(2, 40);  // widths go into the sheet's own columns
+  EXPECT_FALSE(files.unkeptFeaturesOf(*book, "/tmp/out.xlsx").any()) << "the package is kept";
+  book->sheet(1).rename("Renamed");  // a renamed sheet is not rewritten in place
   const WorkbookFeatures lost = files.unkeptFeaturesOf(*book, "/tmp/out.xlsx");
   EXPECT_TRUE(lost.has(UnkeptFeature::Comments) && lost.has(UnkeptFeature::Charts));
 }
@@ -261,6 +272,218 @@ TEST(PackageKeepingSave, AnUnchangedWorkbookIsCopiedAsItIs) {
   auto book = files.load(FilesData("openpyxl-styled.xlsx"), false);
   files.save(*book, dir / "copy.xlsx");
   EXPECT_EQ(Parts(dir / "copy.xlsx"), Parts(FilesData("openpyxl-styled.xlsx")));
+}
+
+}  // namespace
+}  // namespace vlrs
+
+namespace vlrs {
+namespace {
+
+// Workbooks LibreOffice wrote, a delivery report added after their first sheet and saved: every
+// original cell keeps its value, format, look and formula; the hidden sheet stays hidden; a package
+// keeps what the model does not hold, and its parts the report does not need stay byte for byte.
+// Every cell of `before` comes back as it was. A new package's writer keeps numbers to 16
+// significant digits, below what any cell shows, and has no error form: an error comes as its text.
+void ExpectSameCells(const std::map<std::pair<int, int>, CellData>& after,
+                     const std::map<std::pair<int, int>, CellData>& before, bool newPackage) {
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [at, cell] : before) {
+    const std::string name = CellAddressText({at.first, at.second});
+    const auto back = after.find(at);
+    if (back == after.end()) {
+      ADD_FAILURE() << name << " was lost";
+      continue;
+    }
+    CellData same = back->second;
+    CellData expected = cell;
+    if (newPackage && cell.value.kind() == CellValue::Kind::Error) {
+      expected.value = CellValue::Text(cell.value.error().text);
+    }
+    if (newPackage && same.value.kind() == CellValue::Kind::Number &&
+        cell.value.kind() == CellValue::Kind::Number) {
+      EXPECT_NEAR(same.value.number(), cell.value.number(), std::abs(cell.value.number()) * 1e-15) << name;
+      same.value = cell.value;
+    }
+    EXPECT_EQ(same, expected) << name;
+  }
+}
+
+struct KeptCase {
+  const char* fixture;
+  std::set<std::string> touched;  // parts the report may change; empty: written as a new package
+  std::map<std::string, std::vector<std::string>> features;  // part -> what it still holds
+};
+
+TEST(PackageKeepingSave, LibreOfficeWorkbooksKeepEveryCellAndFeatureThroughAReport) {
+  const KeptCase cases[] = {
+      {"libreoffice-shown/shown.xlsx",
+       {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+        "docProps/app.xml", "xl/worksheets/sheet4.xml"},
+       {{"xl/worksheets/sheet1.xml",
+         {"state=\"frozen\"", "<dataValidation ", "sqref=\"B2:B5\"", "<legacyDrawing ", "width=\"17.86\"",
+          "<f aca=\"false\">B2*2</f>"}},
+        {"xl/worksheets/sheet2.xml", {"<mergeCell ref=\"A1:C1\"/>", "<drawing "}},
+        {"xl/workbook.xml",
+         {"state=\"hidden\"", ">Clients!$B$2:$B$5</definedName>", "name=\"Delivery Report\""}},
+        {"xl/comments1.xml", {"recipient"}},
+        {"xl/charts/chart1.xml", {"Clients!$B$2:$B$5"}}}},
+      {"libreoffice-shown/shown.xls", {}, {}},
+  };
+  for (const KeptCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    TempDir dir;
+    const auto source = FilesData(c.fixture);
+    const auto saved = dir / "saved.xlsx";
+    DiskWorkbookFiles files;
+    auto book = files.load(source, false);
+    std::vector<std::map<std::pair<int, int>, CellData>> before;
+    for (int i = 1; i <= book->sheetCount(); ++i) before.push_back(Cells(book->sheet(i)));
+    const double width = *book->sheet(1).columnWidth(2);
+    AddReport(*book, book->sheet(1));
+    files.save(*book, saved);
+
+    auto reread = files.load(saved, false);
+    ASSERT_EQ(SheetNames(*reread),
+              (std::vector<std::string>{"Clients", "Delivery Report", "Look", "Hidden"}));
+    const bool newPackage = c.touched.empty();
+    ExpectSameCells(Cells(reread->sheet(1)), before[0], newPackage);
+    ExpectSameCells(Cells(reread->sheet(3)), before[1], newPackage);
+    ExpectSameCells(Cells(reread->sheet(4)), before[2], newPackage);
+    EXPECT_TRUE(reread->sheet(4).hidden());
+    EXPECT_TRUE(reread->sheet(3).italic({2, 1}));
+    EXPECT_NEAR(*reread->sheet(1).columnWidth(2), width, 1.0 / 7);
+    if (c.touched.empty()) continue;
+
+    const auto partsAfter = Parts(saved);
+    ExpectOnlyTouched(Parts(source), partsAfter, c.touched);
+    for (const auto& [part, features] : c.features) {
+      for (const std::string& feature : features) {
+        EXPECT_NE(partsAfter.at(part).find(feature), std::string::npos) << part << ": " << feature;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vlrs
+
+namespace vlrs {
+namespace {
+
+// The n-th (0-based) element `tag` inside the section `section` of a part.
+std::string NthElement(const std::string& xml, const std::string& section, const std::string& tag,
+                       std::size_t n) {
+  std::size_t at = xml.find("<" + section);
+  for (std::size_t i = 0; i <= n && at != std::string::npos; ++i) {
+    at = xml.find("<" + tag, at + 1);
+    while (at != std::string::npos && xml[at + tag.size() + 1] != ' ' && xml[at + tag.size() + 1] != '>' &&
+           xml[at + tag.size() + 1] != '/') {
+      at = xml.find("<" + tag, at + 1);
+    }
+  }
+  if (at == std::string::npos) return {};
+  const std::size_t close = xml.find("</" + tag + ">", at);
+  const std::size_t end = xml.find("/>", at);
+  return xml.substr(at,
+                    std::min(close == std::string::npos ? end + 2 : close + tag.size() + 3, end + 2) - at);
+}
+
+// The style index a cell of a sheet part names.
+std::size_t StyleOf(const std::string& sheet, const std::string& cell) {
+  const std::size_t at = sheet.find("<c r=\"" + cell + "\"");
+  const std::size_t s = sheet.find(" s=\"", at);
+  return std::stoul(sheet.substr(s + 4));
+}
+
+TEST(PackageKeepingSave, ACellWhoseLookChangedKeepsItsFillBorderAndFontColour) {
+  TempDir dir;
+  const auto saved = dir / "restyled.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(FilesData("openpyxl-styled.xlsx"), false);
+  MemorySheet& sheet = book->sheet(1);
+  sheet.setBold({1, 2}, true);             // B1: a fill
+  sheet.setNumberFormat({2, 2}, "0.000");  // B2: a border
+  sheet.setBold({1, 1}, false);            // A1: a bold red font
+  files.save(*book, saved);
+
+  const std::string part = Part(saved, "xl/worksheets/sheet1.xml");
+  const std::string styles = Part(saved, "xl/styles.xml");
+  const std::string b1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B1"));
+  const std::string b2 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B2"));
+  const std::string a1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "A1"));
+  EXPECT_NE(b1.find("fillId=\"2\""), std::string::npos) << b1;
+  EXPECT_NE(b2.find("borderId=\"1\""), std::string::npos) << b2;
+  const std::size_t font = std::stoul(a1.substr(a1.find("fontId=\"") + 8));
+  const std::string a1Font = NthElement(styles, "fonts", "font", font);
+  EXPECT_NE(a1Font.find("FFFF0000"), std::string::npos) << a1Font;
+  EXPECT_EQ(a1Font.find("<b"), std::string::npos) << a1Font;
+
+  auto reread = files.load(saved, false);
+  EXPECT_TRUE(reread->sheet(1).bold({1, 2}));
+  EXPECT_EQ(reread->sheet(1).numberFormat({2, 2}), "0.000");
+  EXPECT_FALSE(reread->sheet(1).bold({1, 1}));
+  EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
+}
+
+// Widths set on a sheet of the source go into its own <cols>; its cells and other elements stay.
+TEST(PackageKeepingSave, ChangedColumnWidthsGoIntoTheSheetsOwnColumns) {
+  TempDir dir;
+  const auto source = FilesData("libreoffice-shown/shown.xlsx");
+  const auto saved = dir / "wider.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  book->sheet(1).setColumnWidth(2, 25.5);     // has a <col> of its own
+  book->sheet(1).setColumnWidth(5, 8, true);  // inside the range D:F
+  book->sheet(1).setColumnWidth(8, 11);       // has none
+  book->sheet(2).setColumnWidth(1, 30);       // a sheet without <cols>
+  files.save(*book, saved);
+
+  const std::string clients = Part(saved, "xl/worksheets/sheet1.xml");
+  const std::string look = Part(saved, "xl/worksheets/sheet2.xml");
+  EXPECT_NE(clients.find("width=\"25.5\""), std::string::npos);
+  EXPECT_NE(clients.find("style=\"0\""), std::string::npos) << "the column keeps its other attributes";
+  EXPECT_EQ(clients.find("width=\"17.86\""), std::string::npos);
+  EXPECT_NE(look.find("<cols><col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\" hidden=\"0\"/></cols>"),
+            std::string::npos)
+      << look;
+  EXPECT_LT(look.find("<cols>"), look.find("<sheetData"));
+  for (const char* kept : {"state=\"frozen\"", "<dataValidation ", "<legacyDrawing "}) {
+    EXPECT_NE(clients.find(kept), std::string::npos) << kept;
+  }
+  EXPECT_EQ(Part(saved, "xl/worksheets/sheet3.xml"), Part(source, "xl/worksheets/sheet3.xml"));
+
+  auto reread = files.load(saved, false);
+  EXPECT_EQ(reread->sheet(1).columnWidth(2), 25.5);
+  EXPECT_EQ(reread->sheet(1).columnWidth(5), 8.0);
+  EXPECT_EQ(reread->sheet(1).columnWidth(4), book->sheet(1).columnWidth(4)) << "the range keeps its width";
+  EXPECT_EQ(reread->sheet(1).columnWidth(6), book->sheet(1).columnWidth(6));
+  EXPECT_FALSE(reread->sheet(1).columnHidden(6));
+  EXPECT_EQ(reread->sheet(1).columnWidth(8), 11.0);
+  EXPECT_TRUE(reread->sheet(1).columnHidden(5));
+  EXPECT_EQ(reread->sheet(2).columnWidth(1), 30.0);
+  EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
+  EXPECT_EQ(Cells(reread->sheet(2)), Cells(book->sheet(2)));
+}
+
+// A sheet hidden and another shown: their states change in the workbook part, nothing else.
+TEST(PackageKeepingSave, HidingAndShowingSheetsChangesOnlyTheirStates) {
+  TempDir dir;
+  const auto source = FilesData("libreoffice-shown/shown.xlsx");
+  const auto saved = dir / "shown.xlsx";
+  DiskWorkbookFiles files;
+  auto book = files.load(source, false);
+  book->sheet(2).setHidden(true);
+  book->sheet(3).setHidden(false);
+  EXPECT_FALSE(files.unkeptFeaturesOf(*book, saved).any());
+  files.save(*book, saved);
+
+  ExpectOnlyTouched(Parts(source), Parts(saved), {"xl/workbook.xml"});
+  auto reread = files.load(saved, false);
+  EXPECT_FALSE(reread->sheet(1).hidden());
+  EXPECT_TRUE(reread->sheet(2).hidden());
+  EXPECT_FALSE(reread->sheet(3).hidden());
+  EXPECT_NE(Part(saved, "xl/workbook.xml").find(">Clients!$B$2:$B$5</definedName>"), std::string::npos);
 }
 
 }  // namespace

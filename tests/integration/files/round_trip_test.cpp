@@ -2,6 +2,7 @@
 // and formulas. And the save paths that must never lose a file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -66,18 +67,37 @@ TEST_P(RoundTrip, KeepsSheetsValuesTextsBoldAndFormulas) {
   }
   EXPECT_EQ(again->activeSheet()->name(), original->activeSheet()->name());
   for (int i = 1; i <= original->sheetCount(); ++i) {
+    // A package saved as it came keeps its errors. A new package holds an error as its text (the
+    // writer has no error form); a formula's cached error comes back when the file recalculates.
+    // An .xls file's formulas come as their results.
+    const bool newPackage = std::filesystem::path(GetParam()).extension() != ".xlsx";
     auto before = Cells(original->sheet(i));
     const auto after = Cells(again->sheet(i));
     for (auto& [at, cell] : before) {
-      // A package saved as it came keeps its errors. A new package holds an error as its text (the
-      // writer has no error form); a formula's cached error comes back when the file recalculates.
-      // An .xls file's formulas come as their results.
-      const bool newPackage = std::filesystem::path(GetParam()).extension() != ".xlsx";
       if (newPackage && cell.value.kind() == CellValue::Kind::Error) {
         cell.value = CellValue::Text(cell.value.error().text);
       }
     }
-    EXPECT_EQ(after, before) << "sheet " << original->sheet(i).name();
+    for (const auto& [at, cell] : before) {
+      const auto back = after.find(at);
+      if (back == after.end()) {
+        ADD_FAILURE() << "sheet " << original->sheet(i).name() << " lost "
+                      << CellAddressText({at.first, at.second});
+      } else if (newPackage && cell.value.kind() == CellValue::Kind::Number &&
+                 back->second.value.kind() == CellValue::Kind::Number) {
+        // The new package's writer keeps 16 significant digits, below what any cell shows.
+        Shown same = back->second;
+        EXPECT_NEAR(same.value.number(), cell.value.number(), std::abs(cell.value.number()) * 1e-15)
+            << CellAddressText({at.first, at.second});
+        same.value = cell.value;
+        EXPECT_EQ(same, cell) << "sheet " << original->sheet(i).name() << " "
+                              << CellAddressText({at.first, at.second});
+      } else {
+        EXPECT_EQ(back->second, cell)
+            << "sheet " << original->sheet(i).name() << " " << CellAddressText({at.first, at.second});
+      }
+    }
+    EXPECT_EQ(after.size(), before.size()) << "sheet " << original->sheet(i).name();
     // Widths come back to the pixel: the file format counts them in sevenths of a character.
     const auto& widthsBefore = original->sheet(i).columnLooks();
     const auto& widthsAfter = again->sheet(i).columnLooks();
@@ -94,7 +114,8 @@ TEST_P(RoundTrip, KeepsSheetsValuesTextsBoldAndFormulas) {
 INSTANTIATE_TEST_SUITE_P(PeerFiles, RoundTrip,
                          testing::Values("libreoffice-book.xlsx", "libreoffice-1904.xlsx",
                                          "openpyxl-features.xlsx", "openpyxl-serials.xlsx",
-                                         "handmade-package.xlsx", "libreoffice-book.xls", "phones.csv"),
+                                         "handmade-package.xlsx", "libreoffice-book.xls", "phones.csv",
+                                         "libreoffice-shown/shown.xlsx", "libreoffice-shown/shown.xls"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* p = info.param; *p; ++p) {

@@ -153,13 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{
             "ReferencesInTextAndAttributes",
             Sheet(
-                R"(<row r="1"><c r="&#65;1" t="inlineStr"><is><t>a&amp;b &lt;&gt; &quot;&apos; &#233;&#x4E2D;&#x1F600; &#10;</t></is></c>)"
+                R"(<row r="1"><c r="&#65;1" t="inlineStr"><is><t>a&amp;b &lt;&gt; &quot;&apos; &#233;&#x4E2D;&#x1F600; &#10;&#13;&#9;</t></is></c>)"
                 R"(<c r="B1" t="str"><f>IF(A1&gt;1,"&lt;&amp;","")</f><v>&lt;</v></c><c r="C1" t="&#x69;nlineStr"><is><t>x</t></is></c></row>)"),
             true},
-        ScanCase{
-            "WhiteSpaceInAttributeValues",
-            Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\" foo=\"a\tb\nc&#9;\"><is><t>t</t></is></c></row>"),
-            true},
+        ScanCase{"WhiteSpaceInAttributeValues",
+                 Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\" "
+                       "foo=\"a\tb\nc&#9;&#13;&#10;&lt;\"><is><t>t</t></is></c></row>"),
+                 true},
         ScanCase{"MultiByteText",
                  Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD "
                        "\xF0\x9F\x98\x80 \xEF\xBF\xBD</t></is></c></row>"),

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{N(12345), "##0.0E+0", "12.3E+3"}, FormatCase{N(5), "#.##", "5."},
                       FormatCase{N(0.5), "#.##", ".5"}, FormatCase{N(91), "00000", "00091"},
                       FormatCase{N(123456), "000-000", "123-456"}, FormatCase{N(1.5), "# ?/?", "1 1/2"},
-                      FormatCase{N(0.25), "# ?\?/?\?", "1/4"}));
+                      FormatCase{N(0.25), "# ?\?/?\?", "  1/4 "}, FormatCase{N(0.25), "# ?/?", " 1/4"},
+                      FormatCase{N(3), "# ?/?", "3    "}, FormatCase{N(-2.75), "# ?/?", "-2 3/4"},
+                      FormatCase{N(1.5), "?/?", "3/2"}, FormatCase{N(0.5), "# 00/00", " 01/02"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SectionsAndLiterals, FormatCellTextTest,
@@ -110,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{CellValue::Date(kFriday), "0.00", "46374.55"},
                       FormatCase{N(46374), "m/d/yyyy", "12/18/2026"},
                       FormatCase{N(1.5), "[h]:mm:ss", "36:00:00"},
+                      // Days before 1 March 1900 count the 29 February that never was.
+                      FormatCase{CellValue::Date({1900, 1, 1, 12, 0, 0}), "[h]:mm", "36:00"},
+                      FormatCase{CellValue::Date({1900, 1, 1, 12, 0, 0}), "0.0", "1.5"},
+                      FormatCase{N(1), "m/d/yyyy", "1/1/1900"}, FormatCase{N(60), "m/d/yyyy", "2/29/1900"},
+                      FormatCase{N(61), "m/d/yyyy", "3/1/1900"},
                       FormatCase{N(0.5), "h:mm:ss.00", "12:00:00.00"},
                       FormatCase{N(-1), "m/d/yyyy", "########"}));
 

@@ -1,0 +1,358 @@
+#include "host/cell_store.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace vlrs {
+
+namespace {
+
+std::uint64_t Key(int row, int column) {
+  return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(column);
+}
+
+std::uint16_t Bit(int r) {
+  return static_cast<std::uint16_t>(1u << r);
+}
+
+// A date in 56 bits: year 16, then month, day, hour, minute and second 8 each. Nothing for a date
+// whose fields do not fit, which then spills.
+std::optional<std::uint64_t> PackDate(const LocalDateTime& t) {
+  const auto fits = [](int v, int max) { return v >= 0 && v <= max; };
+  if (!fits(t.year, 0xFFFF) || !fits(t.month, 0xFF) || !fits(t.day, 0xFF) || !fits(t.hour, 0xFF) ||
+      !fits(t.minute, 0xFF) || !fits(t.second, 0xFF)) {
+    return std::nullopt;
+  }
+  return (static_cast<std::uint64_t>(t.year) << 40) | (static_cast<std::uint64_t>(t.month) << 32) |
+         (static_cast<std::uint64_t>(t.day) << 24) | (static_cast<std::uint64_t>(t.hour) << 16) |
+         (static_cast<std::uint64_t>(t.minute) << 8) | static_cast<std::uint64_t>(t.second);
+}
+
+LocalDateTime UnpackDate(std::uint64_t p) {
+  const auto field = [p](int shift, std::uint64_t mask) { return static_cast<int>((p >> shift) & mask); };
+  return LocalDateTime{field(40, 0xFFFF), field(32, 0xFF), field(24, 0xFF),
+                       field(16, 0xFF),   field(8, 0xFF),  field(0, 0xFF)};
+}
+
+}  // namespace
+
+// Append-only pages of characters. A text is referred to by one 64-bit word: page (24 bits), offset
+// in the page (20 bits) and length (20 bits). Pages start small, so a sheet with a few texts stays
+// small, and grow to 1 MiB. Overwritten texts are counted as dead and squeezed out by the store
+// once they outweigh the live ones.
+class CellStore::TextPages {
+ public:
+  static constexpr std::size_t kMaxPageBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kFirstPageBytes = 4096;
+  // Longer texts spill, so a page never wastes more than an eighth of itself.
+  static constexpr std::size_t kMaxText = kMaxPageBytes / 8;
+
+  std::uint64_t add(std::string_view s) {
+    if (s.empty()) return 0;
+    if (pages_.empty() || used_ + s.size() > pageBytes_) {
+      pageBytes_ = pages_.empty() ? kFirstPageBytes : std::min(pageBytes_ * 2, kMaxPageBytes);
+      while (pageBytes_ < s.size()) pageBytes_ *= 2;  // never beyond kMaxPageBytes: s is at most kMaxText
+      pages_.push_back(std::make_unique_for_overwrite<char[]>(pageBytes_));
+      used_ = 0;
+    }
+    const std::uint64_t ref = (static_cast<std::uint64_t>(pages_.size() - 1) << 40) |
+                              (static_cast<std::uint64_t>(used_) << 20) | s.size();
+    std::memcpy(pages_.back().get() + used_, s.data(), s.size());
+    used_ += s.size();
+    live_ += s.size();
+    return ref;
+  }
+
+  std::string_view get(std::uint64_t ref) const {
+    const std::size_t size = ref & 0xFFFFF;
+    if (size == 0) return {};
+    return {pages_[ref >> 40].get() + ((ref >> 20) & 0xFFFFF), size};
+  }
+
+  void forget(std::uint64_t ref) {
+    const std::size_t size = ref & 0xFFFFF;
+    live_ -= size;
+    dead_ += size;
+  }
+
+  bool wasteful() const { return dead_ > kMaxPageBytes && dead_ > live_; }
+
+ private:
+  std::vector<std::unique_ptr<char[]>> pages_;
+  std::size_t pageBytes_ = 0;
+  std::size_t used_ = 0;
+  std::size_t live_ = 0;
+  std::size_t dead_ = 0;
+};
+
+CellStore::CellStore() : texts_(std::make_unique<TextPages>()) {}
+CellStore::~CellStore() = default;
+CellStore::CellStore(CellStore&&) noexcept = default;
+CellStore& CellStore::operator=(CellStore&&) noexcept = default;
+
+const CellStore::Block* CellStore::findBlock(int row, int column) const {
+  const auto g = static_cast<std::size_t>((row - 1) / kGroupRows);
+  if (g >= groups_.size()) return nullptr;
+  const auto& blocks = groups_[g];
+  const auto it = std::lower_bound(blocks.begin(), blocks.end(), column,
+                                   [](const Block& b, int c) { return b.column < c; });
+  if (it == blocks.end() || it->column != column || !(it->present & Bit((row - 1) % kGroupRows))) {
+    return nullptr;
+  }
+  return &*it;
+}
+
+CellStore::Where CellStore::slot(int row, int column) {
+  const auto g = static_cast<std::size_t>((row - 1) / kGroupRows);
+  const int r = (row - 1) % kGroupRows;
+  if (g >= groups_.size()) groups_.resize(g + 1);
+  auto& blocks = groups_[g];
+  Block* b = nullptr;
+  // Files and engines write left to right and top down: appending is the common case, and a new
+  // group usually has the columns of the one above it.
+  if (blocks.empty() || blocks.back().column < column) {
+    if (blocks.empty() && g > 0) blocks.reserve(groups_[g - 1].size());
+    b = &blocks.emplace_back();
+    b->column = static_cast<std::uint16_t>(column);
+  } else {
+    auto it = std::lower_bound(blocks.begin(), blocks.end(), column,
+                               [](const Block& x, int c) { return x.column < c; });
+    if (it == blocks.end() || it->column != column) {
+      it = blocks.insert(it, Block{});
+      it->column = static_cast<std::uint16_t>(column);
+    }
+    b = &*it;
+  }
+  if (!(b->present & Bit(r))) {
+    b->present |= Bit(r);
+    b->kinds[static_cast<std::size_t>(r)] = Kind::Empty;
+    b->payload[static_cast<std::size_t>(r)] = 0;
+    if (b->formats) (*b->formats)[static_cast<std::size_t>(r)] = 0;
+    ++cellCount_;
+  }
+  return {b, r};
+}
+
+void CellStore::dropIfBare(int row, Where w) {
+  Block& b = *w.block;
+  const auto i = static_cast<std::size_t>(w.r);
+  const std::uint16_t bit = Bit(w.r);
+  if (b.kinds[i] != Kind::Empty || (b.formula & bit) || (b.bold & bit) || (b.italic & bit) ||
+      (b.formats && (*b.formats)[i] != 0)) {
+    return;
+  }
+  b.present = static_cast<std::uint16_t>(b.present & ~bit);
+  --cellCount_;
+  if (b.present != 0) return;
+  auto& blocks = groups_[static_cast<std::size_t>((row - 1) / kGroupRows)];
+  blocks.erase(blocks.begin() + (&b - blocks.data()));
+  if (blocks.empty()) std::vector<Block>().swap(blocks);
+}
+
+void CellStore::release(Block& b, int r, int row, int column) {
+  const auto i = static_cast<std::size_t>(r);
+  switch (b.kinds[i]) {
+    case Kind::Text:
+    case Kind::Error:
+      texts_->forget(b.payload[i]);
+      break;
+    case Kind::Spilled:
+      spilled_.erase(Key(row, column));
+      break;
+    default:
+      break;
+  }
+  b.kinds[i] = Kind::Empty;
+  b.payload[i] = 0;
+}
+
+void CellStore::store(Block& b, int r, int row, int column, CellValue v) {
+  release(b, r, row, column);
+  const auto i = static_cast<std::size_t>(r);
+  const auto spill = [&] {
+    b.kinds[i] = Kind::Spilled;
+    spilled_.insert_or_assign(Key(row, column), std::move(v));
+  };
+  const auto text = [&](Kind kind, const std::string& s) {
+    if (s.size() > TextPages::kMaxText) return spill();
+    b.kinds[i] = kind;
+    b.payload[i] = texts_->add(s);
+  };
+  switch (v.kind()) {
+    case CellValue::Kind::Empty:
+      break;
+    case CellValue::Kind::Number:
+      b.kinds[i] = Kind::Number;
+      b.payload[i] = std::bit_cast<std::uint64_t>(v.number());
+      break;
+    case CellValue::Kind::DateTime:
+      if (const auto packed = PackDate(v.date())) {
+        b.kinds[i] = Kind::Date;
+        b.payload[i] = *packed;
+      } else {
+        spill();
+      }
+      break;
+    case CellValue::Kind::Boolean:
+      b.kinds[i] = Kind::Boolean;
+      b.payload[i] = v.boolean() ? 1 : 0;
+      break;
+    case CellValue::Kind::Text:
+      text(Kind::Text, v.text());
+      break;
+    case CellValue::Kind::Error:
+      text(Kind::Error, v.error().text);
+      break;
+  }
+  if (texts_->wasteful()) compactTexts();
+}
+
+CellValue CellStore::load(const Block& b, int r, int row, int column) const {
+  const auto i = static_cast<std::size_t>(r);
+  const std::uint64_t p = b.payload[i];
+  switch (b.kinds[i]) {
+    case Kind::Empty:
+      return {};
+    case Kind::Number:
+      return CellValue::Number(std::bit_cast<double>(p));
+    case Kind::Date:
+      return CellValue::Date(UnpackDate(p));
+    case Kind::Boolean:
+      return CellValue::Boolean(p != 0);
+    case Kind::Text:
+      return CellValue::Text(std::string(texts_->get(p)));
+    case Kind::Error:
+      return CellValue::Error(std::string(texts_->get(p)));
+    case Kind::Spilled:
+      return spilled_.at(Key(row, column));
+  }
+  return {};
+}
+
+void CellStore::compactTexts() {
+  auto fresh = std::make_unique<TextPages>();
+  for (auto& blocks : groups_) {
+    for (Block& b : blocks) {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(kGroupRows); ++i) {
+        if ((b.present & Bit(static_cast<int>(i))) &&
+            (b.kinds[i] == Kind::Text || b.kinds[i] == Kind::Error)) {
+          b.payload[i] = fresh->add(texts_->get(b.payload[i]));
+        }
+      }
+    }
+  }
+  texts_ = std::move(fresh);
+}
+
+bool CellStore::has(int row, int column) const {
+  return findBlock(row, column) != nullptr;
+}
+
+CellValue CellStore::value(int row, int column) const {
+  const Block* b = findBlock(row, column);
+  return b ? load(*b, (row - 1) % kGroupRows, row, column) : CellValue();
+}
+
+CellStore::Look CellStore::look(int row, int column) const {
+  const Block* b = findBlock(row, column);
+  if (b == nullptr) return {};
+  const int r = (row - 1) % kGroupRows;
+  return Look{b->formats ? (*b->formats)[static_cast<std::size_t>(r)] : 0u, (b->bold & Bit(r)) != 0,
+              (b->italic & Bit(r)) != 0};
+}
+
+const std::string* CellStore::formula(int row, int column) const {
+  if (formulas_.empty()) return nullptr;  // most sheets: no look-up at all
+  const Block* b = findBlock(row, column);
+  if (b == nullptr || !(b->formula & Bit((row - 1) % kGroupRows))) return nullptr;
+  return &formulas_.at(Key(row, column));
+}
+
+void CellStore::setValue(int row, int column, CellValue v) {
+  const Where w = slot(row, column);
+  store(*w.block, w.r, row, column, std::move(v));
+  applyFormula(*w.block, w.r, row, column, {});
+  dropIfBare(row, w);
+}
+
+void CellStore::applyFormula(Block& b, int r, int row, int column, std::string formula) {
+  const std::uint16_t bit = Bit(r);
+  if (formula.empty()) {
+    if (b.formula & bit) formulas_.erase(Key(row, column));
+    b.formula = static_cast<std::uint16_t>(b.formula & ~bit);
+  } else {
+    formulas_.insert_or_assign(Key(row, column), std::move(formula));
+    b.formula |= bit;
+  }
+}
+
+void CellStore::applyLook(Block& b, int r, const Look& look) {
+  const std::uint16_t bit = Bit(r);
+  b.bold = static_cast<std::uint16_t>(look.bold ? (b.bold | bit) : (b.bold & ~bit));
+  b.italic = static_cast<std::uint16_t>(look.italic ? (b.italic | bit) : (b.italic & ~bit));
+  if (look.format != 0 && !b.formats) b.formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
+  if (b.formats) (*b.formats)[static_cast<std::size_t>(r)] = look.format;
+}
+
+void CellStore::setFormula(int row, int column, std::string formula) {
+  const Where w = slot(row, column);
+  applyFormula(*w.block, w.r, row, column, std::move(formula));
+  dropIfBare(row, w);
+}
+
+void CellStore::setLook(int row, int column, const Look& look) {
+  const Where w = slot(row, column);
+  applyLook(*w.block, w.r, look);
+  dropIfBare(row, w);
+}
+
+void CellStore::setFormat(int row, int column, std::uint32_t format) {
+  Look l = look(row, column);
+  l.format = format;
+  setLook(row, column, l);
+}
+
+void CellStore::setBold(int row, int column, bool bold) {
+  Look l = look(row, column);
+  l.bold = bold;
+  setLook(row, column, l);
+}
+
+void CellStore::setItalic(int row, int column, bool italic) {
+  Look l = look(row, column);
+  l.italic = italic;
+  setLook(row, column, l);
+}
+
+void CellStore::put(int row, int column, CellValue v, std::string formula, const Look& look) {
+  const Where w = slot(row, column);
+  store(*w.block, w.r, row, column, std::move(v));
+  applyFormula(*w.block, w.r, row, column, std::move(formula));
+  applyLook(*w.block, w.r, look);
+  dropIfBare(row, w);
+}
+
+std::optional<std::pair<int, int>> CellStore::rowSpan(int row) const {
+  const auto g = static_cast<std::size_t>((row - 1) / kGroupRows);
+  if (g >= groups_.size()) return std::nullopt;
+  const std::uint16_t bit = Bit((row - 1) % kGroupRows);
+  std::optional<std::pair<int, int>> span;
+  for (const Block& b : groups_[g]) {
+    if (!(b.present & bit)) continue;
+    if (!span) span = std::pair<int, int>{b.column, b.column};
+    span->second = b.column;
+  }
+  return span;
+}
+
+void CellStore::clear() {
+  groups_.clear();
+  groups_.shrink_to_fit();
+  texts_ = std::make_unique<TextPages>();
+  formulas_.clear();
+  spilled_.clear();
+  cellCount_ = 0;
+}
+
+}  // namespace vlrs

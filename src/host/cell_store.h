@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/cell_value.h"
+
+namespace vlrs {
+
+// The cells of one worksheet in a compact layout: rows are grouped by kGroupRows, and within a group
+// every column that holds a cell has one block with a kind byte and an 8-byte payload per row (a
+// number, a packed date, a boolean or a reference into the sheet's text pages). Texts live in large
+// pages shared by every cell, so a million-row sheet costs about ten bytes a cell plus its
+// characters, with no heap object per cell. Formulas (rare) are kept beside the blocks.
+class CellStore {
+ public:
+  static constexpr int kGroupRows = 16;
+
+  // What a cell holds beside its value.
+  struct Look {
+    std::uint32_t format = 0;  // the sheet's number format id; 0 = "General"
+    bool bold = false;
+    bool italic = false;
+  };
+
+  CellStore();
+  ~CellStore();
+  CellStore(CellStore&&) noexcept;
+  CellStore& operator=(CellStore&&) noexcept;
+
+  bool has(int row, int column) const;
+  // Empty for a cell never written.
+  CellValue value(int row, int column) const;
+  Look look(int row, int column) const;
+  // Nothing when the cell holds no formula.
+  const std::string* formula(int row, int column) const;
+
+  // Every write creates the cell when it is absent; a cell left without value, formula or look is
+  // dropped again.
+  // A value as typed over the cell: its formula goes, its look stays.
+  void setValue(int row, int column, CellValue v);
+  void setFormula(int row, int column, std::string formula);  // empty: none
+  void setLook(int row, int column, const Look& look);
+  void setFormat(int row, int column, std::uint32_t format);
+  void setBold(int row, int column, bool bold);
+  void setItalic(int row, int column, bool italic);
+  // A whole cell at once, the readers' fast path.
+  void put(int row, int column, CellValue v, std::string formula, const Look& look);
+
+  std::size_t cellCount() const { return cellCount_; }
+  void clear();
+
+  // Calls fn(row, column) for every cell, rows top down and columns left to right within a row.
+  template <typename Fn>
+  void forEach(Fn&& fn) const {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      const auto& blocks = groups_[g];
+      if (blocks.empty()) continue;
+      for (int r = 0; r < kGroupRows; ++r) {
+        const int row = static_cast<int>(g) * kGroupRows + r + 1;
+        for (const Block& b : blocks) {
+          if (b.present & (1u << r)) fn(row, static_cast<int>(b.column));
+        }
+      }
+    }
+  }
+  // The first and last filled column of a row, or nothing for an empty row.
+  std::optional<std::pair<int, int>> rowSpan(int row) const;
+  // One past the last row that may hold cells.
+  int rowLimit() const { return static_cast<int>(groups_.size()) * kGroupRows + 1; }
+
+ private:
+  enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled };
+  struct Block {
+    std::uint16_t column = 0;
+    std::uint16_t present = 0;  // bit r: row r of the group holds a cell
+    std::uint16_t bold = 0;
+    std::uint16_t italic = 0;
+    std::uint16_t formula = 0;  // bit r: formulas_ holds its text
+    std::array<Kind, kGroupRows> kinds{};
+    std::array<std::uint64_t, kGroupRows> payload{};
+    std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // only once a cell has one
+  };
+  struct Where {
+    Block* block;
+    int r;
+  };
+  class TextPages;
+
+  const Block* findBlock(int row, int column) const;
+  Where slot(int row, int column);
+  // Drops the cell when nothing is left in it; `w` is invalid afterwards.
+  void dropIfBare(int row, Where w);
+  void release(Block& b, int r, int row, int column);  // frees what the value refers to
+  void store(Block& b, int r, int row, int column, CellValue v);
+  CellValue load(const Block& b, int r, int row, int column) const;
+  void applyFormula(Block& b, int r, int row, int column, std::string formula);
+  void applyLook(Block& b, int r, const Look& look);
+  void compactTexts();
+
+  std::vector<std::vector<Block>> groups_;  // index = (row - 1) / kGroupRows; blocks sorted by column
+  std::unique_ptr<TextPages> texts_;
+  std::unordered_map<std::uint64_t, std::string> formulas_;  // key: Key(row, column)
+  std::unordered_map<std::uint64_t, CellValue> spilled_;     // values that fit no payload
+  std::size_t cellCount_ = 0;
+};
+
+}  // namespace vlrs

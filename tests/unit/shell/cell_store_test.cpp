@@ -1,0 +1,104 @@
+#include "host/cell_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vlrs {
+namespace {
+
+// Every kind of value comes back exactly as it went in, including the ones that do not fit the
+// compact payload (dates outside the packed range, texts too long for the text pages).
+TEST(CellStore, EveryValueComesBackAsStored) {
+  const std::vector<CellValue> values = {
+      CellValue::Number(0.0),
+      CellValue::Number(-1.5e300),
+      CellValue::Number(9876543210.25),
+      CellValue::Date(LocalDateTime{2024, 2, 29, 23, 59, 58}),
+      CellValue::Date(LocalDateTime{}),
+      CellValue::Date(LocalDateTime{-4, 13, 300, -1, 0, 0}),
+      CellValue::Text(""),
+      CellValue::Text("+919800000001"),
+      CellValue::Text(std::string(100'000, 'y')),  // more than the first pages hold
+      CellValue::Text(std::string(200'000, 'x')),
+      CellValue::Text("caf\xc3\xa9"),
+      CellValue::Boolean(true),
+      CellValue::Boolean(false),
+      CellValue::Error("#N/A"),
+  };
+  CellStore store;
+  for (std::size_t i = 0; i < values.size(); ++i) store.setValue(static_cast<int>(i) + 1, 3, values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(store.value(static_cast<int>(i) + 1, 3), values[i]) << "row " << i + 1;
+  }
+  EXPECT_EQ(store.cellCount(), values.size());
+}
+
+// Cells written in any order are visited rows top down, columns left to right; a cell emptied of
+// everything is gone, one that keeps only its look stays.
+TEST(CellStore, VisitsInSheetOrderAndDropsBareCells) {
+  CellStore store;
+  const std::vector<std::pair<int, int>> writes = {{40, 7}, {1, 2}, {40, 1}, {17, 16384}, {1, 1}, {16, 3}};
+  for (const auto& [row, column] : writes)
+    store.setValue(row, column, CellValue::Number(row * 100.0 + column));
+  store.setValue(16, 3, CellValue());
+  store.setValue(40, 7, CellValue());
+  store.setBold(40, 7, true);
+
+  std::vector<std::pair<int, int>> seen;
+  store.forEach([&](int row, int column) { seen.emplace_back(row, column); });
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {17, 16384}, {40, 1}, {40, 7}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(store.cellCount(), 5u);
+  EXPECT_FALSE(store.has(16, 3));
+  EXPECT_TRUE(store.look(40, 7).bold);
+  EXPECT_EQ(store.rowSpan(40), (std::pair<int, int>{1, 7}));
+  EXPECT_FALSE(store.rowSpan(16));
+
+  store.setBold(40, 7, false);
+  EXPECT_FALSE(store.has(40, 7));
+  EXPECT_EQ(store.cellCount(), 4u);
+}
+
+// Looks and formulas belong to their one cell: neighbours in the same block keep theirs.
+TEST(CellStore, LooksAndFormulasStayWithTheirCell) {
+  CellStore store;
+  store.put(1, 1, CellValue::Number(6), "=SUM(A2:A3)", {3, true, false});
+  store.put(2, 1, CellValue::Text("b"), "", {0, false, true});
+  store.put(3, 1, CellValue(), "=NOW()", {});
+  EXPECT_EQ(*store.formula(1, 1), "=SUM(A2:A3)");
+  EXPECT_EQ(store.formula(2, 1), nullptr);
+  EXPECT_EQ(*store.formula(3, 1), "=NOW()");
+  EXPECT_EQ(store.look(1, 1).format, 3u);
+  EXPECT_TRUE(store.look(1, 1).bold);
+  EXPECT_EQ(store.look(2, 1).format, 0u);
+  EXPECT_TRUE(store.look(2, 1).italic);
+
+  store.setFormula(3, 1, "");
+  EXPECT_FALSE(store.has(3, 1));
+  store.put(1, 1, CellValue::Number(1), "", {});
+  EXPECT_EQ(store.formula(1, 1), nullptr);
+  EXPECT_EQ(store.value(2, 1), CellValue::Text("b"));
+}
+
+// A column rewritten over and over keeps only its last texts: the dead ones are squeezed out, and
+// every other text survives the squeeze.
+TEST(CellStore, TextsSurviveTheSqueezeOfRewrittenOnes) {
+  CellStore store;
+  store.setValue(1, 1, CellValue::Text("kept across squeezes"));
+  for (int round = 0; round < 40; ++round) {
+    for (int row = 2; row <= 2000; ++row) {
+      store.setValue(row, 2,
+                     CellValue::Text("round " + std::to_string(round) + " row " + std::to_string(row)));
+    }
+  }
+  EXPECT_EQ(store.value(1, 1), CellValue::Text("kept across squeezes"));
+  EXPECT_EQ(store.value(2000, 2), CellValue::Text("round 39 row 2000"));
+  EXPECT_EQ(store.value(2, 2), CellValue::Text("round 39 row 2"));
+  EXPECT_EQ(store.cellCount(), 2000u);
+}
+
+}  // namespace
+}  // namespace vlrs
