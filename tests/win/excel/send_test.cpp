@@ -15,6 +15,7 @@
 #include "gateway/pages.h"
 #include "local_gateway_env.h"
 #include "screenshots/caption_cuts.h"
+#include "screenshots/window_picture.h"
 #include "send/frm_send_sms.h"
 #include "send/send_engine.h"
 #include "shell/context.h"
@@ -103,6 +104,10 @@ class User {
       sent_ = true;
       {
         std::vector<std::string> cuts = testing::CaptionCuts(hwnd, "frmSendSMS");
+        // Its picture, for people to look at, once it has painted.
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        Sleep(100);
+        testing::SaveWindowPicture(hwnd, "win32-frmSendSMS");
         std::lock_guard<std::mutex> lock(mutex_);
         sendFormCuts_ = std::move(cuts);
       }
