@@ -155,7 +155,7 @@ void FileSendJournal::append(const std::string& line) {
 std::int64_t FileSendJournal::recordPosting(const SubmissionRecord& record) {
   const std::string hash = Sha256Hex(record.bodyWithoutPassword);
   std::string numbers;
-  for (const std::string& n : record.numbers) {
+  for (const std::string_view n : record.numbers) {
     if (!numbers.empty()) numbers += ',';
     numbers += n;
   }
@@ -189,7 +189,7 @@ void FileSendJournal::recordOutcome(std::int64_t id, SubmissionState state, std:
   events_.recordOutcome(id, state, reply);
 }
 
-UnansweredOverlap FileSendJournal::findUnanswered(const std::vector<std::string>& numbers,
+UnansweredOverlap FileSendJournal::findUnanswered(const std::vector<std::string_view>& numbers,
                                                   const LocalDateTime& since) {
   return events_.findUnanswered(numbers, since);
 }
