@@ -319,15 +319,16 @@ class RowWiseRun final : EngineRun {
   std::string buildRequest(std::size_t numberCount) {
     const bool large = IsLargeRequest(numberCount);
     const std::string message = UrlEncode(large ? EscapeAngleBrackets(template_) : template_);
-    std::string cellData = cellData_.finish();
+    // The field moves into the body piece by piece: it is never held twice.
+    const std::size_t cellDataBytes = cellData_.size();
+    std::vector<std::string> cellData = cellData_.finishInPieces();
     const std::string& sender = plan_.senderId;
 
-    BulkRequest request(numbers_.size() + message.size() + cellData.size() + 3 * sender.size() +
+    BulkRequest request(numbers_.size() + message.size() + cellDataBytes + 3 * sender.size() +
                         3 * scheduleTitle_.size() + scheduleMinutes_.size() + 512);
     request.mobileNumbers(numbers_);
     std::string().swap(numbers_);
     request.message(message).cellData(cellData);
-    std::string().swap(cellData);
     request.user(ctx_.state.UserName);
     if (large) {
       request.plainPassword(ctx_.state.Password);
