@@ -39,6 +39,11 @@ class BulkRequest {
   explicit BulkRequest(std::size_t expectedBytes = 0) : body_(expectedBytes) {}
 
   BulkRequest& mobileNumbers(std::string_view numberList) { return add("mobilenumber", numberList); }
+  // The same from pieces, each freed once it is in the body.
+  BulkRequest& mobileNumbers(std::vector<std::string>& listPieces) {
+    body_.addTaking("mobilenumber", listPieces);
+    return *this;
+  }
   BulkRequest& message(std::string_view encodedTemplate) { return add("message", encodedTemplate); }
   BulkRequest& cellData(std::string_view encodedField) { return add("MMCellData", encodedField); }
   // The same from pieces, each freed once it is in the body.

@@ -69,8 +69,9 @@ std::optional<Int> ParseInt(std::string_view text) {
   return value;
 }
 
-std::vector<std::string> SplitNumbers(std::string_view text) {
-  std::vector<std::string> numbers;
+// The numbers view `text`.
+std::vector<std::string_view> SplitNumbers(std::string_view text) {
+  std::vector<std::string_view> numbers;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t comma = text.find(',', start);
