@@ -73,16 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view xml = vlrs::fuzz::AsText(data + 1, size - 1);
   const Outcome expat = Read(xml, chunkBytes, false);
   const Outcome scanned = Read(xml, chunkBytes, true);
-  if (scanned.error != expat.error) {
-    std::fprintf(stderr, "scanner: %s\nexpat:   %s\n", scanned.error.c_str(), expat.error.c_str());
-  }
-  VLRS_FUZZ_CHECK(scanned.error.empty() == expat.error.empty());
   // Where and how expat finds a part malformed can depend on where its input was cut (the scanner
   // hands it the rest in other pieces); every other error must be the same.
   const auto malformed = [](const std::string& error) {
     return error.find("is not well-formed XML") != std::string::npos;
   };
-  if (!malformed(scanned.error) && !malformed(expat.error)) VLRS_FUZZ_CHECK(scanned.error == expat.error);
+  const bool sameRefusal =
+      scanned.error.empty() == expat.error.empty() &&
+      ((malformed(scanned.error) && malformed(expat.error)) || scanned.error == expat.error);
+  if (!sameRefusal) {
+    std::fprintf(stderr, "scanner: %s\nexpat:   %s\n", scanned.error.c_str(), expat.error.c_str());
+  }
+  VLRS_FUZZ_CHECK(sameRefusal);
   VLRS_FUZZ_CHECK(scanned.sink.cells == expat.sink.cells);
   VLRS_FUZZ_CHECK(scanned.sink.widths == expat.sink.widths);
   VLRS_FUZZ_CHECK(scanned.features == expat.features);

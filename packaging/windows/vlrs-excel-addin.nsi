@@ -1,6 +1,6 @@
 ; The Excel add-in's installer: installs the DLL that fits the Office found (32- or 64-bit) for the
 ; current user, registers it with the DLL's own per-user registration, and leaves an uninstaller that
-; unregisters it and removes every file and key the installer made.
+; unregisters it and removes every file and key the installer made, and the add-in's own settings.
 ;   makensis -DDLL32=FILE -DDLL64=FILE -DOUTFILE=FILE [-DVERSION=X.Y.Z] vlrs-excel-addin.nsi
 ; Options of the installer: /S (silent), /BITS=32 or /BITS=64 (no look at the registry).
 Unicode true
@@ -17,6 +17,9 @@ Unicode true
 !define PRODUCT "VLRS Excel add-in"
 !define DLL "vlrs-excel-addin.dll"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\vlrs-excel-addin"
+; Where the add-in keeps its settings (the classic per-application settings key).
+!define SETTINGS_PARENT "Software\VB and VBA Program Settings"
+!define SETTINGS_KEY "${SETTINGS_PARENT}\DOZ_IzazureduruExcel"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -147,4 +150,7 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The add-in's own settings (logins, proxy) go with it; other programs' settings stay.
+  DeleteRegKey HKCU "${SETTINGS_KEY}"
+  DeleteRegKey /ifempty HKCU "${SETTINGS_PARENT}"
 SectionEnd

@@ -9,7 +9,9 @@
 #include "fill/application_factory.h"
 #include "shell/context.h"
 #include "shell/gateway_address.h"
+#include "submit/do_not_send_check.h"
 #include "win/dpapi_secret_protector.h"
+#include "win/file_do_not_send_list.h"
 #include "win/file_send_journal.h"
 #include "win/registry_settings_store.h"
 #include "win/system_clock.h"
@@ -52,6 +54,8 @@ std::unique_ptr<Addin> BuildExcelAddin(const Late& application, ExcelCommandBars
   adapters.ui = std::make_unique<Win32Ui>(MainWindowOf(application));
   adapters.http = [](Context& ctx) { return std::make_unique<win::WinInetHttpClient>(ctx.state, ctx.ui()); };
   adapters.journal = win::OpenUserSendJournal;
+  adapters.doNotSend = std::make_shared<DoNotSendSource>();
+  adapters.doNotSend->open = win::OpenUserDoNotSendList;
   adapters.settings = std::make_unique<win::RegistrySettingsStore>();
   adapters.secrets = std::make_unique<win::DpapiSecretProtector>();
   adapters.clock = std::make_unique<win::SystemClock>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "account/handler_error.h"
+#include "excel/caption_fit.h"
 #include "ui/controls.h"
 #include "win/wide_text.h"
 
@@ -187,12 +188,14 @@ class FormWindow {
     HWND h = hwnd_;
     hwnd_ = nullptr;
     DestroyWindow(h);
+    releaseFonts();
   }
   // The form was destroyed while on screen: only the window goes.
   void abandon() {
     controlObservers_.clear();
     HWND h = std::exchange(hwnd_, nullptr);
     if (h) DestroyWindow(h);
+    releaseFonts();
   }
 
   void show() {
@@ -338,9 +341,40 @@ class FormWindow {
         if (caption != shown) SetWindowTextW(h, caption.c_str());
       }
     }
+    if (ShowsCaptionText(c.kind())) fitCaption(h, c.kind(), caption);
     ShowWindow(h, c.effectivelyVisible() ? SW_SHOWNA : SW_HIDE);
     EnableWindow(h, c.enabled());
     syncing_ = false;
+  }
+
+  // The designer placed captions for its own face; where the dialog's face is wider, a caption that
+  // would wrap or be cut gets the same face smaller, down to three quarters of its size.
+  void fitCaption(HWND h, ui::ControlKind kind, const std::wstring& caption) {
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+    HFONT chosen = dialogFont;
+    LOGFONTW face{};
+    if (dialogFont && GetObjectW(dialogFont, sizeof face, &face) == sizeof face &&
+        !MeasureCaption(h, kind, caption, dialogFont).fits()) {
+      const int from = face.lfHeight < 0 ? -face.lfHeight : face.lfHeight;
+      for (int px = from - 1; px >= std::max(6, from * 3 / 4); --px) {
+        chosen = fontOfHeight(face, px);
+        if (MeasureCaption(h, kind, caption, chosen).fits()) break;
+      }
+    }
+    if (reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)) != chosen)
+      SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+  }
+
+  HFONT fontOfHeight(LOGFONTW face, int px) {
+    auto it = fonts_.find(px);
+    if (it != fonts_.end()) return it->second;
+    face.lfHeight = face.lfHeight < 0 ? -px : px;
+    return fonts_.emplace(px, CreateFontIndirectW(&face)).first->second;
+  }
+
+  void releaseFonts() {
+    for (auto& [px, font] : fonts_) DeleteObject(font);
+    fonts_.clear();
   }
 
   static void syncListView(HWND h, const ui::ListView& view) {
@@ -452,6 +486,7 @@ class FormWindow {
   HWND hwnd_ = nullptr;
   int formObserver_ = 0;
   std::vector<std::pair<ui::Control*, int>> controlObservers_;
+  std::map<int, HFONT> fonts_;  // the smaller faces fitted captions use, by pixel height
   bool syncing_ = false;
 };
 

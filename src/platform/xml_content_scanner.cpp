@@ -36,9 +36,8 @@ bool Is(char c, ByteClass what) {
   return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
-// Space, tab and line feed; a carriage return is left to expat (it turns "\r\n" into one character).
 bool IsTagSpace(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // Names are short: comparing them here is cheaper than a call to memcmp.
@@ -154,7 +153,7 @@ Ref ReferenceAt(std::string_view s, std::size_t pos, std::size_t& end, std::uint
   return Ref::Char;
 }
 
-// An attribute value as expat reports it: references replaced, each tab and line feed a space. The
+// An attribute value as expat reports it: references replaced, each tab and line end a space. The
 // value's characters were checked already; false for a reference expat must judge.
 bool DecodeAttributeValue(std::string_view raw, std::string& out) {
   out.clear();
@@ -166,6 +165,9 @@ bool DecodeAttributeValue(std::string_view raw, std::string& out) {
       if (ReferenceAt(raw, i, end, code) != Ref::Char) return false;
       AppendUtf8(out, static_cast<char32_t>(code));
       i = end;
+    } else if (c == '\r') {
+      out.push_back(' ');  // "\r\n" ends one line: one space
+      i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
     } else {
       out.push_back(c == '\t' || c == '\n' ? ' ' : c);
       ++i;
@@ -197,7 +199,7 @@ std::uint64_t CharactersIn(std::string_view bytes) {
 
 void XmlTextPosition::advance(std::string_view bytes) {
   if (bytes.find('\r') == std::string_view::npos) {
-    // What the scanner reads has no carriage returns, and rarely a line feed.
+    // What the scanner reads rarely has a line end.
     std::size_t lineStart = 0;
     for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
       ++line;
@@ -280,6 +282,14 @@ XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::siz
       if (i + 2 >= bytes.size()) return needMore();
       if (bytes[i + 1] == ']' && bytes[i + 2] == '>') return handOver();
       ++i;
+    } else if (c == '\r') {
+      // A line ends: "\r\n" or "\r" alone, handed on as "\n".
+      if (i + 1 >= bytes.size()) return needMore();
+      flush();
+      handler_.characters("\n");
+      i += bytes[i + 1] == '\n' ? 2 : 1;
+      start = i;
+      pos = i;
     } else if (c >= 0x80) {
       std::size_t length = 0;
       const Sequence sequence = Utf8SequenceAt(bytes, i, length);
@@ -287,7 +297,7 @@ XmlContentScanner::Step XmlContentScanner::text(std::string_view bytes, std::siz
       if (sequence == Sequence::Short) return needMore();
       i += length;
     } else {
-      return handOver();  // control characters, carriage returns, DEL
+      return handOver();  // control characters, DEL
     }
   }
   if (i == bytes.size()) return needMore();
@@ -364,14 +374,14 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
     const char quote = bytes[i];
     if (quote != '"' && quote != '\'') return Step::HandOver;
     const std::size_t valueStart = ++i;
-    bool turned = false;  // has references, tabs or line feeds
+    bool turned = false;  // has references, tabs or line ends
     for (;;) {
       if (i >= bytes.size()) return Step::NeedMore;
       const unsigned char c = at(i);
       if (c == static_cast<unsigned char>(quote)) break;
       if (Is(static_cast<char>(c), kPlainValue)) {
         ++i;
-      } else if (c == '&' || c == '\t' || c == '\n') {
+      } else if (c == '&' || c == '\t' || c == '\n' || c == '\r') {
         turned = true;
         ++i;
       } else if (c >= 0x80) {
@@ -381,7 +391,7 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
         if (sequence == Sequence::Invalid) return Step::HandOver;
         i += length;
       } else {
-        return Step::HandOver;  // '<', control characters, carriage returns, DEL
+        return Step::HandOver;  // '<', control characters, DEL
       }
     }
     std::string_view value = bytes.substr(valueStart, i - valueStart);

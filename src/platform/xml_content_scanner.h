@@ -19,10 +19,10 @@ struct XmlTextPosition {
 };
 
 // Reads the content of one element far faster than expat: start and end tags with attributes in
-// either quote, text, the five predefined entities and character references, prefixed names, all
-// checked as strictly as expat checks them. It reads only what it is sure of: at anything else
-// (comments, CDATA, processing instructions, a carriage return, a name that is not ASCII, the end of
-// the element, anything malformed) it stops before it and hands the rest of the part to expat,
+// either quote, text and line ends, the five predefined entities and character references, prefixed
+// names, all checked as strictly as expat checks them. It reads only what it is sure of: at anything
+// else (comments, CDATA, processing instructions, a name that is not ASCII, the end of the element,
+// anything malformed) it stops before it and hands the rest of the part to expat,
 // which then reads or refuses it as it would have from the start. Events go to the handler as they
 // are read, never for a token only partly read.
 class XmlContentScanner {

@@ -67,15 +67,26 @@ HINTERNET OpenSession(DWORD accessType, const std::string& proxy) {
   return session;
 }
 
-// Reads the whole reply; false when the transfer is cut (a half reply is no reply).
-bool ReadReply(HINTERNET request, std::string& reply) {
+// Reads the whole reply; false when the transfer is cut (a half reply is no reply). An answer that is
+// not 2xx (an error page) is read to its end too, but only its status is kept.
+bool ReadReply(HINTERNET request, std::string& reply, int& failedStatus) {
   char buffer[8192];
   for (;;) {
     DWORD got = 0;
     if (!InternetReadFile(request, buffer, sizeof buffer, &got)) return false;
-    if (got == 0) return true;
+    if (got == 0) break;
     reply.append(buffer, got);
   }
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+    return false;
+  }
+  if (status < 200 || status > 299) {
+    failedStatus = static_cast<int>(status);
+    reply.clear();
+  }
+  return true;
 }
 
 // Runs `work` on a worker thread and the user interface's events here until it is done. When an event
@@ -128,6 +139,7 @@ HttpReply WinInetHttpClient::post(std::string_view pagePath, std::string_view bo
     const bool withLogin = *access == INTERNET_OPEN_TYPE_PROXY && !user.empty();
 
     std::string reply;
+    int failedStatus = 0;
     const bool ok = RunWhilePumping(
         [&] {
           Handle connection(InternetConnectA(session.get(), host.c_str(), port, nullptr, nullptr,
@@ -150,10 +162,11 @@ HttpReply WinInetHttpClient::post(std::string_view pagePath, std::string_view bo
                                 const_cast<char*>(body.data()), static_cast<DWORD>(body.size()))) {
             return false;
           }
-          return ReadReply(request.get(), reply);
+          return ReadReply(request.get(), reply, failedStatus);
         },
         session, ui_);
     if (!ok) return {};
+    if (failedStatus != 0) return HttpReply::FailedStatus(failedStatus);
     return Cp1252ToUtf8(reply);
   } catch (...) {
     return {};
@@ -166,6 +179,7 @@ HttpReply WinInetHttpClient::get(std::string_view address) {
     if (!session) return {};
     const std::string url = Utf8ToCp1252(address);
     std::string reply;
+    int failedStatus = 0;
     const bool ok = RunWhilePumping(
         [&] {
           Handle request(InternetOpenUrlA(session.get(), url.c_str(), nullptr, 0,
@@ -173,10 +187,11 @@ HttpReply WinInetHttpClient::get(std::string_view address) {
                                               INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI,
                                           0));
           if (!request) return false;
-          return ReadReply(request.get(), reply);
+          return ReadReply(request.get(), reply, failedStatus);
         },
         session, ui_);
     if (!ok) return {};
+    if (failedStatus != 0) return HttpReply::FailedStatus(failedStatus);
     return Cp1252ToUtf8(reply);
   } catch (...) {
     return {};

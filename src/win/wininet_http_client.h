@@ -11,7 +11,8 @@ namespace vlrs::win {
 // The gateway transport over the Windows Internet client (WinINet). Reads the connection mode, the
 // proxy and the gateway address from the state at every call. The request runs on a worker thread
 // while the calling thread lets the user interface run its events every 50 ms. Connect time-out 30 s,
-// 60 s without a byte cuts the transfer; nothing comes from or goes to the cache. Neither call throws.
+// 60 s without a byte cuts the transfer; nothing comes from or goes to the cache. An answer with an
+// HTTP status other than 2xx is no reply: the call gives no text, only that status. Neither call throws.
 class WinInetHttpClient : public HttpClient {
  public:
   WinInetHttpClient(const GlobalState& state, ui::Ui& ui) : state_(state), ui_(ui) {}

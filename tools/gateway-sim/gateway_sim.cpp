@@ -7,6 +7,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "base/text.h"
 #include "control_api.h"
 #include "form_fields.h"
 
@@ -118,8 +119,26 @@ void GatewaySim::waitMs(int ms) {
   stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
 }
 
+namespace {
+
+// The path of a request target in absolute form ("http://host:port/page", as some clients send it
+// through a proxy), which every HTTP/1.1 server must take as it takes "/page".
+std::string OriginPath(const std::string& path) {
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (path.size() > scheme.size() &&
+        EqualsIgnoreCaseAscii(std::string_view(path).substr(0, scheme.size()), scheme)) {
+      const auto slash = path.find('/', scheme.size());
+      return slash == std::string::npos ? std::string("/") : path.substr(slash);
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
 void GatewaySim::handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
-  if (req.path.rfind(kControlPrefix, 0) == 0) {
+  const std::string path = OriginPath(req.path);
+  if (path.rfind(kControlPrefix, 0) == 0) {
     if (!IsLoopbackAddress(req.remote_addr)) {
       res.status = 403;
       res.set_content("the control paths answer loopback peers only\n", "text/plain");
@@ -130,7 +149,7 @@ void GatewaySim::handle(const httplib::Request& req, const std::string& body, ht
     if (IsFormContentType(req.get_header_value("Content-Type"))) {
       for (auto& [name, value] : FormPairs(body)) params.emplace(std::move(name), std::move(value));
     }
-    const PageReply reply = ServeControl(*pages_, req.method, req.path, params);
+    const PageReply reply = ServeControl(*pages_, req.method, path, params);
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType);
     return;
@@ -138,14 +157,14 @@ void GatewaySim::handle(const httplib::Request& req, const std::string& body, ht
 
   PageRequest request;
   request.method = req.method;
-  request.path = req.path;
+  request.path = path;
   request.target = req.target;
   request.query = QueryOf(req.target);
   request.contentType = req.get_header_value("Content-Type");
   request.body = body;
   PageOutcome outcome = pages_->serve(request, [this](int ms) { waitMs(ms); });
   if (log_) {
-    log_(req.method + " " + req.path + " -> " + std::to_string(outcome.reply.status) +
+    log_(req.method + " " + path + " -> " + std::to_string(outcome.reply.status) +
          (outcome.cutHalfway ? " (cut halfway)" : ""));
   }
 

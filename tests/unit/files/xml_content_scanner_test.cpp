@@ -166,7 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         ScanCase{"PrettyPrinted",
                  Sheet("\n  <row r=\"1\">\n    <c r=\"A1\">\n      <v>1</v>\n    </c>\n  </row>\n"), true},
-        ScanCase{"CarriageReturnsGoToExpat",
+        ScanCase{
+            "CarriageReturnsInTagsAndValues",
+            Sheet("\r\n<row\r\nr=\"1\"\r><c r=\"A1\" foo=\"x\r\ny\rz\r\r\n\" t=\"inlineStr\"><is><t>\r\r\n"
+                  "\r</t></is></c></row>\r"),
+            true},
+        ScanCase{"MismatchedTagAfterCarriageReturns",
+                 Sheet("\r\n<row r=\"1\">\r\n<c r=\"A1\"><v>1\r\r</c></row>"), true},
+        ScanCase{"CarriageReturns",
                  Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>\r\n<row r=\"2\"><c r=\"A2\" "
                        "t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row>"),
                  true},

@@ -85,10 +85,23 @@ TEST_F(WinInetTest, NamedProxyWithWrongCredentialsReachesNothing) {
        {std::pair<std::string, std::string>{"proxyuser", "wrong"}, {"nobody", "pr0xy-secret"}}) {
     useProxy(user, password);
     WinInetHttpClient client(state_, ui_);
-    const std::string reply = client.HttpPost(kPageGetBalance, "user=winuser");
-    EXPECT_EQ(reply.find("000"), std::string::npos) << user;
+    // The proxy's refusal (tinyproxy answers 401) is an error page, no reply.
+    EXPECT_EQ(client.HttpPost(kPageGetBalance, "user=winuser"), "") << user;
+    EXPECT_NE(client.lastFailedStatus(), 0) << user;
   }
   EXPECT_EQ(requestCount(), 0);
+}
+
+TEST_F(WinInetTest, AnErrorPageIsNoReplyAndKeepsItsStatusForTheCallers) {
+  state_.ProxyType = 1;
+  WinInetHttpClient client(state_, ui_);
+  EXPECT_EQ(client.HttpPost("SMS_Excel/NoSuchPage.asp", "user=winuser"), "");
+  EXPECT_EQ(client.lastFailedStatus(), 404);
+  EXPECT_EQ(client.HttpGet("http://127.0.0.1:" + std::to_string(env_.gatewayPort) + "/_sim/nothing"), "");
+  EXPECT_EQ(client.lastFailedStatus(), 404);
+  // A 2xx answer gives its body and clears the status of the call before.
+  EXPECT_FALSE(client.HttpPost(kPageGetBalance, "user=winuser").empty());
+  EXPECT_EQ(client.lastFailedStatus(), 0);
 }
 
 TEST_F(WinInetTest, AnUnknownModeSendsNothing) {

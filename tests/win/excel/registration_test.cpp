@@ -3,7 +3,11 @@
 
 #include <string>
 
+#include <vector>
+
 #include "excel/addin_identity.h"
+#include "excel/win32_ui.h"
+#include "excel_stand_in/excel_stand_in.h"
 #include "excel_test_support.h"
 
 namespace vlrs::excel {
@@ -37,6 +41,17 @@ TEST_P(RegistrationTest, Regsvr32RegistersEveryKeyAndUnregisteringLeavesNone) {
       RegGetValueW(scope.hive, addin.c_str(), L"LoadBehavior", RRF_RT_REG_DWORD, nullptr, &behavior, &size),
       ERROR_SUCCESS);
   EXPECT_EQ(behavior, 3u);
+
+  // Found and loaded where it was registered: the user's classes come before the machine's.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  {
+    Win32Ui ui;
+    standin::ExcelStandIn excel(ui);
+    const int barsAtStart = excel.bars().count();
+    EXPECT_EQ(excel.loadAddins(), std::vector<std::wstring>{kProgId});
+    EXPECT_EQ(excel.bars().count(), barsAtStart + 1) << "the add-in's toolbar";
+  }
+  CoUninitialize();
 
   ASSERT_EQ(RunRegsvr32(L"/u " + std::wstring(scope.switches)), 0u);
   for (const std::wstring& key : {clsid, progId, addin}) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "excel/addin_identity.h"
 #include "excel/extensibility.h"
 #include "win/wide_text.h"
@@ -210,6 +212,44 @@ std::vector<std::wstring> ListedAddins(HKEY hive) {
   return out;
 }
 
+// A class registration as COM reads it: the user's classes first, then the machine's (Wine's own
+// class root does not merge the user's in, so the stand-in reads both itself).
+std::wstring ClassesText(const std::wstring& key) {
+  for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    const std::wstring path = L"Software\\Classes\\" + key;
+    wchar_t buffer[MAX_PATH * 2] = {};
+    DWORD size = sizeof buffer - sizeof(wchar_t);
+    if (RegGetValueW(hive, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) == ERROR_SUCCESS) {
+      return buffer;
+    }
+  }
+  return {};
+}
+
+// Creates the add-in the way COM makes an in-process object: the ProgID's class, its server DLL
+// loaded, the object made by the DLL's class factory. The DLL stays loaded with the stand-in.
+excel::IDTExtensibility2* CreateAddin(const std::wstring& progId, std::vector<HMODULE>& modules) {
+  CLSID clsid;
+  const std::wstring clsidText = ClassesText(progId + L"\\CLSID");
+  if (clsidText.empty() || FAILED(CLSIDFromString(clsidText.c_str(), &clsid))) return nullptr;
+  const std::wstring server = ClassesText(L"CLSID\\" + clsidText + L"\\InprocServer32");
+  if (server.empty()) return nullptr;
+  HMODULE dll = LoadLibraryExW(server.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!dll) return nullptr;
+  modules.push_back(dll);
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  auto getClassObject =
+      reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
+  IClassFactory* factory = nullptr;
+  if (!getClassObject || FAILED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
+    return nullptr;
+  excel::IDTExtensibility2* addin = nullptr;
+  const HRESULT made =
+      factory->CreateInstance(nullptr, excel::kIidExtensibility2, reinterpret_cast<void**>(&addin));
+  factory->Release();
+  return SUCCEEDED(made) ? addin : nullptr;
+}
+
 }  // namespace
 
 ExcelStandIn::ExcelStandIn(ui::Ui& ui)
@@ -220,20 +260,24 @@ ExcelStandIn::ExcelStandIn(ui::Ui& ui)
 ExcelStandIn::~ExcelStandIn() {
   unloadAddins();
   app_->Release();
+  // As COM frees unused libraries: only a DLL that holds no object any more.
+  using CanUnloadNow = HRESULT(STDAPICALLTYPE*)();
+  for (HMODULE dll : modules_) {
+    auto canUnload =
+        reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(dll, "DllCanUnloadNow")));
+    if (canUnload && canUnload() == S_OK) FreeLibrary(dll);
+  }
 }
 
 std::vector<std::wstring> ExcelStandIn::loadAddins() {
   std::vector<std::wstring> connected;
   std::vector<std::wstring> listed = ListedAddins(HKEY_CURRENT_USER);
-  for (auto& name : ListedAddins(HKEY_LOCAL_MACHINE)) listed.push_back(name);
+  for (auto& name : ListedAddins(HKEY_LOCAL_MACHINE)) {
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) listed.push_back(name);
+  }
   for (const std::wstring& progId : listed) {
-    CLSID clsid;
-    if (FAILED(CLSIDFromProgID(progId.c_str(), &clsid))) continue;
-    excel::IDTExtensibility2* addin = nullptr;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, excel::kIidExtensibility2,
-                                reinterpret_cast<void**>(&addin)))) {
-      continue;
-    }
+    excel::IDTExtensibility2* addin = CreateAddin(progId, modules_);
+    if (!addin) continue;
     SAFEARRAY* custom = nullptr;
     if (FAILED(addin->OnConnection(app_, excel::kExtConnectStartup, nullptr, &custom))) {
       addin->Release();

@@ -2,7 +2,9 @@
 // TEST DOUBLE, not Excel: a stand-in for Excel's Application that serves, by late binding, the part
 // of the object model the add-in uses (command bars, the active workbook and its sheets' cells) over
 // the in-memory host model, and loads COM add-ins from Office's add-in list as Excel does (ProgID,
-// CoCreateInstance, IDTExtensibility2).
+// the class registered for the user or the machine, its DLL's class factory, IDTExtensibility2).
+#include <windows.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ class ExcelStandIn {
   std::shared_ptr<BarsState> state_;
   IDispatch* app_ = nullptr;
   std::vector<IUnknown*> addins_;
+  std::vector<HMODULE> modules_;  // the add-ins' DLLs, loaded once per add-in
 };
 
 }  // namespace vlrs::standin
