@@ -12,7 +12,8 @@ constexpr int kMarkGapPx = 4;
 
 bool ShowsCaptionText(ui::ControlKind kind) {
   return kind == ui::ControlKind::Label || kind == ui::ControlKind::Button ||
-         kind == ui::ControlKind::CheckBox || kind == ui::ControlKind::OptionButton;
+         kind == ui::ControlKind::CheckBox || kind == ui::ControlKind::OptionButton ||
+         kind == ui::ControlKind::ComboBox;
 }
 
 CaptionRoom MeasureCaption(HWND control, ui::ControlKind kind, const std::wstring& text, HFONT font) {
@@ -34,6 +35,10 @@ CaptionRoom MeasureCaption(HWND control, ui::ControlKind kind, const std::wstrin
     if (kind == ui::ControlKind::Button) {
       out.room.cx -= kButtonMarginPx;
       out.room.cy -= kButtonMarginPx / 2;
+    } else if (kind == ui::ControlKind::ComboBox) {
+      // Beside the drop-down button; the box takes the height of its face.
+      out.room.cx -= GetSystemMetrics(SM_CXVSCROLL) + kButtonMarginPx;
+      out.room.cy = need.bottom - need.top;
     } else {
       out.room.cx -= GetSystemMetrics(SM_CXMENUCHECK) + kMarkGapPx;
     }

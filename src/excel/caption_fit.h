@@ -1,7 +1,7 @@
 #pragma once
 // Whether a control's caption fits the room its window gives it, measured with GDI in a given font:
 // a label's text as it wraps inside the label, a button's or box's caption on one line beside what
-// the control draws itself (border, check mark).
+// the control draws itself (border, check mark, drop-down button).
 #include <windows.h>
 
 #include <string>

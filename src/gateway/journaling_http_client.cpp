@@ -36,10 +36,10 @@ void ForEachPair(std::string_view body, F&& fn) {
 }
 
 // Keeps the first of equal items in `kept`. The table holds 4-byte positions into `kept`, sized
-// once for every item, so a million numbers cost no node or copy beyond the kept strings.
+// once for every item, so a million numbers cost no node and no copy of their text.
 class FirstOfEach {
  public:
-  FirstOfEach(std::vector<std::string>& kept, std::size_t items) : kept_(kept) {
+  FirstOfEach(std::vector<std::string_view>& kept, std::size_t items) : kept_(kept) {
     if (items > std::numeric_limits<std::uint32_t>::max() / 4) throw std::length_error("too many numbers");
     std::size_t size = 16;
     while (size < items * 2) size *= 2;
@@ -61,7 +61,7 @@ class FirstOfEach {
   }
 
  private:
-  std::vector<std::string>& kept_;
+  std::vector<std::string_view>& kept_;
   std::vector<std::uint32_t> slots_;  // 0: free, else position + 1; at most half full
 };
 
@@ -180,7 +180,7 @@ std::optional<std::string> JournalingHttpClient::resendQuestion(std::string_view
   openTried_ = log == nullptr;
   if (log == nullptr) return std::nullopt;
   const LocalDateTime now = ctx_.clock().now();
-  const std::vector<std::string> numbers = NumbersOfSubmission(body).numbers;
+  const std::vector<std::string_view> numbers = NumbersOfSubmission(body).numbers;
   const auto overlap = guarded(
       "read", [&] { return log->findUnanswered(numbers, AddSeconds(now, -kUnansweredWindowSeconds)); });
   if (!overlap || overlap->empty()) return std::nullopt;

@@ -30,8 +30,8 @@ bool IsBulkSendPage(std::string_view pagePath);
 // The cleaned numbers of a bulk submission body: the items of its mobilenumber field (sent as they
 // stand, comma-separated), trimmed, empty items left out.
 struct SubmissionNumbers {
-  std::size_t recipients = 0;        // repeats included
-  std::vector<std::string> numbers;  // each once, in body order
+  std::size_t recipients = 0;             // repeats included
+  std::vector<std::string_view> numbers;  // each once, in body order, viewing the body
 };
 SubmissionNumbers NumbersOfSubmission(std::string_view body);
 

@@ -20,6 +20,16 @@ RequestBody& RequestBody::add(std::string_view name, std::string_view value) {
   return *this;
 }
 
+RequestBody& RequestBody::addTaking(std::string_view name, std::vector<std::string>& pieces) {
+  startPair(name);
+  for (std::string& piece : pieces) {
+    AppendCp1252(body_, piece);
+    std::string().swap(piece);
+  }
+  pieces.clear();
+  return *this;
+}
+
 RequestBody& RequestBody::addEncoded(std::string_view name, std::string_view value) {
   startPair(name);
   AppendUrlEncoded(body_, value);

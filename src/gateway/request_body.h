@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/date_time.h"
 #include "ports/random.h"
@@ -25,6 +26,9 @@ class RequestBody {
 
   // The value as it stands (already encoded, or needing none).
   RequestBody& add(std::string_view name, std::string_view value);
+  // The value given in pieces, as they stand; each piece is freed once appended, so a large value
+  // is never held twice.
+  RequestBody& addTaking(std::string_view name, std::vector<std::string>& pieces);
   // The value through UrlEncode.
   RequestBody& addEncoded(std::string_view name, std::string_view value);
   // Text appended as it stands, for pieces that are not one plain pair.

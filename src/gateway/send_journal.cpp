@@ -179,7 +179,7 @@ std::int64_t MemorySendJournal::recordPosting(const SubmissionRecord& record) {
   r.entry.page = record.page;
   r.entry.recipients = record.recipients;
   r.entry.state = SubmissionState::Posting;
-  r.numbers.insert(record.numbers.begin(), record.numbers.end());
+  for (const std::string_view n : record.numbers) r.numbers.emplace(n);
   for (std::string_view piece : record.bodyWithoutPassword) r.bodyWithoutPassword += piece;
   rows_.push_back(std::move(r));
   return rows_.back().entry.id;
@@ -192,7 +192,7 @@ void MemorySendJournal::recordOutcome(std::int64_t id, SubmissionState state, st
   r.entry.reply = state == SubmissionState::Answered ? JournalReplyText(reply) : std::string();
 }
 
-UnansweredOverlap MemorySendJournal::findUnanswered(const std::vector<std::string>& numbers,
+UnansweredOverlap MemorySendJournal::findUnanswered(const std::vector<std::string_view>& numbers,
                                                     const LocalDateTime& since) {
   failIfTold();
   std::vector<const Row*> open;
@@ -202,9 +202,10 @@ UnansweredOverlap MemorySendJournal::findUnanswered(const std::vector<std::strin
   UnansweredOverlap overlap;
   std::vector<bool> touched(open.size(), false);
   std::unordered_set<std::string_view> counted;
-  for (const std::string& n : numbers) {
+  for (const std::string_view n : numbers) {
+    const std::string key(n);
     for (std::size_t i = 0; i < open.size(); ++i) {
-      if (!open[i]->numbers.contains(n)) continue;
+      if (!open[i]->numbers.contains(key)) continue;
       touched[i] = true;
       if (counted.insert(n).second) ++overlap.sharedNumbers;
     }

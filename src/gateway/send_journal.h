@@ -32,10 +32,12 @@ struct SubmissionRecord {
   std::string workbook;  // the path, or the name of a workbook never saved; empty when none is open
   std::string sheet;     // empty when no sheet is active
   std::string page;
-  std::size_t recipients = 0;        // numbers in the request, repeats included
-  std::vector<std::string> numbers;  // the cleaned numbers, each once, in request order
-  // The request body with every passwd value cut out, as the pieces around the cuts (views valid
-  // during the call). The journal keeps only a SHA-256 of their concatenation.
+  std::size_t recipients = 0;  // numbers in the request, repeats included
+  // The cleaned numbers, each once, in request order; like the pieces below they view the request
+  // body (valid during the call), so a million numbers cost no copy.
+  std::vector<std::string_view> numbers;
+  // The request body with every passwd value cut out, as the pieces around the cuts. The journal
+  // keeps only a SHA-256 of their concatenation.
   std::vector<std::string_view> bodyWithoutPassword;
 };
 
@@ -67,7 +69,7 @@ class SendJournal {
   // After the post: Answered with the reply text, or NoAnswer.
   virtual void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) = 0;
   // Submissions made at `since` or later, still without an answer, holding any of `numbers`.
-  virtual UnansweredOverlap findUnanswered(const std::vector<std::string>& numbers,
+  virtual UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                            const LocalDateTime& since) = 0;
   // Submissions made at `since` or later (all when none), newest first.
   virtual std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) = 0;
@@ -84,7 +86,7 @@ class MemorySendJournal : public SendJournal {
 
   std::int64_t recordPosting(const SubmissionRecord& record) override;
   void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) override;
-  UnansweredOverlap findUnanswered(const std::vector<std::string>& numbers,
+  UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                    const LocalDateTime& since) override;
   std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) override;
 

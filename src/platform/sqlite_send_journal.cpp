@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/runtime_error.h"
@@ -56,11 +57,15 @@ std::int64_t SqliteSendJournal::recordPosting(const SubmissionRecord& record) {
     const std::int64_t id = sqlite3_last_insert_rowid(db_->handle());
     JournalDatabase::Statement number(
         *db_, "INSERT OR IGNORE INTO submission_number (number, submission_id) VALUES (?1, ?2)");
-    // In key order, so each page of the key is written once however the numbers came.
-    std::vector<std::string_view> sorted(record.numbers.begin(), record.numbers.end());
-    std::sort(sorted.begin(), sorted.end());
-    for (const std::string_view n : sorted) {
-      number.bind(1, n).bind(2, id);
+    // In key order, so each page of the key is written once however the numbers came; the order is
+    // kept as 4-byte positions, a quarter of a sorted copy of the views.
+    const std::vector<std::string_view>& numbers = record.numbers;
+    std::vector<std::uint32_t> order(numbers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return numbers[a] < numbers[b]; });
+    for (const std::uint32_t i : order) {
+      number.bind(1, numbers[i]).bind(2, id);
       number.run();
     }
     return id;
@@ -76,7 +81,7 @@ void SqliteSendJournal::recordOutcome(std::int64_t id, SubmissionState state, st
   if (sqlite3_changes(db_->handle()) != 1) db_->fail("submission " + std::to_string(id) + " is not there");
 }
 
-UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::string>& numbers,
+UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::string_view>& numbers,
                                                     const LocalDateTime& since) {
   const std::string from = JournalTimeText(since);
   return db_->transaction("BEGIN", [&] {

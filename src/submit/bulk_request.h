@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date_time.h"
 #include "gateway/request_body.h"
@@ -38,8 +39,18 @@ class BulkRequest {
   explicit BulkRequest(std::size_t expectedBytes = 0) : body_(expectedBytes) {}
 
   BulkRequest& mobileNumbers(std::string_view numberList) { return add("mobilenumber", numberList); }
+  // The same from pieces, each freed once it is in the body.
+  BulkRequest& mobileNumbers(std::vector<std::string>& listPieces) {
+    body_.addTaking("mobilenumber", listPieces);
+    return *this;
+  }
   BulkRequest& message(std::string_view encodedTemplate) { return add("message", encodedTemplate); }
   BulkRequest& cellData(std::string_view encodedField) { return add("MMCellData", encodedField); }
+  // The same from pieces, each freed once it is in the body.
+  BulkRequest& cellData(std::vector<std::string>& encodedPieces) {
+    body_.addTaking("MMCellData", encodedPieces);
+    return *this;
+  }
   // user: the trimmed name, not encoded.
   BulkRequest& user(std::string_view userName);
   // passwd: UrlEncode(ScramblePassword(trimmed password)); throws as the scrambler does.

@@ -37,6 +37,14 @@ void CellDataBuilder::addEntry(std::string_view name, std::string_view text) {
   } else {
     field_.append(entry_);
   }
+  setAsideIfFull();
+}
+
+void CellDataBuilder::setAsideIfFull() {
+  if (field_.size() < kPieceBytes) return;
+  done_ += field_.size();
+  pieces_.push_back(std::move(field_));
+  field_ = std::string();
 }
 
 void CellDataBuilder::endRecord() {
@@ -45,10 +53,29 @@ void CellDataBuilder::endRecord() {
   recordOpen_ = false;
 }
 
-std::string CellDataBuilder::finish() {
+std::vector<std::string> CellDataBuilder::finishInPieces() {
   endRecord();
-  if (!field_.empty() && field_.back() == kCellRecordEnd) field_.pop_back();
-  return std::move(field_);
+  pieces_.push_back(std::move(field_));
+  field_ = std::string();
+  done_ = 0;
+  // A piece is set aside only after an entry, so the last DEL is always in the last piece.
+  std::string& last = pieces_.back();
+  if (!last.empty() && last.back() == kCellRecordEnd) last.pop_back();
+  return std::move(pieces_);
+}
+
+std::string CellDataBuilder::finish() {
+  std::vector<std::string> pieces = finishInPieces();
+  if (pieces.size() == 1) return std::move(pieces.front());
+  std::size_t total = 0;
+  for (const std::string& piece : pieces) total += piece.size();
+  std::string field;
+  field.reserve(total);
+  for (std::string& piece : pieces) {
+    field += piece;
+    std::string().swap(piece);
+  }
+  return field;
 }
 
 }  // namespace vlrs

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vlrs {
 
@@ -27,13 +29,22 @@ class CellDataBuilder {
   void addEntry(std::string_view name, std::string_view text);
   // Ends the open record with DEL; a record without entries adds nothing.
   void endRecord();
-  bool empty() const { return field_.empty(); }
-  std::size_t size() const { return field_.size(); }
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return done_ + field_.size(); }
   // The field without the DEL after the last record.
   std::string finish();
+  // The same field as pieces in order, so it can be moved into a request body piece by piece
+  // without ever being held twice.
+  std::vector<std::string> finishInPieces();
 
  private:
+  // A piece this long is set aside and a new one started.
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+  void setAsideIfFull();
+
   Encoding encoding_;
+  std::vector<std::string> pieces_;  // the field before field_
+  std::size_t done_ = 0;             // bytes in pieces_
   std::string field_;
   std::string entry_;  // scratch, reused for every entry
   bool recordOpen_ = false;

@@ -1,5 +1,6 @@
 #include "submit/row_wise_send.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -182,8 +183,7 @@ class RowWiseRun final : EngineRun {
         return false;
       }
 
-      if (!numbers_.empty()) numbers_.push_back(',');
-      numbers_.append(number);
+      addNumber(number);
       if (perRowSchedule_ && !scheduleRow(r)) return false;
       ++acceptedCount_;
 
@@ -203,6 +203,21 @@ class RowWiseRun final : EngineRun {
       if (dropRepeats) accepted_.insert(std::move(number));
     }
     return true;
+  }
+
+  // The number list grows in 1 MB pieces, which move into the body one by one.
+  void addNumber(std::string_view number) {
+    // Counted as the items of the whole list between its commas would be.
+    const bool first = numberCount_ == 0;
+    if (!first) numbers_.push_back(',');
+    numbers_.append(number);
+    numberBytes_ += number.size() + (first ? 0 : 1);
+    numberCount_ += first ? CountNumbers(number)
+                          : static_cast<std::size_t>(std::count(number.begin(), number.end(), ',')) + 1;
+    if (numbers_.size() >= kNumberPieceBytes) {
+      numberPieces_.push_back(std::move(numbers_));
+      numbers_ = std::string();
+    }
   }
 
   // The row's message (for the checks and the preview) and its cell-data record.
@@ -292,7 +307,7 @@ class RowWiseRun final : EngineRun {
     }
     discardPreview();
 
-    if (numbers_.empty()) {
+    if (numberCount_ == 0) {
       markNothingToSend();
       box("0 SMS Messages Sent\nThere are no Mobilenumbers available in specified colum.", Buttons::OK,
           Icon::Information);
@@ -302,7 +317,7 @@ class RowWiseRun final : EngineRun {
       return true;
     }
 
-    const std::size_t numberCount = CountNumbers(numbers_);
+    const std::size_t numberCount = numberCount_;
     const std::string body = buildRequest(numberCount);
     showProgress("Please wait - Sending SMS...");
     if (cancelled()) return false;
@@ -319,15 +334,16 @@ class RowWiseRun final : EngineRun {
   std::string buildRequest(std::size_t numberCount) {
     const bool large = IsLargeRequest(numberCount);
     const std::string message = UrlEncode(large ? EscapeAngleBrackets(template_) : template_);
-    std::string cellData = cellData_.finish();
+    // The field moves into the body piece by piece: it is never held twice.
+    const std::size_t cellDataBytes = cellData_.size();
+    std::vector<std::string> cellData = cellData_.finishInPieces();
     const std::string& sender = plan_.senderId;
 
-    BulkRequest request(numbers_.size() + message.size() + cellData.size() + 3 * sender.size() +
+    BulkRequest request(numberBytes_ + message.size() + cellDataBytes + 3 * sender.size() +
                         3 * scheduleTitle_.size() + scheduleMinutes_.size() + 512);
-    request.mobileNumbers(numbers_);
-    std::string().swap(numbers_);
+    numberPieces_.push_back(std::move(numbers_));
+    request.mobileNumbers(numberPieces_);
     request.message(message).cellData(cellData);
-    std::string().swap(cellData);
     request.user(ctx_.state.UserName);
     if (large) {
       request.plainPassword(ctx_.state.Password);
@@ -393,7 +409,11 @@ class RowWiseRun final : EngineRun {
   std::vector<ColumnCells> columns_;
 
   std::int32_t acceptedCount_ = 0;
+  static constexpr std::size_t kNumberPieceBytes = std::size_t{1} << 20;
+  std::vector<std::string> numberPieces_;  // the list before numbers_
   std::string numbers_;
+  std::size_t numberBytes_ = 0;
+  std::size_t numberCount_ = 0;
   std::unordered_set<std::string> accepted_;
   CellDataBuilder cellData_{CellDataBuilder::Encoding::EntryByEntry};
   std::string message_;

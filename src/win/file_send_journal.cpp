@@ -31,8 +31,9 @@ std::optional<Int> ParseInt(std::string_view text) {
   return value;
 }
 
-std::vector<std::string> SplitNumbers(std::string_view text) {
-  std::vector<std::string> numbers;
+// The numbers view `text`.
+std::vector<std::string_view> SplitNumbers(std::string_view text) {
+  std::vector<std::string_view> numbers;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t comma = text.find(',', start);
@@ -117,7 +118,7 @@ void FileSendJournal::append(const std::string& line) {
 std::int64_t FileSendJournal::recordPosting(const SubmissionRecord& record) {
   const std::string hash = Sha256Hex(record.bodyWithoutPassword);
   std::string numbers;
-  for (const std::string& n : record.numbers) {
+  for (const std::string_view n : record.numbers) {
     if (!numbers.empty()) numbers += ',';
     numbers += n;
   }
@@ -151,7 +152,7 @@ void FileSendJournal::recordOutcome(std::int64_t id, SubmissionState state, std:
   events_.recordOutcome(id, state, reply);
 }
 
-UnansweredOverlap FileSendJournal::findUnanswered(const std::vector<std::string>& numbers,
+UnansweredOverlap FileSendJournal::findUnanswered(const std::vector<std::string_view>& numbers,
                                                   const LocalDateTime& since) {
   return events_.findUnanswered(numbers, since);
 }

@@ -26,7 +26,7 @@ class FileSendJournal : public SendJournal {
 
   std::int64_t recordPosting(const SubmissionRecord& record) override;
   void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) override;
-  UnansweredOverlap findUnanswered(const std::vector<std::string>& numbers,
+  UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                    const LocalDateTime& since) override;
   std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) override;
 

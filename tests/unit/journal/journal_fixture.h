@@ -62,7 +62,8 @@ class SharedJournal : public SendJournal {
   void recordOutcome(std::int64_t id, SubmissionState s, std::string_view reply) override {
     j_.recordOutcome(id, s, reply);
   }
-  UnansweredOverlap findUnanswered(const std::vector<std::string>& n, const LocalDateTime& since) override {
+  UnansweredOverlap findUnanswered(const std::vector<std::string_view>& n,
+                                   const LocalDateTime& since) override {
     return j_.findUnanswered(n, since);
   }
   std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) override {

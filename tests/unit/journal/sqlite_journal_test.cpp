@@ -34,7 +34,7 @@ std::string QueryText(const std::filesystem::path& file, const char* sql) {
   return out;
 }
 
-SubmissionRecord Record(const LocalDateTime& at, std::vector<std::string> numbers) {
+SubmissionRecord Record(const LocalDateTime& at, std::vector<std::string_view> numbers) {
   SubmissionRecord r;
   r.time = at;
   r.workbook = "/data/customers.xlsx";
@@ -100,7 +100,8 @@ TEST_F(SqliteJournalTest, RowsOutliveTheConnectionAndComeBackNewestFirst) {
 
 TEST_F(SqliteJournalTest, NumbersAreDataNeverStatements) {
   SqliteSendJournal journal(file());
-  const std::vector<std::string> odd = {"1'); DROP TABLE submission; --", "%", "_", "9800000001' OR '1'='1"};
+  const std::vector<std::string_view> odd = {"1'); DROP TABLE submission; --", "%", "_",
+                                             "9800000001' OR '1'='1"};
   journal.recordPosting(Record(kNow, odd));
   EXPECT_EQ(journal.findUnanswered({"9800000001"}, kNow).sharedNumbers, 0u);
   EXPECT_EQ(journal.findUnanswered({"%", "x"}, kNow).sharedNumbers, 1u);

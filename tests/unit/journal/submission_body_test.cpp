@@ -20,7 +20,7 @@ TEST(SubmissionBody, NumbersAreTheItemsOfTheMobileNumberField) {
   struct Case {
     std::string body;
     std::size_t recipients;
-    std::vector<std::string> numbers;
+    std::vector<std::string_view> numbers;
   };
   const Case cases[] = {
       {"mobilenumber=9800000001,9800000002&message=Hi", 2, {"9800000001", "9800000002"}},

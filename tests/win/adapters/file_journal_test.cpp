@@ -34,7 +34,7 @@ DWORD RunKilledWriter(const std::filesystem::path& journal) {
   return code;
 }
 
-SubmissionRecord Record(std::vector<std::string> numbers, int minute) {
+SubmissionRecord Record(std::vector<std::string_view> numbers, int minute) {
   const std::size_t count = numbers.size();
   return SubmissionRecord{{2026, 12, 25, 11, minute, 0}, "Book1", "Sheet1",
                           "SMS_Excel/Send.asp",          count,   std::move(numbers),

@@ -14,6 +14,8 @@
 #include "excel_test_support.h"
 #include "gateway/pages.h"
 #include "local_gateway_env.h"
+#include "screenshots/caption_cuts.h"
+#include "screenshots/window_picture.h"
 #include "send/frm_send_sms.h"
 #include "send/send_engine.h"
 #include "shell/context.h"
@@ -60,6 +62,11 @@ class User {
     std::lock_guard<std::mutex> lock(mutex_);
     return boxes_;
   }
+  // The captions the send dialog cut when it came up.
+  std::vector<std::string> sendFormCuts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sendFormCuts_;
+  }
 
  private:
   static BOOL CALLBACK Visit(HWND hwnd, LPARAM self) {
@@ -95,6 +102,15 @@ class User {
       PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(loginButton_, BN_CLICKED), 0);
     } else if (caption == send_.caption() && !sent_) {
       sent_ = true;
+      {
+        std::vector<std::string> cuts = testing::CaptionCuts(hwnd, "frmSendSMS");
+        // Its picture, for people to look at, once it has painted.
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        Sleep(100);
+        testing::SaveWindowPicture(hwnd, "win32-frmSendSMS");
+        std::lock_guard<std::mutex> lock(mutex_);
+        sendFormCuts_ = std::move(cuts);
+      }
       HWND mobile = GetDlgItem(hwnd, mobile_);
       SendMessageW(mobile, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"A"));
       SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(mobile_, CBN_SELCHANGE), reinterpret_cast<LPARAM>(mobile));
@@ -114,6 +130,7 @@ class User {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<std::string> boxes_;
+  std::vector<std::string> sendFormCuts_;
   std::thread thread_;
 };
 
@@ -155,6 +172,7 @@ TEST(SendFromTheAddinTest, ASendSmsClickPostsWhatTheCommandLinePostsForTheSameRo
   frmSendSMS send(models, std::make_shared<NoEngine>());
 
   std::vector<std::string> boxes;
+  std::vector<std::string> sendFormCuts;
   {
     Win32Ui ui;
     standin::ExcelStandIn excel(ui);
@@ -182,6 +200,7 @@ TEST(SendFromTheAddinTest, ASendSmsClickPostsWhatTheCommandLinePostsForTheSameRo
         Sleep(20);
       }
       boxes = user.boxes();
+      sendFormCuts = user.sendFormCuts();
     }
     excel.unloadAddins();
   }
@@ -189,6 +208,7 @@ TEST(SendFromTheAddinTest, ASendSmsClickPostsWhatTheCommandLinePostsForTheSameRo
   RunRegsvr32(L"/u /n /i:machine");
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back(), "2 SMS Messages Sent");
+  EXPECT_EQ(sendFormCuts, std::vector<std::string>{});
 
   // The gateway's record: the command line's send first, the add-in's last.
   ui::HeadlessUi quiet;

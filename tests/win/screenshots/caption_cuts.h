@@ -1,5 +1,5 @@
 #pragma once
-// The captions a dialog on screen cuts: every visible label, button and box whose text, measured
+// The captions a dialog on screen cuts: every visible label, button, box and drop-down whose text, measured
 // with GDI in the font the control draws with, needs more room than the control has.
 #include <windows.h>
 
@@ -25,6 +25,8 @@ inline BOOL CALLBACK CheckCaption(HWND h, LPARAM p) {
   ui::ControlKind kind;
   if (lstrcmpiW(className, L"Static") == 0 && (style & SS_TYPEMASK) == SS_LEFT) {
     kind = ui::ControlKind::Label;
+  } else if (lstrcmpiW(className, L"ComboBox") == 0) {
+    kind = ui::ControlKind::ComboBox;
   } else if (lstrcmpiW(className, L"Button") == 0) {
     switch (style & BS_TYPEMASK) {
       case BS_PUSHBUTTON:

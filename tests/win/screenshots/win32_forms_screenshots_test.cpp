@@ -4,29 +4,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "excel/message_box_watcher.h"
 #include "excel/win32_ui.h"
 #include "ports/http_client.h"
 #include "screenshots/caption_cuts.h"
-#include "screenshots/png_file.h"
+#include "screenshots/window_picture.h"
 #include "shell/context.h"
 #include "support/add_in_forms.h"
 #include "support/headless_context.h"
 
 namespace vlrs::excel {
 namespace {
-
-std::filesystem::path ScreenshotDir() {
-  const char* dir = std::getenv("VLRS_SCREENSHOT_DIR");
-  std::filesystem::path out =
-      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(VLRS_SCREENSHOT_DEFAULT_DIR);
-  std::filesystem::create_directories(out);
-  return out;
-}
 
 // The pictures need no gateway: every request gets no answer.
 class NoGateway : public HttpClient {
@@ -47,36 +37,10 @@ bool Shoot(Win32Ui& ui, ui::Form& form, const char* name, std::vector<std::strin
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     Sleep(15);
   }
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-  const auto* pixels = static_cast<const std::uint8_t*>(bits);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-    rgb[i * 3] = pixels[i * 4 + 2];
-    rgb[i * 3 + 1] = pixels[i * 4 + 1];
-    rgb[i * 3 + 2] = pixels[i * 4];
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  const bool saved = testing::SaveWindowPicture(hwnd, name);
   form.hide();
   ui.pumpEvents();
-  return testing::WritePng(ScreenshotDir() / (std::string(name) + ".png"), width, height, rgb);
+  return saved;
 }
 
 TEST(Win32FormsScreenshots, EveryFormAndEveryCaptionFits) {
