@@ -197,7 +197,7 @@ class WorkbookTest(CalcTest):
         sheet.getCellByPosition(2, 1).NumberFormat = key if key >= 0 else formats.addNew("#,##0.00", locale)
         return sheet
 
-    def send_from_calc(self, doc, wait_answer=True):
+    def send_from_calc(self, doc, wait_answer=True, preview=False):
         self.command(doc, "menu.SendSMS")
         form = self.screen.wait_dialog()
         if form.getAccessibleName() == "Login":  # nobody logged in yet: Send SMS asks first
@@ -210,6 +210,10 @@ class WorkbookTest(CalcTest):
         a11y.press(form, "Add Column To Text")
         a11y.set_text(a11y.at_twips(form, 60 + 1200 + 300, 2160 + 150), "2")
         a11y.set_text(a11y.at_twips(form, 60 + 2220 + 840 + 300, 2130 + 45 + 150), "4")
+        # The form keeps its boxes from the last send: set "Preview and Send" as this send wants it.
+        preview_box = a11y.find(form, "CHECK_BOX", "Preview and Send")
+        if preview_box.getAccessibleStateSet().contains(a11y.state("CHECKED")) != preview:
+            preview_box.doAccessibleAction(0)
         send = a11y.at_twips(form, 9060 + 60 + 500, 3120 + 180)
         self.assertEqual(send.getAccessibleName(), "Send")
         send.doAccessibleAction(0)
@@ -268,6 +272,35 @@ class SendTest(WorkbookTest):
         # The next send, from another document, shows its form.
         self.command(self.new_doc(), "menu.SendSMS")
         a11y.press(self.screen.wait_dialog("Send English SMS "), "Cancel")
+
+
+class PreviewTest(WorkbookTest):
+    def close_if_open(self, title, button):
+        for d in self.screen.dialogs():
+            if d.getAccessibleName() == title:
+                a11y.press(d, button)
+
+    def test_the_preview_shows_each_message_and_the_send_waits_for_it(self):
+        doc = self.new_doc()
+        self.customers(doc)
+        self.send_from_calc(doc, wait_answer=False, preview=True)
+        preview = self.screen.wait_dialog("Preview And Send SMS")
+        self.addCleanup(self.close_if_open, "Preview And Send SMS", "Cancel")
+        self.assertEqual(gateway.pages().count(SEND_PAGE), 0)
+
+        def mobile_shown():
+            return [c.getText() for c in a11y.text_fields(preview) if hasattr(c, "getText")]
+
+        self.assertIn("447700900001", mobile_shown())
+        a11y.press(preview, "Next SMS")  # accessibility names the button without its ">>"
+        deadline = time.time() + 10
+        while "447700900002" not in mobile_shown() and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertIn("447700900002", mobile_shown())
+        a11y.press(preview, "Send SMS")
+        self.answer_box("3 SMS Messages Sent")
+        self.assertEqual(gateway.pages().count(SEND_PAGE), 1)
+        self.assertEqual([m["text"] for m in gateway.outbox()][:1], ["1,250.50"])
 
 
 class DeliveryReportTest(WorkbookTest):
