@@ -17,7 +17,8 @@ trap cleanup EXIT
 sim_pid=$!
 url=""
 for _ in $(seq 200); do
-  url=$(head -n 1 "$dir/sim.out")
+  # The gateway may not have opened its output yet: no line so far, and no reason to stop (set -e).
+  url=$(head -n 1 "$dir/sim.out" 2>/dev/null || true)
   [ -n "$url" ] && break
   sleep 0.05
 done
