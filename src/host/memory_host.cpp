@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/runtime_error.h"
 #include "base/text.h"
@@ -186,6 +187,13 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
   checkAddress(a);
   const CellStore::Look look{formatId(data.numberFormat), data.bold, data.italic};
   cells_.put(a.row, a.column, std::move(data.value), std::move(data.formula), look);
+  changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
+}
+
+void MemorySheet::putCell(const CellAddress& a, CellValue value, const CellStore::Look& look) {
+  checkAddress(a);
+  if (look.format >= formats_.size()) throw std::out_of_range("a number format id this sheet never gave");
+  cells_.put(a.row, a.column, std::move(value), std::string(), look);
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 

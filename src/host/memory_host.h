@@ -77,6 +77,11 @@ class MemorySheet : public Sheet {
   void setFormula(const CellAddress& a, std::string_view formula, CellValue cached = {});
   // Stores a whole cell at once (the fast path of file readers).
   void putCell(const CellAddress& a, CellData data);
+  // The same without a formula, its number format given by formatId(): readers that meet the same
+  // few formats over and over look each one up once.
+  void putCell(const CellAddress& a, CellValue value, const CellStore::Look& look);
+  // The sheet's id of a number format code, made on first use; 0 is "General".
+  std::uint32_t formatId(std::string_view code);
   // The stored cell, or nothing when the cell was never written or was cleared.
   std::optional<CellData> cell(const CellAddress& a) const;
   // Every stored cell, rows top down and columns left to right within a row.
@@ -107,7 +112,6 @@ class MemorySheet : public Sheet {
   friend class MemoryWorkbook;
   void checkConnected() const;
   void checkAddress(const CellAddress& a) const;
-  std::uint32_t formatId(std::string_view code);
   const std::string& formatCode(std::uint32_t id) const;
   void release();  // frees the cells of a closed workbook
 
