@@ -31,6 +31,7 @@ std::string MendedSheetName(std::string_view name, MemoryWorkbook& book) {
 }
 
 void MemoryWorkbookSink::beginSheet(std::string_view name) {
+  formatOfStyle_.clear();  // format ids belong to one sheet
   try {
     sheet_ = &book_.addSheet(name);
   } catch (const RuntimeError&) {
@@ -41,6 +42,23 @@ void MemoryWorkbookSink::beginSheet(std::string_view name) {
 void MemoryWorkbookSink::cell(const CellAddress& a, CellData&& data) {
   if (sheet_ == nullptr) beginSheet("Sheet1");
   sheet_->putCell(a, std::move(data));
+}
+
+void MemoryWorkbookSink::styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
+  if (sheet_ == nullptr) beginSheet("Sheet1");
+  // Styles are small numbers (an .xls numbers them from 0 up to a few thousand); a reader that
+  // gives larger ones takes the lookup by format code each time.
+  constexpr std::uint32_t kRememberedStyles = 1u << 16;
+  std::uint32_t format = kUnknownFormat;
+  if (look.style < kRememberedStyles) {
+    if (look.style >= formatOfStyle_.size()) formatOfStyle_.resize(look.style + 1, kUnknownFormat);
+    std::uint32_t& known = formatOfStyle_[look.style];
+    if (known == kUnknownFormat) known = sheet_->formatId(look.numberFormat);
+    format = known;
+  } else {
+    format = sheet_->formatId(look.numberFormat);
+  }
+  sheet_->putCell(a, std::move(value), CellStore::Look{format, look.bold, look.italic});
 }
 
 void MemoryWorkbookSink::columnWidth(int column, double width, bool hidden) {

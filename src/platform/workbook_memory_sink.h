@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "host/memory_host.h"
 #include "platform/workbook_sink.h"
@@ -14,6 +15,7 @@ class MemoryWorkbookSink : public WorkbookSink {
   explicit MemoryWorkbookSink(MemoryWorkbook& book) : book_(book) {}
   void beginSheet(std::string_view name) override;
   void cell(const CellAddress& a, CellData&& data) override;
+  void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
   void hideSheet() override;
@@ -21,6 +23,9 @@ class MemoryWorkbookSink : public WorkbookSink {
  private:
   MemoryWorkbook& book_;
   MemorySheet* sheet_ = nullptr;
+  // The sheet's format id of each reader style met on this sheet, kUnknownFormat before.
+  static constexpr std::uint32_t kUnknownFormat = 0xFFFFFFFF;
+  std::vector<std::uint32_t> formatOfStyle_;
 };
 
 // A name the host accepts for a sheet read from a file: forbidden characters become "_", at most 31

@@ -1,11 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/column_letters.h"
 #include "host/memory_host.h"
 
 namespace vlrs {
+
+// The look of a cell as a reader gives it. `style` is the reader's own number for it: within one
+// read, cells given the same number have the same format, bold and italic, so a receiver may work
+// out once what a style means to it.
+struct CellLook {
+  std::uint32_t style = 0;
+  std::string_view numberFormat = "General";
+  bool bold = false;
+  bool italic = false;
+};
 
 // Cells a reader stores over a whole workbook before it stops: about four gigabytes of cells, far
 // beyond any list the add-in sends to, and a bound on what a hostile file can make us allocate.
@@ -19,6 +31,15 @@ class WorkbookSink {
   virtual void beginSheet(std::string_view name) = 0;
   // A cell of the sheet begun last; `a` is within kMaxRows x kMaxFileColumns.
   virtual void cell(const CellAddress& a, CellData&& data) = 0;
+  // The same for a cell without a formula whose look the reader numbers (see CellLook).
+  virtual void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
+    CellData data;
+    data.value = std::move(value);
+    data.numberFormat = std::string(look.numberFormat);
+    data.bold = look.bold;
+    data.italic = look.italic;
+    cell(a, std::move(data));
+  }
   // The sheet (1-based position) the file was showing when it was saved.
   virtual void activateSheet(int position) { (void)position; }
   // The sheet begun last is hidden in the file.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/compound_file.h"
 #include "platform/file_structure_error.h"
@@ -44,8 +45,9 @@ WorkbookFeatures ReadXls(const std::filesystem::path& file, WorkbookSink& sink,
           "it is password-protected or encrypted; save it without a password and open it again");
     }
     // Excel 97 and later name the stream "Workbook", Excel 95 "Book".
-    std::optional<std::string> stream = container.rootStream("Workbook");
-    if (!stream) stream = container.rootStream("Book");
+    std::string copy;
+    std::optional<std::string_view> stream = container.rootStream("Workbook", copy);
+    if (!stream) stream = container.rootStream("Book", copy);
     if (!stream) throw FileStructureError("it holds no workbook; it is not an Excel 97-2003 workbook");
     WorkbookFeatures features = ReadXlsWorkbookStream(*stream, sink, options.maxCells);
     if (container.hasRootEntry("_VBA_PROJECT_CUR")) features.add(UnkeptFeature::Macros);
