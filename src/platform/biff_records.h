@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,15 +39,32 @@ class BiffRecordReader {
 // where a CONTINUE starts; everything else simply runs on into the next segment.
 class BiffFieldReader {
  public:
-  explicit BiffFieldReader(const BiffRecord& record);
+  explicit BiffFieldReader(const BiffRecord& record) : record_(record), segment_(record.segments.front()) {}
 
-  std::uint8_t u8();
-  std::uint16_t u16();
-  std::uint32_t u32();
-  double f64();
+  // Inline: every field of every cell comes through these.
+  std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)[0]); }
+  std::uint16_t u16() {
+    const char* b = take(2).data();
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[0]) |
+                                      (static_cast<unsigned char>(b[1]) << 8));
+  }
+  std::uint32_t u32() {
+    const char* b = take(4).data();
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[i]);
+    return v;
+  }
+  double f64() {
+    const char* b = take(8).data();
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(b[i]);
+    double out = 0;
+    std::memcpy(&out, &bits, sizeof out);
+    return out;
+  }
   void skip(std::size_t n);
   // Bytes left in the current segment (fixed fields never span segments).
-  std::size_t leftInSegment() const { return record_.segments[segment_].size() - pos_; }
+  std::size_t leftInSegment() const { return segment_.size() - pos_; }
   bool atEnd() const;
 
   // An Excel 97 string: a character count of `countBytes` (1 or 2) bytes, option flags, its
@@ -57,13 +75,11 @@ class BiffFieldReader {
 
  private:
   void nextSegment();
-  // Within the current segment, moving on when it is spent. Inline: every field of every cell
-  // comes through here.
+  // Within the current segment, moving on when it is spent.
   std::string_view take(std::size_t n) {
-    const std::string_view segment = record_.segments[segment_];
-    if (n <= segment.size() - pos_ && pos_ < segment.size()) {
+    if (n <= segment_.size() - pos_ && n > 0) {
       pos_ += n;
-      return segment.substr(pos_ - n, n);
+      return segment_.substr(pos_ - n, n);
     }
     return takeAcross(n);
   }
@@ -71,7 +87,8 @@ class BiffFieldReader {
   void appendChars(std::string& out, std::size_t count, bool wide);
 
   const BiffRecord& record_;
-  std::size_t segment_ = 0;
+  std::size_t index_ = 0;     // of the current segment
+  std::string_view segment_;  // record_.segments[index_]
   std::size_t pos_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,19 +18,27 @@ namespace {
 // No .xls file comes near this: Excel's own limit of 65,536 x 256 cells stays far below it.
 constexpr std::uintmax_t kMaxXlsBytes = std::uintmax_t{2} << 30;
 
-std::string FileBytes(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) throw FileReadError(file, "it cannot be opened");
-  if (size > kMaxXlsBytes) throw FileReadError(file, "it is larger than any Excel 97-2003 workbook can be");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileReadError(file, "it cannot be opened");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size)
-    throw FileReadError(file, "it cannot be read to its end");
-  return bytes;
-}
+// The file's bytes, read in one go into a buffer that is not cleared first (it is overwritten).
+struct FileBytes {
+  explicit FileBytes(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+    if (ec) throw FileReadError(file, "it cannot be opened");
+    if (fileSize > kMaxXlsBytes)
+      throw FileReadError(file, "it is larger than any Excel 97-2003 workbook can be");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw FileReadError(file, "it cannot be opened");
+    size = static_cast<std::size_t>(fileSize);
+    data = std::make_unique_for_overwrite<char[]>(size);
+    in.read(data.get(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != fileSize)
+      throw FileReadError(file, "it cannot be read to its end");
+  }
+  std::string_view view() const { return {data.get(), size}; }
+
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
 
 }  // namespace
 
@@ -37,9 +46,9 @@ WorkbookFeatures ReadXls(const std::filesystem::path& file, WorkbookSink& sink,
                          const XlsReadOptions& options) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) throw FileNotFoundError(file);
-  const std::string bytes = FileBytes(file);
+  const FileBytes bytes(file);
   try {
-    const CompoundFile container(bytes);
+    const CompoundFile container(bytes.view());
     if (container.hasRootEntry("EncryptionInfo")) {
       throw FileStructureError(
           "it is password-protected or encrypted; save it without a password and open it again");
