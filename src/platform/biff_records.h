@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,31 +38,27 @@ class BiffRecordReader {
 // Reads the fields of one record across its continuations. Every read past the record's end is a
 // FileStructureError. Strings of Excel 97 and later switch between one-byte and two-byte characters
 // where a CONTINUE starts; everything else simply runs on into the next segment.
+// An unsigned integer stored little-endian at `b`; one load on the machines we build for.
+template <typename T>
+T LittleEndian(const char* b) {
+  T v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, b, sizeof v);
+  } else {
+    for (int i = sizeof v - 1; i >= 0; --i) v = static_cast<T>((v << 8) | static_cast<unsigned char>(b[i]));
+  }
+  return v;
+}
+
 class BiffFieldReader {
  public:
   explicit BiffFieldReader(const BiffRecord& record) : record_(record), segment_(record.segments.front()) {}
 
   // Inline: every field of every cell comes through these.
   std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)[0]); }
-  std::uint16_t u16() {
-    const char* b = take(2).data();
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[0]) |
-                                      (static_cast<unsigned char>(b[1]) << 8));
-  }
-  std::uint32_t u32() {
-    const char* b = take(4).data();
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[i]);
-    return v;
-  }
-  double f64() {
-    const char* b = take(8).data();
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(b[i]);
-    double out = 0;
-    std::memcpy(&out, &bits, sizeof out);
-    return out;
-  }
+  std::uint16_t u16() { return LittleEndian<std::uint16_t>(take(2).data()); }
+  std::uint32_t u32() { return LittleEndian<std::uint32_t>(take(4).data()); }
+  double f64() { return std::bit_cast<double>(LittleEndian<std::uint64_t>(take(8).data())); }
   void skip(std::size_t n);
   // Bytes left in the current segment (fixed fields never span segments).
   std::size_t leftInSegment() const { return segment_.size() - pos_; }
