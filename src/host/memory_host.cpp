@@ -190,7 +190,7 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
-void MemorySheet::putCell(const CellAddress& a, CellValue value, const CellStore::Look& look) {
+void MemorySheet::putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look) {
   checkAddress(a);
   if (look.format >= formats_.size()) throw std::out_of_range("a number format id this sheet never gave");
   cells_.put(a.row, a.column, std::move(value), std::string(), look);

@@ -79,7 +79,7 @@ class MemorySheet : public Sheet {
   void putCell(const CellAddress& a, CellData data);
   // The same without a formula, its number format given by formatId(): readers that meet the same
   // few formats over and over look each one up once.
-  void putCell(const CellAddress& a, CellValue value, const CellStore::Look& look);
+  void putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look);
   // The sheet's id of a number format code, made on first use; 0 is "General".
   std::uint32_t formatId(std::string_view code);
   // The stored cell, or nothing when the cell was never written or was cleared.
