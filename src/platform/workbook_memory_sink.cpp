@@ -18,10 +18,11 @@ std::string MendedSheetName(std::string_view name, MemoryWorkbook& book) {
                            c == ']' || (static_cast<unsigned char>(c) < 0x20);
     base.push_back(forbidden ? '_' : c);
   }
+  // Cut to length first: the cut may leave an apostrophe at the end.
+  base = SubstrChars(base, 0, kMaxSheetNameChars);
   while (!base.empty() && base.front() == '\'') base.erase(0, 1);
   while (!base.empty() && base.back() == '\'') base.pop_back();
   if (base.empty()) base = "Sheet";
-  base = SubstrChars(base, 0, kMaxSheetNameChars);
   std::string candidate = base;
   for (int n = 2; book.sheetByName(candidate) != nullptr; ++n) {
     const std::string suffix = " (" + std::to_string(n) + ")";
