@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/compound_file.h"
 #include "platform/file_structure_error.h"
 #include "platform/workbook_file_error.h"
@@ -17,6 +21,20 @@ namespace {
 
 // No .xls file comes near this: Excel's own limit of 65,536 x 256 cells stays far below it.
 constexpr std::uintmax_t kMaxXlsBytes = std::uintmax_t{2} << 30;
+
+// Asks for large pages under a buffer of many megabytes: the read then costs a few page faults
+// instead of one every 4 KB, which is most of the time the kernel spends on a large file.
+void PreferLargePages(char* data, std::size_t size) {
+#if defined(__linux__)
+  constexpr std::uintptr_t kPage = 4096;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint only
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 // The file's bytes, read in one go into a buffer that is not cleared first (it is overwritten).
 struct FileBytes {
@@ -30,6 +48,7 @@ struct FileBytes {
     if (!in) throw FileReadError(file, "it cannot be opened");
     size = static_cast<std::size_t>(fileSize);
     data = std::make_unique_for_overwrite<char[]>(size);
+    PreferLargePages(data.get(), size);
     in.read(data.get(), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(in.gcount()) != fileSize)
       throw FileReadError(file, "it cannot be read to its end");
