@@ -35,9 +35,6 @@ class BiffRecordReader {
   BiffRecord record_;
 };
 
-// Reads the fields of one record across its continuations. Every read past the record's end is a
-// FileStructureError. Strings of Excel 97 and later switch between one-byte and two-byte characters
-// where a CONTINUE starts; everything else simply runs on into the next segment.
 // An unsigned integer stored little-endian at `b`; one load on the machines we build for.
 template <typename T>
 T LittleEndian(const char* b) {
@@ -45,11 +42,15 @@ T LittleEndian(const char* b) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(&v, b, sizeof v);
   } else {
-    for (int i = sizeof v - 1; i >= 0; --i) v = static_cast<T>((v << 8) | static_cast<unsigned char>(b[i]));
+    for (int i = static_cast<int>(sizeof v) - 1; i >= 0; --i)
+      v = static_cast<T>((v << 8) | static_cast<unsigned char>(b[i]));
   }
   return v;
 }
 
+// Reads the fields of one record across its continuations. Every read past the record's end is a
+// FileStructureError. Strings of Excel 97 and later switch between one-byte and two-byte characters
+// where a CONTINUE starts; everything else simply runs on into the next segment.
 class BiffFieldReader {
  public:
   explicit BiffFieldReader(const BiffRecord& record) : record_(record), segment_(record.segments.front()) {}
