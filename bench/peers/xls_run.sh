@@ -6,12 +6,12 @@
 # was the most idle when the run began (XLS_RUN_CPU=N picks another), so a busy machine disturbs
 # them alike. The workbooks are written by bench_xls_read.
 #
-#   bench/peers/xls_run.sh [BUILD_DIR] [ROWS] [RUNS]      (default: build/default, 65535, 3)
+#   bench/peers/xls_run.sh [BUILD_DIR] [ROWS] [RUNS]      (default: build/default, 65535, 5)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/default}"
 rows="${2:-65535}"
-runs="${3:-3}"
+runs="${3:-5}"
 bench="$build/bench/bench_xls_read"
 py=/usr/bin/python3
 
