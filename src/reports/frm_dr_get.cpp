@@ -11,6 +11,7 @@
 #include "gateway/request_body.h"
 #include "reports/frm_dr.h"
 #include "reports/mode_list.h"
+#include "reports/record_progress.h"
 #include "reports/report_reply.h"
 #include "reports/report_sheet.h"
 #include "shell/context.h"
@@ -143,7 +144,9 @@ void frmDR::cmdGet_Click() {
         break;
     }
 
+    RecordProgress shown(answer.report.records.size());
     WriteReportSheet(*book, sheetName, answer.report, [&](std::size_t r) {
+      if (!shown.shows(r)) return;
       progress->setText(std::string(kRowProgressText) + std::to_string(r));
       ui.pumpEvents();
     });
