@@ -117,11 +117,11 @@ void frmDR::cmdGet_Click() {
     progress->show(kRetrievingText);
     for (int i = 0; i < kDrawPumps; ++i) ui.pumpEvents();
 
-    const std::string reply = ctx_.http().HttpPost(kPageDeliveryReport, body.text());
-    const ReportReply answer = ReadReportReply(reply, ReportRecordCapacity(*book));
+    const HttpReply reply = ctx_.http().post(kPageDeliveryReport, body.text());
+    const ReportReply answer = ReadReportReply(reply.body, ReportRecordCapacity(*book));
     switch (answer.kind) {
       case ReportReply::Kind::NoResponse:
-        ui.info(NoReplyText(kNoResponseText, ctx_.http()));
+        ui.info(NoReplyText(kNoResponseText, reply.failedStatus));
         progress->unload();
         return;
       case ReportReply::Kind::NoRecords:
