@@ -7,8 +7,8 @@
 namespace vlrs::fuzz {
 
 // The workbook around a fuzzed worksheet part: a few shared strings (an empty one, a non-ASCII one, one
-// that looks like an error value) and styles by index: General, a date, a bold number and an elapsed
-// time, so that style indexes in the input reach every way a number is read.
+// that looks like a message placeholder) and styles by index: General, a date, a bold number and an
+// elapsed time, so that style indexes in the input reach every way a number is read.
 const std::vector<std::string>& FixedSharedStrings();
 const XlsxStyles& FixedStyles();
 
