@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,17 @@ std::map<std::pair<int, int>, CellData> Cells(const MemorySheet& sheet) {
   });
   return cells;
 }
+
+// A fixture loaded for a table case, with the path of the copy it is saved as.
+struct LoadedFixture {
+  LoadedFixture(const char* fixture, const char* savedName)
+      : source(FilesData(fixture)), saved(dir / savedName), book(files.load(source, false)) {}
+  TempDir dir;
+  std::filesystem::path source;
+  std::filesystem::path saved;
+  DiskWorkbookFiles files;
+  std::unique_ptr<MemoryWorkbook> book;
+};
 
 // A delivery report as the product writes one: bold headings, literal texts, a number and a date.
 void AddReport(MemoryWorkbook& book, Sheet& after) {
@@ -333,11 +345,8 @@ TEST(PackageKeepingSave, LibreOfficeWorkbooksKeepEveryCellAndFeatureThroughARepo
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.fixture);
-    TempDir dir;
-    const auto source = FilesData(c.fixture);
-    const auto saved = dir / "saved.xlsx";
-    DiskWorkbookFiles files;
-    auto book = files.load(source, false);
+    LoadedFixture loaded(c.fixture, "saved.xlsx");
+    auto& [dir, source, saved, files, book] = loaded;
     std::vector<std::map<std::pair<int, int>, CellData>> before;
     for (int i = 1; i <= book->sheetCount(); ++i) before.push_back(Cells(book->sheet(i)));
     const double width = *book->sheet(1).columnWidth(2);
@@ -488,11 +497,8 @@ TEST(PackageKeepingSave, AnEditChangesOnlyWhatItTouchesAndKeepsEveryCell) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    const auto source = FilesData(c.fixture);
-    const auto saved = dir / "edited.xlsx";
-    DiskWorkbookFiles files;
-    auto book = files.load(source, false);
+    LoadedFixture loaded(c.fixture, "edited.xlsx");
+    auto& [dir, source, saved, files, book] = loaded;
     c.edit(*book);
     EXPECT_FALSE(files.unkeptFeaturesOf(*book, saved).any());
     files.save(*book, saved);
