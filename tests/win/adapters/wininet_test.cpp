@@ -86,8 +86,9 @@ TEST_F(WinInetTest, NamedProxyWithWrongCredentialsReachesNothing) {
     useProxy(user, password);
     WinInetHttpClient client(state_, ui_);
     // The proxy's refusal (tinyproxy answers 401) is an error page, no reply.
-    EXPECT_EQ(client.HttpPost(kPageGetBalance, "user=winuser"), "") << user;
-    EXPECT_NE(client.lastFailedStatus(), 0) << user;
+    const HttpReply refused = client.post(kPageGetBalance, "user=winuser");
+    EXPECT_EQ(refused.body, "") << user;
+    EXPECT_NE(refused.failedStatus, 0) << user;
   }
   EXPECT_EQ(requestCount(), 0);
 }
@@ -95,13 +96,16 @@ TEST_F(WinInetTest, NamedProxyWithWrongCredentialsReachesNothing) {
 TEST_F(WinInetTest, AnErrorPageIsNoReplyAndKeepsItsStatusForTheCallers) {
   state_.ProxyType = 1;
   WinInetHttpClient client(state_, ui_);
-  EXPECT_EQ(client.HttpPost("SMS_Excel/NoSuchPage.asp", "user=winuser"), "");
-  EXPECT_EQ(client.lastFailedStatus(), 404);
-  EXPECT_EQ(client.HttpGet("http://127.0.0.1:" + std::to_string(env_.gatewayPort) + "/_sim/nothing"), "");
-  EXPECT_EQ(client.lastFailedStatus(), 404);
-  // A 2xx answer gives its body and clears the status of the call before.
-  EXPECT_FALSE(client.HttpPost(kPageGetBalance, "user=winuser").empty());
-  EXPECT_EQ(client.lastFailedStatus(), 0);
+  const HttpReply posted = client.post("SMS_Excel/NoSuchPage.asp", "user=winuser");
+  EXPECT_EQ(posted.body, "");
+  EXPECT_EQ(posted.failedStatus, 404);
+  const HttpReply got = client.get("http://127.0.0.1:" + std::to_string(env_.gatewayPort) + "/_sim/nothing");
+  EXPECT_EQ(got.body, "");
+  EXPECT_EQ(got.failedStatus, 404);
+  // A 2xx answer gives its body and no status.
+  const HttpReply answered = client.post(kPageGetBalance, "user=winuser");
+  EXPECT_FALSE(answered.body.empty());
+  EXPECT_EQ(answered.failedStatus, 0);
 }
 
 TEST_F(WinInetTest, AnUnknownModeSendsNothing) {
