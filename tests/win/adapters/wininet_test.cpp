@@ -85,10 +85,16 @@ TEST_F(WinInetTest, NamedProxyWithWrongCredentialsReachesNothing) {
        {std::pair<std::string, std::string>{"proxyuser", "wrong"}, {"nobody", "pr0xy-secret"}}) {
     useProxy(user, password);
     WinInetHttpClient client(state_, ui_);
-    // The proxy's refusal (tinyproxy answers 401) is an error page, no reply.
-    const HttpReply refused = client.post(kPageGetBalance, "user=winuser");
-    EXPECT_EQ(refused.body, "") << user;
-    EXPECT_NE(refused.failedStatus, 0) << user;
+    // The proxy's refusal (tinyproxy answers 401) is an error page, no reply. tinyproxy closes
+    // without reading the POST's body, so the kernel may reset the connection before its 401 is
+    // read and then no status can come back: every try must give no reply, one must bring the status.
+    bool statusSeen = false;
+    for (int attempt = 0; attempt < 5 && !statusSeen; ++attempt) {
+      const HttpReply refused = client.post(kPageGetBalance, "user=winuser");
+      EXPECT_EQ(refused.body, "") << user;
+      statusSeen = refused.failedStatus != 0;
+    }
+    EXPECT_TRUE(statusSeen) << user;
   }
   EXPECT_EQ(requestCount(), 0);
 }
