@@ -68,6 +68,9 @@ class SendJournal {
   virtual std::int64_t recordPosting(const SubmissionRecord& record) = 0;
   // After the post: Answered with the reply text, or NoAnswer.
   virtual void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) = 0;
+  // Whether any submission made at `since` or later is still without an answer: when none is, no
+  // number of a new submission needs looking at.
+  virtual bool anyUnanswered(const LocalDateTime& /*since*/) { return true; }
   // Submissions made at `since` or later, still without an answer, holding any of `numbers`.
   virtual UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                            const LocalDateTime& since) = 0;
@@ -86,6 +89,7 @@ class MemorySendJournal : public SendJournal {
 
   std::int64_t recordPosting(const SubmissionRecord& record) override;
   void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) override;
+  bool anyUnanswered(const LocalDateTime& since) override;
   UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                    const LocalDateTime& since) override;
   std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) override;
