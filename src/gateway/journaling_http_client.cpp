@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 
 #include "base/text.h"
 #include "gateway/pages.h"
@@ -57,19 +58,25 @@ bool IsBulkSendPage(std::string_view pagePath) {
   return false;
 }
 
-SubmissionNumbers NumbersOfSubmission(std::string_view body) {
-  SubmissionNumbers out;
+std::string_view NumberFieldOfSubmission(std::string_view body) {
+  std::string_view field;
   ForEachPair(body, [&](std::string_view name, std::size_t from, std::size_t to) {
     if (name != kNumbersField) return true;
-    const std::string_view list = body.substr(from, to - from);
-    const auto items = static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1;
-    TextPositionSet seen(out.numbers, items);
-    ForEachListedNumber(list, [&](std::string_view item) {
-      ++out.recipients;
-      seen.add(item);
-    });
+    field = body.substr(from, to - from);
     return false;
   });
+  return field;
+}
+
+SubmissionNumbers NumbersOfSubmission(std::string_view body) {
+  SubmissionNumbers out;
+  const std::string_view field = NumberFieldOfSubmission(body);
+  const auto items = static_cast<std::size_t>(std::count(field.begin(), field.end(), ',')) + 1;
+  TextPositionSet seen(out.numbers, items);
+  for (const std::string_view number : SubmissionNumberList::OfField(field)) {
+    ++out.recipients;
+    seen.add(number);
+  }
   return out;
 }
 
@@ -171,9 +178,9 @@ HttpReply JournalingHttpClient::post(std::string_view pagePath, std::string_view
   if (log != nullptr) {
     const LocalDateTime now = ctx_.clock().now();
     SubmissionRecord record;
-    SubmissionNumbers numbers = NumbersOfSubmission(body);
-    record.recipients = numbers.recipients;
-    record.numbers = std::move(numbers.numbers);
+    // The field as it stands: the journal reads its items itself, and nothing is listed here.
+    record.numbers = SubmissionNumberList::OfField(NumberFieldOfSubmission(body));
+    record.recipients = static_cast<std::size_t>(std::distance(record.numbers.begin(), record.numbers.end()));
     record.time = now;
     record.page = std::string(pagePath);
     currentPlace(record.workbook, record.sheet);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "gateway/submission_number_list.h"
 
 namespace vlrs {
 
@@ -33,9 +34,9 @@ struct SubmissionRecord {
   std::string sheet;     // empty when no sheet is active
   std::string page;
   std::size_t recipients = 0;  // numbers in the request, repeats included
-  // The cleaned numbers, each once, in request order; like the pieces below they view the request
-  // body (valid during the call), so a million numbers cost no copy.
-  std::vector<std::string_view> numbers;
+  // The cleaned numbers in request order, repeats allowed; like the pieces below they view the
+  // request body (valid during the call), so a million numbers cost no copy.
+  SubmissionNumberList numbers;
   // The request body with every passwd value cut out, as the pieces around the cuts. The journal
   // keeps only a SHA-256 of their concatenation.
   std::vector<std::string_view> bodyWithoutPassword;

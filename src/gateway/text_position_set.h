@@ -51,20 +51,4 @@ class TextPositionSet {
   std::vector<std::uint32_t> slots_;  // 0: free, else position + 1; at most half full
 };
 
-// Calls fn(item) for each item of a comma-separated number list, trimmed of spaces, empty items
-// left out.
-template <class F>
-void ForEachListedNumber(std::string_view list, F&& fn) {
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(',', start);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view item = list.substr(start, end - start);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (!item.empty()) fn(item);
-    start = end + 1;
-  }
-}
-
 }  // namespace vlrs

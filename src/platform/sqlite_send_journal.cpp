@@ -30,11 +30,11 @@ std::string Sha256Hex(const std::vector<std::string_view>& pieces) {
   return hex;
 }
 
-// Writes the numbers joined by "," into the submission's blob, a megabyte at a time, so a million
+// Writes the numbers joined by "," into the submission's blob, a megabyte at a time: long pieces
+// (a request's whole number field) go in as they stand, short ones are gathered first, so a million
 // numbers are never copied whole.
-void WriteNumbers(JournalDatabase& db, std::int64_t id, const std::vector<std::string_view>& numbers) {
-  std::int64_t bytes = numbers.empty() ? 0 : static_cast<std::int64_t>(numbers.size()) - 1;
-  for (const std::string_view n : numbers) bytes += static_cast<std::int64_t>(n.size());
+void WriteNumbers(JournalDatabase& db, std::int64_t id, const SubmissionNumberList& numbers) {
+  const auto bytes = static_cast<std::int64_t>(numbers.joinedSize());
   JournalDatabase::Statement row(
       db, "INSERT INTO submission_numbers (submission_id, numbers) VALUES (?1, zeroblob(?2))");
   row.bind(1, id).bind(2, bytes);
@@ -46,22 +46,30 @@ void WriteNumbers(JournalDatabase& db, std::int64_t id, const std::vector<std::s
     db.fail();
   }
   constexpr std::size_t kPiece = 1 << 20;
-  std::string piece;
-  piece.reserve(kPiece + 64);
+  std::string gathered;
   int offset = 0;
   bool ok = true;
-  const auto flush = [&] {
-    if (piece.empty()) return;
-    ok = ok && sqlite3_blob_write(blob, piece.data(), static_cast<int>(piece.size()), offset) == SQLITE_OK;
-    offset += static_cast<int>(piece.size());
-    piece.clear();
+  const auto write = [&](std::string_view text) {
+    for (std::size_t from = 0; ok && from < text.size(); from += kPiece) {
+      const std::string_view part = text.substr(from, kPiece);
+      ok = sqlite3_blob_write(blob, part.data(), static_cast<int>(part.size()), offset) == SQLITE_OK;
+      offset += static_cast<int>(part.size());
+    }
   };
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) piece += ',';
-    piece += numbers[i];
-    if (piece.size() >= kPiece) flush();
-  }
-  flush();
+  numbers.forEachJoinedPiece([&](std::string_view piece) {
+    if (piece.size() >= kPiece / 16) {
+      write(gathered);
+      gathered.clear();
+      write(piece);
+      return;
+    }
+    gathered += piece;
+    if (gathered.size() >= kPiece) {
+      write(gathered);
+      gathered.clear();
+    }
+  });
+  write(gathered);
   if (!ok) {
     const std::string reason = sqlite3_errmsg(db.handle());
     sqlite3_blob_close(blob);
@@ -134,15 +142,15 @@ UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::strin
   rows.bind(1, JournalTimeText(since));
   while (rows.step()) {
     bool any = false;
-    ForEachListedNumber(rows.blob(1), [&](std::string_view number) {
+    for (const std::string_view number : SubmissionNumberList::OfField(rows.blob(1))) {
       const std::optional<std::size_t> at = index.find(number);
-      if (!at) return;
+      if (!at) continue;
       any = true;
       if (!shared[*at]) {
         shared[*at] = true;
         ++overlap.sharedNumbers;
       }
-    });
+    }
     if (!any) continue;
     if (auto t = ParseJournalTime(rows.text(0))) overlap.submittedAt.push_back(*t);
   }
