@@ -73,7 +73,7 @@ soffice -env:UserInstallation="file://$work/lo-profile" --headless --convert-to 
 end="$(date +%s.%N)"
 csv="$work/lo/$(basename "${book%.*}").csv"
 cells="$(awk -F, '{ for (i = 1; i <= NF; i++) if ($i != "") n++ } END { print n + 0 }' "$csv")"
-echo "cells=$cells seconds=$(echo "$end - $start" | bc -l)"
+printf "cells=%s seconds=%.3f\n" "$cells" "$(echo "$end - $start" | bc -l)"
 EOF
 
 # Runs a reader under /usr/bin/time -v; prints "name seconds peak-MB cells".
