@@ -1,8 +1,10 @@
 #include "platform/sqlite_send_journal.h"
 
+#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,16 +19,19 @@ namespace {
 
 constexpr int kErrJournal = 75;
 
+// A million-row request body is about 40 MB: OpenSSL hashes it with the processor's SHA
+// instructions where there are some, several times faster than a portable hash.
 std::string Sha256Hex(const std::vector<std::string_view>& pieces) {
-  crypto_hash_sha256_state state;
-  crypto_hash_sha256_init(&state);
-  for (std::string_view piece : pieces) {
-    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
-  }
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state, digest);
-  char hex[crypto_hash_sha256_BYTES * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  bool ok = ctx != nullptr && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+  for (std::string_view piece : pieces)
+    ok = ok && EVP_DigestUpdate(ctx.get(), piece.data(), piece.size()) == 1;
+  ok = ok && EVP_DigestFinal_ex(ctx.get(), digest, &length) == 1;
+  if (!ok) throw RuntimeError(kErrJournal, "the body hash cannot be computed");
+  char hex[EVP_MAX_MD_SIZE * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, length);
   return hex;
 }
 
