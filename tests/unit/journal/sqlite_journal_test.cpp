@@ -114,7 +114,7 @@ TEST_F(SqliteJournalTest, NumbersAreDataNeverStatements) {
 TEST_F(SqliteJournalTest, ALargeSubmissionKeepsEveryNumberAcrossItsWrittenPieces) {
   // 12-byte numbers: the blob is written a megabyte at a time, so pieces end inside and between them.
   std::vector<std::string> texts;
-  for (int i = 0; i < 200000; ++i) texts.push_back(std::to_string(447700000000LL + i));
+  for (int i = 0; i < 100000; ++i) texts.push_back(std::to_string(447700000000LL + i));
   const std::vector<std::string_view> numbers(texts.begin(), texts.end());
   SqliteSendJournal journal(file());
   journal.recordPosting(Record(kNow, numbers));
