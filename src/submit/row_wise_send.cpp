@@ -217,6 +217,8 @@ class RowWiseRun final : EngineRun {
     if (numbers_.size() >= kNumberPieceBytes) {
       numberPieces_.push_back(std::move(numbers_));
       numbers_ = std::string();
+      // The next piece gets its room once, so it is never copied as it grows.
+      numbers_.reserve(kNumberPieceBytes + kNumberPieceBytes / 16);
     }
   }
 
