@@ -1,27 +1,69 @@
 #include "cell_data.h"
 
-#include "base/text.h"
+#include <algorithm>
+
+#include "base/cp1252.h"
 
 namespace vlrs::sim {
 
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether an entry's name (Windows-1252) spells the template's name (UTF-8).
+bool SameName(std::string_view cp1252Name, std::string_view utf8Name) {
+  return IsAscii(cp1252Name) ? cp1252Name == utf8Name : Cp1252ToUtf8(cp1252Name) == utf8Name;
+}
+
+}  // namespace
+
+std::span<const CellEntryView> CellDataView::record(std::size_t i) const {
+  const std::size_t begin = i == 0 ? 0 : recordEnds_[i - 1];
+  return std::span<const CellEntryView>(entries_).subspan(begin, recordEnds_[i] - begin);
+}
+
+std::optional<CellDataView> ParseCellDataView(std::string_view decoded) {
+  CellDataView view;
+  if (decoded.empty()) return view;
+  std::size_t at = 0;
+  while (true) {
+    const auto end = std::min(decoded.find_first_of(std::string_view("\x02\x7F", 2), at), decoded.size());
+    const auto entry = decoded.substr(at, end - at);
+    const auto soh = entry.find(kEntryNameEnd);
+    if (soh == std::string_view::npos) return std::nullopt;
+    view.entries_.emplace_back(entry.substr(0, soh), entry.substr(soh + 1));
+    if (end == decoded.size() || decoded[end] == kRecordSeparator)
+      view.recordEnds_.push_back(view.entries_.size());
+    if (end == decoded.size()) break;
+    at = end + 1;
+  }
+  return view;
+}
+
 std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded) {
+  const auto view = ParseCellDataView(decoded);
+  if (!view) return std::nullopt;
   std::vector<CellRecord> records;
-  if (decoded.empty()) return records;
-  for (const auto& recordText : Split(decoded, std::string_view(&kRecordSeparator, 1))) {
-    CellRecord record;
-    for (const auto& entry : Split(recordText, std::string_view(&kEntrySeparator, 1))) {
-      const auto soh = entry.find(kEntryNameEnd);
-      if (soh == std::string::npos) return std::nullopt;
-      record.emplace_back(entry.substr(0, soh), entry.substr(soh + 1));
-    }
-    records.push_back(std::move(record));
+  records.reserve(view->size());
+  for (std::size_t i = 0; i < view->size(); ++i) {
+    CellRecord& record = records.emplace_back();
+    for (const auto& [name, value] : view->record(i)) record.emplace_back(name, value);
   }
   return records;
 }
 
-std::string ExpandTemplate(std::string_view templateText, const CellRecord& record) {
-  std::string out;
-  out.reserve(templateText.size());
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+  if (IsAscii(bytes)) {
+    out.append(bytes);
+  } else {
+    out.append(Cp1252ToUtf8(bytes));
+  }
+}
+
+void AppendExpandedTemplate(std::string& out, std::string_view templateText,
+                            std::span<const CellEntryView> record) {
   std::size_t i = 0;
   while (i < templateText.size()) {
     const auto open = templateText.find('#', i);
@@ -29,10 +71,10 @@ std::string ExpandTemplate(std::string_view templateText, const CellRecord& reco
     const auto close = templateText.find('#', open + 1);
     if (close == std::string_view::npos) break;
     const auto name = templateText.substr(open + 1, close - open - 1);
-    const std::pair<std::string, std::string>* match = nullptr;
+    const CellEntryView* match = nullptr;
     if (!name.empty()) {
       for (const auto& entry : record) {
-        if (entry.first == name) {
+        if (SameName(entry.first, name)) {
           match = &entry;
           break;
         }
@@ -40,7 +82,7 @@ std::string ExpandTemplate(std::string_view templateText, const CellRecord& reco
     }
     if (match) {
       out.append(templateText.substr(i, open - i));
-      out.append(match->second);
+      AppendCp1252AsUtf8(out, match->second);
       i = close + 1;
     } else {
       out.append(templateText.substr(i, close - i));
@@ -48,7 +90,6 @@ std::string ExpandTemplate(std::string_view templateText, const CellRecord& reco
     }
   }
   out.append(templateText.substr(i));
-  return out;
 }
 
 int SmsParts(std::size_t chars) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,17 +15,38 @@ inline constexpr char kRecordSeparator = '\x7F';  // DEL between records
 
 // One recipient's placeholder values: (column name, value) in the order sent.
 using CellRecord = std::vector<std::pair<std::string, std::string>>;
+using CellEntryView = std::pair<std::string_view, std::string_view>;
+
+// The decoded MMCellData field as views into it: every record's entries back to back, so a
+// million-record field costs two allocations, not one per entry. Valid while the field lives.
+class CellDataView {
+ public:
+  std::size_t size() const { return recordEnds_.size(); }
+  bool empty() const { return recordEnds_.empty(); }
+  std::span<const CellEntryView> record(std::size_t i) const;
+
+ private:
+  friend std::optional<CellDataView> ParseCellDataView(std::string_view decoded);
+  std::vector<CellEntryView> entries_;
+  std::vector<std::size_t> recordEnds_;  // one past each record's last entry
+};
 
 // The decoded MMCellData field, one record per recipient. Both encodings our client uses (entries
 // encoded one by one with literal DEL bytes between records, or the whole field encoded) decode to
 // the same bytes, so this reads either. An empty field gives no records; an entry without its SOH
 // makes the field malformed (nothing). Names and values stay as sent (Windows-1252 bytes).
+std::optional<CellDataView> ParseCellDataView(std::string_view decoded);
 std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded);
 
-// The template with every "#name#" of an entry replaced by the entry's value. The template is read
-// once from left to right, so a value that itself looks like a placeholder stays as it is; an
-// unknown name between "#" signs is left alone and its closing "#" may open the next placeholder.
-std::string ExpandTemplate(std::string_view templateText, const CellRecord& record);
+// Appends to `out` the template (UTF-8) with every "#name#" of an entry replaced by the entry's
+// value, the entries being Windows-1252 as sent. The template is read once from left to right, so a
+// value that itself looks like a placeholder stays as it is; an unknown name between "#" signs is
+// left alone and its closing "#" may open the next placeholder.
+void AppendExpandedTemplate(std::string& out, std::string_view templateText,
+                            std::span<const CellEntryView> record);
+
+// Windows-1252 bytes appended to `out` as UTF-8 (plain ASCII copied as it stands).
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // SMS parts of a text of `chars` characters: one up to 160, else one per 153 started.
 int SmsParts(std::size_t chars);

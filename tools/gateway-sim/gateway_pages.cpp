@@ -104,9 +104,9 @@ void GatewayPages::releaseDue() {
   std::vector<std::size_t> still;
   for (const std::size_t i : pending_) {
     auto& stored = messages_[i];
-    if (stored.message.status != MessageStatus::Scheduled) continue;
+    if (stored.status != MessageStatus::Scheduled) continue;
     if (stored.due <= t) {
-      stored.message.status = MessageStatus::Delivered;
+      stored.status = MessageStatus::Delivered;
       stored.delivered = stored.due;
     } else {
       still.push_back(i);
@@ -242,8 +242,34 @@ GatewayPages::Auth GatewayPages::authenticate(const FormFields& form, bool check
   return auth;
 }
 
-OutboxMessage GatewayPages::view(const StoredMessage& stored) const {
-  OutboxMessage m = stored.message;
+std::string_view GatewayPages::numberOf(const StoredMessage& stored) const {
+  return std::string_view(submissionOf(stored).texts).substr(stored.number.at, stored.number.length);
+}
+
+std::string_view GatewayPages::textOf(const StoredMessage& stored) const {
+  return std::string_view(submissionOf(stored).texts).substr(stored.text.at, stored.text.length);
+}
+
+OutboxMessage GatewayPages::view(std::size_t index) const {
+  const StoredMessage& stored = messages_[index];
+  const Submission& submission = submissionOf(stored);
+  OutboxMessage m;
+  m.id = static_cast<std::int64_t>(index) + 1;
+  m.request = submission.request;
+  m.user = submission.user;
+  m.page = submission.page;
+  m.number = numberOf(stored);
+  m.sender = submission.sender;
+  m.text = textOf(stored);
+  m.parts = stored.parts;
+  m.tos = submission.tos;
+  m.isDR = submission.isDR;
+  m.priority = submission.priority;
+  m.isConcatSms = submission.isConcatSms;
+  m.notifyMe = submission.notifyMe;
+  m.status = stored.status;
+  m.scheduledAfterMinutes = stored.scheduledAfterMinutes;
+  m.schedulerName = stored.schedulerName;
   if (m.status == MessageStatus::Scheduled) {
     m.dueInMinutes = MinuteBoundariesUntil(now(), stored.due);
   }
@@ -255,7 +281,7 @@ std::vector<OutboxMessage> GatewayPages::outbox() {
   releaseDue();
   std::vector<OutboxMessage> out;
   out.reserve(messages_.size());
-  for (const auto& stored : messages_) out.push_back(view(stored));
+  for (std::size_t i = 0; i < messages_.size(); ++i) out.push_back(view(i));
   return out;
 }
 
@@ -339,6 +365,7 @@ void GatewayPages::reset() {
   std::lock_guard lock(mutex_);
   accounts_.clear();
   for (const auto& account : initial_.accounts) accounts_[account.user].account = account;
+  submissions_.clear();
   messages_.clear();
   pending_.clear();
   requests_.clear();

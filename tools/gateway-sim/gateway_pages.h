@@ -84,8 +84,32 @@ class GatewayPages {
     SimAccount account;
     std::vector<SavedTemplate> templates;
   };
+  // What every recipient of one submission shares, with one buffer holding every recipient's number
+  // and filled text back to back: a million-number post keeps no string per message.
+  struct Submission {
+    std::int64_t request = 0;
+    std::string user;
+    std::string page;
+    std::string sender;
+    std::string tos;
+    std::string isDR;
+    std::string priority;
+    std::string isConcatSms;
+    std::string notifyMe;
+    std::string texts;
+  };
+  struct Span {
+    std::size_t at = 0;
+    std::size_t length = 0;
+  };
   struct StoredMessage {
-    OutboxMessage message;
+    std::size_t submission = 0;  // index into submissions_
+    Span number;                 // in the submission's texts
+    Span text;
+    int parts = 1;
+    MessageStatus status = MessageStatus::Delivered;
+    std::optional<std::int64_t> scheduledAfterMinutes;  // as requested, scheduled pages only
+    std::string schedulerName;
     SimTime submitted;
     SimTime due;
     SimTime delivered;
@@ -110,14 +134,20 @@ class GatewayPages {
   PageReply editDeleteScheduler(const FormFields& form, std::string& note);
   PageReply resellerInfo(const PageRequest& request) const;
 
-  OutboxMessage view(const StoredMessage& stored) const;
+  OutboxMessage view(std::size_t index) const;
+  const Submission& submissionOf(const StoredMessage& stored) const {
+    return submissions_[stored.submission];
+  }
+  std::string_view numberOf(const StoredMessage& stored) const;
+  std::string_view textOf(const StoredMessage& stored) const;
 
   mutable std::mutex mutex_;
   const SimOptions initial_;
   const std::string resellerDomain_;
   std::map<std::string, AccountState> accounts_;
-  std::vector<StoredMessage> messages_;
-  std::vector<std::size_t> pending_;  // indexes into messages_ of scheduled messages
+  std::vector<Submission> submissions_;
+  std::vector<StoredMessage> messages_;  // message id - 1
+  std::vector<std::size_t> pending_;     // indexes into messages_ of scheduled messages
   std::vector<RecordedRequest> requests_;
   std::map<std::string, Fault> faults_;
   std::optional<SimTime> frozenAt_;

@@ -82,16 +82,16 @@ PageReply GatewayPages::deliveryReports(const FormFields& form, std::string& not
   bool any = false;
   std::string records;
   for (const auto& stored : messages_) {
-    const auto& m = stored.message;
-    if (m.user != auth.account->account.user || m.status != MessageStatus::Delivered) continue;
+    const Submission& submission = submissionOf(stored);
+    if (submission.user != auth.account->account.user || stored.status != MessageStatus::Delivered) continue;
     any = true;
     const LocalDateTime submitted = ToLocal(stored.submitted);
     const Date day{submitted.year, submitted.month, submitted.day};
     if (!modeMatches || day < *from || *to < day) continue;
     records += ',';
-    records += EscapeField(m.number) + '-' + EscapeField(m.sender) + '-' + EscapeField(m.text) + '-' +
-               EscapeField("Delivered") + '-' + EscapeField(When(stored.submitted)) + '-' +
-               EscapeField(When(stored.delivered));
+    records += EscapeField(numberOf(stored)) + '-' + EscapeField(submission.sender) + '-' +
+               EscapeField(textOf(stored)) + '-' + EscapeField("Delivered") + '-' +
+               EscapeField(When(stored.submitted)) + '-' + EscapeField(When(stored.delivered));
   }
   PageReply reply;
   if (!any) {

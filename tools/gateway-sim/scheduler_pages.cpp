@@ -37,11 +37,13 @@ PageReply GatewayPages::scheduledJobs(const FormFields& form, std::string& note)
   std::string reply;
   for (const std::size_t i : pending_) {
     const auto& stored = messages_[i];
-    const auto& m = stored.message;
-    if (m.user != auth.account->account.user || m.status != MessageStatus::Scheduled) continue;
-    const OutboxMessage v = view(stored);
-    reply += std::to_string(m.id) + '-' + ListField(m.schedulerName) + '-' + ListField(m.number) + '-' +
-             std::to_string(v.dueInMinutes.value_or(0)) + ',';
+    if (submissionOf(stored).user != auth.account->account.user ||
+        stored.status != MessageStatus::Scheduled) {
+      continue;
+    }
+    reply += std::to_string(i + 1) + '-' + ListField(stored.schedulerName) + '-' +
+             ListField(numberOf(stored)) + '-' + std::to_string(MinuteBoundariesUntil(now(), stored.due)) +
+             ',';
   }
   if (reply.empty()) return TextReply("0");
   return TextReply(reply);
@@ -61,8 +63,8 @@ PageReply GatewayPages::editDeleteScheduler(const FormFields& form, std::string&
     const auto id = WholeNumber(piece);
     const bool known = id && *id >= 1 && *id <= static_cast<std::int64_t>(messages_.size());
     const std::size_t index = known ? static_cast<std::size_t>(*id - 1) : 0;
-    if (!known || messages_[index].message.user != state.account.user ||
-        messages_[index].message.status != MessageStatus::Scheduled) {
+    if (!known || submissionOf(messages_[index]).user != state.account.user ||
+        messages_[index].status != MessageStatus::Scheduled) {
       note = "\"" + piece + "\" is no waiting message of this account";
       return TextReply("Scheduler Not Found!!!");
     }
@@ -81,7 +83,7 @@ PageReply GatewayPages::editDeleteScheduler(const FormFields& form, std::string&
   }
 
   for (const std::size_t i : targets) {
-    auto& m = messages_[i].message;
+    auto& m = messages_[i];
     if (m.status != MessageStatus::Scheduled) continue;  // named twice
     m.status = MessageStatus::Deleted;
     state.account.balance += m.parts;

@@ -14,11 +14,11 @@ namespace {
 
 constexpr std::string_view kDefaultSender = "VuzaDOZ";
 
-std::string TrimBlanks(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
+  return s.substr(first, last - first + 1);
 }
 
 std::optional<std::int64_t> ParseMinutes(std::string_view text) {
@@ -59,15 +59,21 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   };
 
   // Recipients: the numbers as sent, each trimmed of blanks and line breaks (the grouped send ends
-  // every number with a line feed).
+  // every number with a line feed). They and the filled texts go into the submission's one buffer.
   const auto numberField = form.get("mobilenumber");
   if (!numberField || numberField->empty()) return error("no mobilenumber");
-  std::vector<std::string> numbers;
-  for (const auto& item : Split(*numberField, ",")) {
-    numbers.push_back(Cp1252ToUtf8(TrimBlanks(item)));
-    if (numbers.back().empty()) return error("empty item in mobilenumber");
+  Submission submission;
+  std::vector<StoredMessage> stored;
+  for (std::size_t at = 0; at <= numberField->size();) {
+    const auto end = std::min(numberField->find(',', at), numberField->size());
+    StoredMessage& m = stored.emplace_back();
+    m.number.at = submission.texts.size();
+    AppendCp1252AsUtf8(submission.texts, TrimBlanks(std::string_view(*numberField).substr(at, end - at)));
+    m.number.length = submission.texts.size() - m.number.at;
+    if (m.number.length == 0) return error("empty item in mobilenumber");
+    at = end + 1;
   }
-  const std::size_t n = numbers.size();
+  const std::size_t n = stored.size();
 
   const auto messageField = form.get("message");
   if (!messageField || messageField->empty()) return error("no message");
@@ -77,7 +83,8 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     templateText = ReplaceAll(ReplaceAll(templateText, "|VLRS_LT|", "<"), "|VLRS_GT|", ">");
   }
 
-  const auto records = ParseCellData(form.get("MMCellData").value_or(""));
+  const std::string cellData = form.get("MMCellData").value_or("");
+  const auto records = ParseCellDataView(cellData);
   if (!records) return error("MMCellData entry without SOH");
   if (!records->empty() && records->size() != n) {
     return error("MMCellData has " + std::to_string(records->size()) + " records for " + std::to_string(n) +
@@ -114,19 +121,15 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     titles = *named;
   }
 
-  std::vector<std::string> texts;
-  texts.reserve(n);
   std::int64_t credits = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (records->empty()) {
-      texts.push_back(templateText);
-    } else {
-      CellRecord record;
-      for (const auto& [name, value] : (*records)[i])
-        record.emplace_back(Cp1252ToUtf8(name), Cp1252ToUtf8(value));
-      texts.push_back(ExpandTemplate(templateText, record));
-    }
-    credits += SmsParts(CharCount(texts.back()));
+    StoredMessage& m = stored[i];
+    m.text.at = submission.texts.size();
+    AppendExpandedTemplate(submission.texts, templateText,
+                           records->empty() ? std::span<const CellEntryView>{} : records->record(i));
+    m.text.length = submission.texts.size() - m.text.at;
+    m.parts = SmsParts(CharCount(std::string_view(submission.texts).substr(m.text.at, m.text.length)));
+    credits += m.parts;
   }
   if (state.account.balance < credits) {
     note = "needs " + std::to_string(credits) + " credits, has " + std::to_string(state.account.balance);
@@ -134,37 +137,39 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   }
   state.account.balance -= credits;
 
+  submission.request = seq;
+  submission.user = state.account.user;
+  submission.page = page.path;
+  submission.sender = sender;
+  submission.tos = *tos;
+  submission.isDR = form.get("isDR").value_or("");
+  submission.priority = form.get("priority").value_or("");
+  submission.isConcatSms = form.get("IsConcatSMS").value_or("");
+  submission.notifyMe = form.get("NotifyMe").value_or("");
+  submissions_.push_back(std::move(submission));
+
+  // Grown by doubling: many small submissions must not copy the outbox each time.
+  if (messages_.capacity() < messages_.size() + n) {
+    messages_.reserve(std::max(messages_.size() + n, 2 * messages_.capacity()));
+  }
   const SimTime t = now();
   for (std::size_t i = 0; i < n; ++i) {
-    StoredMessage stored;
-    OutboxMessage& m = stored.message;
-    m.id = static_cast<std::int64_t>(messages_.size()) + 1;
-    m.request = seq;
-    m.user = state.account.user;
-    m.page = page.path;
-    m.number = numbers[i];
-    m.sender = sender;
-    m.text = texts[i];
-    m.parts = SmsParts(CharCount(m.text));
-    m.tos = *tos;
-    m.isDR = form.get("isDR").value_or("");
-    m.priority = form.get("priority").value_or("");
-    m.isConcatSms = form.get("IsConcatSMS").value_or("");
-    m.notifyMe = form.get("NotifyMe").value_or("");
-    stored.submitted = t;
-    stored.due = t;
-    stored.delivered = t;
+    StoredMessage& m = stored[i];
+    m.submission = submissions_.size() - 1;
+    m.submitted = t;
+    m.due = t;
+    m.delivered = t;
     if (page.scheduled) {
       m.scheduledAfterMinutes = minutes[i];
-      m.schedulerName = titles[i];
+      m.schedulerName = std::move(titles[i]);
       // A moment already passed is sent at once.
       if (minutes[i] > 0) {
         m.status = MessageStatus::Scheduled;
-        stored.due = MinuteStart(t) + std::chrono::minutes(minutes[i]);
+        m.due = MinuteStart(t) + std::chrono::minutes(minutes[i]);
         pending_.push_back(messages_.size());
       }
     }
-    messages_.push_back(std::move(stored));
+    messages_.push_back(std::move(m));
   }
   return TextReply("000");
 }
