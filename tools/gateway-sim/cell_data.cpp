@@ -27,6 +27,10 @@ std::span<const CellEntryView> CellDataView::record(std::size_t i) const {
 std::optional<CellDataView> ParseCellDataView(std::string_view decoded) {
   CellDataView view;
   if (decoded.empty()) return view;
+  const auto records = static_cast<std::size_t>(std::count(decoded.begin(), decoded.end(), kRecordSeparator));
+  view.recordEnds_.reserve(records + 1);
+  view.entries_.reserve(
+      records + 1 + static_cast<std::size_t>(std::count(decoded.begin(), decoded.end(), kEntrySeparator)));
   std::size_t at = 0;
   while (true) {
     const auto end = std::min(decoded.find_first_of(std::string_view("\x02\x7F", 2), at), decoded.size());

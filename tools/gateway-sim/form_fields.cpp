@@ -1,5 +1,7 @@
 #include "form_fields.h"
 
+#include <algorithm>
+
 #include "base/cp1252.h"
 #include "base/text.h"
 #include "gateway/url_encode.h"
@@ -9,12 +11,14 @@ namespace vlrs::sim {
 std::vector<std::pair<std::string, std::string>> FormPairs(std::string_view encoded) {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (encoded.empty()) return pairs;
-  for (const auto& pair : Split(encoded, "&")) {
+  for (std::size_t at = 0; at <= encoded.size();) {
+    const auto end = std::min(encoded.find('&', at), encoded.size());
+    const auto pair = encoded.substr(at, end - at);
+    at = end + 1;
     if (pair.empty()) continue;
     const auto eq = pair.find('=');
-    const std::string_view p(pair);
-    const auto name = p.substr(0, eq);
-    const auto value = eq == std::string::npos ? std::string_view{} : p.substr(eq + 1);
+    const auto name = pair.substr(0, eq);
+    const auto value = eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
     pairs.emplace_back(UrlDecode(name), UrlDecode(value));
   }
   return pairs;
@@ -31,8 +35,13 @@ FormFields FormFields::FromBody(std::string_view contentType, std::string_view b
 }
 
 std::optional<std::string> FormFields::get(std::string_view name) const {
+  const auto v = view(name);
+  return v ? std::optional<std::string>(*v) : std::nullopt;
+}
+
+std::optional<std::string_view> FormFields::view(std::string_view name) const {
   for (const auto& [n, v] : fields_) {
-    if (EqualsIgnoreCaseAscii(n, name)) return v;
+    if (EqualsIgnoreCaseAscii(n, name)) return std::string_view(v);
   }
   return std::nullopt;
 }

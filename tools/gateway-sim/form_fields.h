@@ -18,6 +18,8 @@ class FormFields {
   static FormFields FromBody(std::string_view contentType, std::string_view body);
 
   std::optional<std::string> get(std::string_view name) const;
+  // The same without a copy, valid while the form lives: for the large fields of a bulk send.
+  std::optional<std::string_view> view(std::string_view name) const;
   bool has(std::string_view name) const { return get(name).has_value(); }
   // The decoded value converted to UTF-8, empty when absent.
   std::string text(std::string_view name) const;

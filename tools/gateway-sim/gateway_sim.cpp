@@ -4,6 +4,8 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <stdexcept>
 
@@ -21,6 +23,15 @@ void IgnoreSigpipe() {
   if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
     std::signal(SIGPIPE, SIG_IGN);
   }
+}
+
+constexpr std::size_t kPayloadLimit = 512u * 1024u * 1024u;
+
+// A body's declared length as far as it can be believed; 0 when none or not a number.
+std::size_t DeclaredLength(const std::string& header) {
+  std::size_t length = 0;
+  const auto [ptr, ec] = std::from_chars(header.data(), header.data() + header.size(), length);
+  return ec == std::errc{} && ptr == header.data() + header.size() ? std::min(length, kPayloadLimit) : 0;
 }
 
 std::string QueryOf(const std::string& target) {
@@ -58,16 +69,18 @@ int GatewaySim::start(const std::string& host, int port) {
   const auto reading = [this](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
     std::string body;
+    // Sized once from the declared length (within the payload limit), not grown piece by piece.
+    body.reserve(DeclaredLength(req.get_header_value("Content-Length")));
     reader([&body](const char* data, std::size_t length) {
       body.append(data, length);
       return true;
     });
-    handle(req, body, res);
+    handle(req, std::move(body), res);
   };
   server_->Get(".*", handler);
   server_->Post(".*", reading);
   server_->Delete(".*", handler);
-  server_->set_payload_max_length(512u * 1024u * 1024u);
+  server_->set_payload_max_length(kPayloadLimit);
   // Only SO_REUSEADDR: a second gateway must not share a port that one already listens on.
   server_->set_socket_options([](socket_t sock) {
     int yes = 1;
@@ -136,7 +149,7 @@ std::string OriginPath(const std::string& path) {
 
 }  // namespace
 
-void GatewaySim::handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
+void GatewaySim::handle(const httplib::Request& req, std::string body, httplib::Response& res) {
   const std::string path = OriginPath(req.path);
   if (path.rfind(kControlPrefix, 0) == 0) {
     if (!IsLoopbackAddress(req.remote_addr)) {
@@ -161,7 +174,7 @@ void GatewaySim::handle(const httplib::Request& req, const std::string& body, ht
   request.target = req.target;
   request.query = QueryOf(req.target);
   request.contentType = req.get_header_value("Content-Type");
-  request.body = body;
+  request.body = std::move(body);
   PageOutcome outcome = pages_->serve(request, [this](int ms) { waitMs(ms); });
   if (log_) {
     log_(req.method + " " + path + " -> " + std::to_string(outcome.reply.status) +

@@ -56,7 +56,7 @@ class GatewaySim {
   void reset() { pages_->reset(); }
 
  private:
-  void handle(const httplib::Request& request, const std::string& body, httplib::Response& response);
+  void handle(const httplib::Request& request, std::string body, httplib::Response& response);
   void waitMs(int ms);
 
   std::unique_ptr<GatewayPages> pages_;

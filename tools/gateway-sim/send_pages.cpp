@@ -60,15 +60,17 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
 
   // Recipients: the numbers as sent, each trimmed of blanks and line breaks (the grouped send ends
   // every number with a line feed). They and the filled texts go into the submission's one buffer.
-  const auto numberField = form.get("mobilenumber");
+  const auto numberField = form.view("mobilenumber");
   if (!numberField || numberField->empty()) return error("no mobilenumber");
   Submission submission;
   std::vector<StoredMessage> stored;
+  stored.reserve(static_cast<std::size_t>(std::count(numberField->begin(), numberField->end(), ',')) + 1);
+  submission.texts.reserve(numberField->size());
   for (std::size_t at = 0; at <= numberField->size();) {
     const auto end = std::min(numberField->find(',', at), numberField->size());
     StoredMessage& m = stored.emplace_back();
     m.number.at = submission.texts.size();
-    AppendCp1252AsUtf8(submission.texts, TrimBlanks(std::string_view(*numberField).substr(at, end - at)));
+    AppendCp1252AsUtf8(submission.texts, TrimBlanks(numberField->substr(at, end - at)));
     m.number.length = submission.texts.size() - m.number.at;
     if (m.number.length == 0) return error("empty item in mobilenumber");
     at = end + 1;
@@ -83,8 +85,7 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     templateText = ReplaceAll(ReplaceAll(templateText, "|VLRS_LT|", "<"), "|VLRS_GT|", ">");
   }
 
-  const std::string cellData = form.get("MMCellData").value_or("");
-  const auto records = ParseCellDataView(cellData);
+  const auto records = ParseCellDataView(form.view("MMCellData").value_or(""));
   if (!records) return error("MMCellData entry without SOH");
   if (!records->empty() && records->size() != n) {
     return error("MMCellData has " + std::to_string(records->size()) + " records for " + std::to_string(n) +
