@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp1252.h"
+#include "base/text.h"
 
 namespace vlrs::sim {
 
@@ -33,7 +34,8 @@ std::optional<CellDataView> ParseCellDataView(std::string_view decoded) {
       records + 1 + static_cast<std::size_t>(std::count(decoded.begin(), decoded.end(), kEntrySeparator)));
   std::size_t at = 0;
   while (true) {
-    const auto end = std::min(decoded.find_first_of(std::string_view("\x02\x7F", 2), at), decoded.size());
+    std::size_t end = at;
+    while (end < decoded.size() && decoded[end] != kEntrySeparator && decoded[end] != kRecordSeparator) ++end;
     const auto entry = decoded.substr(at, end - at);
     const auto soh = entry.find(kEntryNameEnd);
     if (soh == std::string_view::npos) return std::nullopt;
@@ -94,6 +96,10 @@ void AppendExpandedTemplate(std::string& out, std::string_view templateText,
     }
   }
   out.append(templateText.substr(i));
+}
+
+std::size_t TextChars(std::string_view utf8) {
+  return IsAscii(utf8) ? utf8.size() : CharCount(utf8);
 }
 
 int SmsParts(std::size_t chars) {

@@ -42,6 +42,16 @@ std::optional<std::vector<std::string>> PerRecipient(std::string_view text, char
   return pieces;
 }
 
+template <class Messages>
+struct DropUnlessTaken {
+  Messages& messages;
+  std::size_t keep;
+  bool taken = false;
+  ~DropUnlessTaken() {
+    if (!taken) messages.resize(keep);
+  }
+};
+
 bool IsFlag(const std::optional<std::string>& v) {
   return !v || *v == "0" || *v == "1";
 }
@@ -63,19 +73,24 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   const auto numberField = form.view("mobilenumber");
   if (!numberField || numberField->empty()) return error("no mobilenumber");
   Submission submission;
-  std::vector<StoredMessage> stored;
-  stored.reserve(static_cast<std::size_t>(std::count(numberField->begin(), numberField->end(), ',')) + 1);
+  // The messages go straight into the outbox (grown by doubling: many small submissions must not
+  // copy it each time) and leave it again on any refusal below.
+  const std::size_t first = messages_.size();
+  const std::size_t expected =
+      first + static_cast<std::size_t>(std::count(numberField->begin(), numberField->end(), ',')) + 1;
+  if (messages_.capacity() < expected) messages_.reserve(std::max(expected, 2 * messages_.capacity()));
+  DropUnlessTaken<decltype(messages_)> taking{messages_, first};
   submission.texts.reserve(numberField->size());
   for (std::size_t at = 0; at <= numberField->size();) {
     const auto end = std::min(numberField->find(',', at), numberField->size());
-    StoredMessage& m = stored.emplace_back();
+    StoredMessage& m = messages_.emplace_back();
     m.number.at = submission.texts.size();
     AppendCp1252AsUtf8(submission.texts, TrimBlanks(numberField->substr(at, end - at)));
     m.number.length = submission.texts.size() - m.number.at;
     if (m.number.length == 0) return error("empty item in mobilenumber");
     at = end + 1;
   }
-  const std::size_t n = stored.size();
+  const std::size_t n = messages_.size() - first;
 
   const auto messageField = form.get("message");
   if (!messageField || messageField->empty()) return error("no message");
@@ -124,12 +139,12 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
 
   std::int64_t credits = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    StoredMessage& m = stored[i];
+    StoredMessage& m = messages_[first + i];
     m.text.at = submission.texts.size();
     AppendExpandedTemplate(submission.texts, templateText,
                            records->empty() ? std::span<const CellEntryView>{} : records->record(i));
     m.text.length = submission.texts.size() - m.text.at;
-    m.parts = SmsParts(CharCount(std::string_view(submission.texts).substr(m.text.at, m.text.length)));
+    m.parts = SmsParts(TextChars(std::string_view(submission.texts).substr(m.text.at, m.text.length)));
     credits += m.parts;
   }
   if (state.account.balance < credits) {
@@ -149,13 +164,10 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   submission.notifyMe = form.get("NotifyMe").value_or("");
   submissions_.push_back(std::move(submission));
 
-  // Grown by doubling: many small submissions must not copy the outbox each time.
-  if (messages_.capacity() < messages_.size() + n) {
-    messages_.reserve(std::max(messages_.size() + n, 2 * messages_.capacity()));
-  }
+  taking.taken = true;
   const SimTime t = now();
   for (std::size_t i = 0; i < n; ++i) {
-    StoredMessage& m = stored[i];
+    StoredMessage& m = messages_[first + i];
     m.submission = submissions_.size() - 1;
     m.submitted = t;
     m.due = t;
@@ -167,10 +179,9 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
       if (minutes[i] > 0) {
         m.status = MessageStatus::Scheduled;
         m.due = MinuteStart(t) + std::chrono::minutes(minutes[i]);
-        pending_.push_back(messages_.size());
+        pending_.push_back(first + i);
       }
     }
-    messages_.push_back(std::move(m));
   }
   return TextReply("000");
 }
