@@ -193,6 +193,22 @@ TEST_F(SendPages, NotEnoughCreditSendsNothing) {
   EXPECT_EQ(page(kSend, send.text()).body, "000");
   EXPECT_EQ(balance("dave"), 1);
 
+  // Refusals after accepted messages leave those as they were, and the next ids follow on from them.
+  send.message = std::string(161, 'x');
+  EXPECT_EQ(page(kSend, send.text()).body, "001");
+  send.numbers = "444,,555";
+  send.message = "x";
+  EXPECT_EQ(page(kSend, send.text()).body, "<ERROR>");
+  send.numbers = "333";
+  EXPECT_EQ(page(kSend, send.text()).body, "000");
+  const Json out = outbox();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1]["number"].string, "222");
+  EXPECT_EQ(out[1]["text"].string, "short");
+  EXPECT_EQ(out[2]["id"].integer(), 3);
+  EXPECT_EQ(out[2]["number"].string, "333");
+  EXPECT_EQ(balance("dave"), 0);
+
   SendBody bob;
   bob.user = "bob";
   bob.password = "bobpw";
