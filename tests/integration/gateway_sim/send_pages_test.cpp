@@ -81,6 +81,7 @@ TEST_F(SendPages, PlaceholderExpansionRules) {
       {"adjacent signs", "##B#", {{"B", "b"}}, "#b"},
       {"empty value", "Dear #B#!", {{"B", ""}}, "Dear !"},
       {"Windows-1252 value", "Caf\xC3\xA9 #B#", {{"B", "\xE2\x82\xAC 5"}}, "Caf\xC3\xA9 \xE2\x82\xAC 5"},
+      {"Windows-1252 name", "#\xC3\xA9# #e#", {{"e", "plain"}, {"\xC3\xA9", "accent"}}, "accent plain"},
   };
   for (const auto& c : cases) {
     control("/_sim/reset");
