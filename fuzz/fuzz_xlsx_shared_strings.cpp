@@ -10,7 +10,7 @@
 #include "support/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> strings;
+  vlrs::SharedStringTable strings;
   std::vector<std::size_t> tooLong;
   vlrs::XlsxSharedStringsHandler handler(strings, tooLong);
   try {

@@ -25,7 +25,7 @@ vlrs::XlsxStyles FixedStyles() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::string> sharedStrings = {"alpha", "", "\xC3\xA9t\xC3\xA9", "#B#"};
+  static const vlrs::SharedStringTable sharedStrings = {"alpha", "", "\xC3\xA9t\xC3\xA9", "#B#"};
   static const vlrs::XlsxStyles styles = FixedStyles();
   const std::string_view xml = vlrs::fuzz::AsText(data, size);
   for (const bool date1904 : {false, true}) {

@@ -47,7 +47,7 @@ struct Outcome {
 };
 
 Outcome Read(std::string_view xml, std::size_t chunkBytes, bool scan) {
-  static const std::vector<std::string> sharedStrings = {"alpha", "", "\xC3\xA9t\xC3\xA9"};
+  static const vlrs::SharedStringTable sharedStrings = {"alpha", "", "\xC3\xA9t\xC3\xA9"};
   static const vlrs::XlsxStyles styles = FixedStyles();
   Outcome out;
   vlrs::XlsxSheetContext context{sharedStrings, styles, false, "fuzz.xlsx", "Sheet1", 1000};

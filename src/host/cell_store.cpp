@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace vlrs {
 
@@ -234,6 +235,8 @@ CellValue CellStore::load(const Block& b, int r, int row, int column) const {
       return CellValue::Error(std::string(texts_->get(p)));
     case Kind::Spilled:
       return spilled_.at(Key(row, column));
+    case Kind::Shared:
+      return CellValue::Text(std::string((*shared_)[p]));
   }
   return {};
 }
@@ -333,6 +336,33 @@ void CellStore::setItalic(int row, int column, bool italic) {
   setLook(row, column, l);
 }
 
+void CellStore::putShared(int row, int column, std::uint32_t index, std::string formula, const Look& look) {
+  if (!shared_ || index >= shared_->size()) throw std::out_of_range("no such shared string");
+  const Where w = slot(row, column);
+  release(*w.block, w.r, row, column);
+  w.block->kinds[static_cast<std::size_t>(w.r)] = Kind::Shared;
+  w.block->payload[static_cast<std::size_t>(w.r)] = index;
+  applyFormula(*w.block, w.r, row, column, std::move(formula));
+  applyLook(*w.block, w.r, look);
+}
+
+void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table) {
+  if (table == shared_) return;
+  if (shared_) {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      for (Block& b : groups_[g]) {
+        for (int r = 0; r < kGroupRows; ++r) {
+          const auto i = static_cast<std::size_t>(r);
+          if (!(b.present & Bit(r)) || b.kinds[i] != Kind::Shared) continue;
+          const int row = static_cast<int>(g) * kGroupRows + r + 1;
+          store(b, r, row, b.column, CellValue::Text(std::string((*shared_)[b.payload[i]])));
+        }
+      }
+    }
+  }
+  shared_ = std::move(table);
+}
+
 void CellStore::put(int row, int column, CellValue v, std::string formula, const Look& look) {
   const Where w = slot(row, column);
   store(*w.block, w.r, row, column, std::move(v));
@@ -358,6 +388,7 @@ void CellStore::clear() {
   groups_.clear();
   groups_.shrink_to_fit();
   texts_ = std::make_unique<TextPages>();
+  shared_.reset();
   formulas_.clear();
   spilled_.clear();
   cellCount_ = 0;

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "base/cell_value.h"
+#include "host/shared_string_table.h"
 
 namespace vlrs {
 
 // The cells of one worksheet in a compact layout: rows are grouped by kGroupRows, and within a group
 // every column that holds a cell has one block with a kind byte and an 8-byte payload per row (a
-// number, a packed date, a boolean or a reference into the sheet's text pages). Texts live in large
-// pages shared by every cell, so a million-row sheet costs about ten bytes a cell plus its
-// characters, with no heap object per cell. Formulas (rare) are kept beside the blocks.
+// number, a packed date, a boolean, an index into the workbook's shared strings or a reference into
+// the sheet's text pages). Texts of their own live in large pages shared by every cell, so a
+// million-row sheet costs about ten bytes a cell plus the characters of the texts it does not share,
+// with no heap object per cell. Formulas (rare) are kept beside the blocks.
 class CellStore {
  public:
   static constexpr int kGroupRows = 16;
@@ -51,6 +53,13 @@ class CellStore {
   void setItalic(int row, int column, bool italic);
   // A whole cell at once, the readers' fast path.
   void put(int row, int column, CellValue v, std::string formula, const Look& look);
+  // The same for a cell whose text is string `index` of sharedStrings().
+  void putShared(int row, int column, std::uint32_t index, std::string formula, const Look& look);
+
+  // The table putShared's indexes refer to; null until one is given. A new table makes the cells
+  // that shared the old one keep their texts as their own.
+  void useSharedStrings(std::shared_ptr<const SharedStringTable> table);
+  const SharedStringTable* sharedStrings() const { return shared_.get(); }
 
   std::size_t cellCount() const { return cellCount_; }
   void clear();
@@ -75,7 +84,7 @@ class CellStore {
   int rowLimit() const { return static_cast<int>(groups_.size()) * kGroupRows + 1; }
 
  private:
-  enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled };
+  enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled, Shared };
   struct Block {
     std::uint16_t column = 0;
     std::uint16_t present = 0;  // bit r: row r of the group holds a cell
@@ -105,6 +114,7 @@ class CellStore {
 
   std::vector<std::vector<Block>> groups_;  // index = (row - 1) / kGroupRows; blocks sorted by column
   std::unique_ptr<TextPages> texts_;
+  std::shared_ptr<const SharedStringTable> shared_;
   std::unordered_map<std::uint64_t, std::string> formulas_;  // key: Key(row, column)
   std::unordered_map<std::uint64_t, CellValue> spilled_;     // values that fit no payload
   std::size_t cellCount_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/runtime_error.h"
 #include "base/text.h"
@@ -60,6 +61,11 @@ void MemorySheet::checkAddress(const CellAddress& a) const {
                                             std::to_string(rowCount()) + " rows, " +
                                             std::to_string(maxColumn) + " columns).");
   }
+}
+
+std::uint32_t MemorySheet::numberFormatId(std::string_view code) {
+  checkConnected();
+  return formatId(code);
 }
 
 std::uint32_t MemorySheet::formatId(std::string_view code) {
@@ -189,6 +195,19 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
+void MemorySheet::putCell(const CellAddress& a, ReadCell&& cell) {
+  checkAddress(a);
+  if (cell.format >= formats_.size()) throw std::out_of_range("no such number format id");
+  const CellStore::Look look{cell.format, cell.bold, cell.italic};
+  if (cell.sharedString) {
+    if (cells_.sharedStrings() != book_.sharedStrings_.get()) cells_.useSharedStrings(book_.sharedStrings_);
+    cells_.putShared(a.row, a.column, *cell.sharedString, std::string(cell.formula), look);
+  } else {
+    cells_.put(a.row, a.column, std::move(cell.value), std::string(cell.formula), look);
+  }
+  changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
+}
+
 std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
   checkAddress(a);
   if (!cells_.has(a.row, a.column)) return std::nullopt;
@@ -308,6 +327,7 @@ void MemoryWorkbook::disconnect() {
   open_ = false;
   active_ = nullptr;
   for (auto& s : sheets_) s->release();
+  sharedStrings_.reset();
 }
 
 std::string MemoryWorkbook::name() const {
@@ -452,6 +472,11 @@ bool MemoryWorkbook::fromXls() const {
 void MemoryWorkbook::setFromXls(bool x) {
   checkConnected();
   fromXls_ = x;
+}
+
+void MemoryWorkbook::setSharedStrings(std::shared_ptr<const SharedStringTable> table) {
+  checkConnected();
+  sharedStrings_ = std::move(table);
 }
 
 void MemoryWorkbook::forgetChanges() {

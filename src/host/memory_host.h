@@ -30,6 +30,18 @@ struct CellData {
   bool operator==(const CellData&) const = default;
 };
 
+// A cell as file readers hand it to a sheet, with no string of its own: its number format by id
+// (MemorySheet::numberFormatId) and, for a text of the workbook's shared strings, that string's
+// index (MemoryWorkbook::setSharedStrings) in place of a value.
+struct ReadCell {
+  CellValue value;  // ignored when sharedString is set
+  std::optional<std::uint32_t> sharedString;
+  std::string_view formula;  // "=SUM(A1:A3)", empty when none
+  std::uint32_t format = 0;
+  bool bold = false;
+  bool italic = false;
+};
+
 // A read-only view of a stored cell, valid until the sheet changes.
 struct CellView {
   const CellValue& value;
@@ -77,6 +89,9 @@ class MemorySheet : public Sheet {
   void setFormula(const CellAddress& a, std::string_view formula, CellValue cached = {});
   // Stores a whole cell at once (the fast path of file readers).
   void putCell(const CellAddress& a, CellData data);
+  void putCell(const CellAddress& a, ReadCell&& cell);
+  // The id of a number format code for ReadCell; the same for the same code while the sheet lives.
+  std::uint32_t numberFormatId(std::string_view code);
   // The stored cell, or nothing when the cell was never written or was cleared.
   std::optional<CellData> cell(const CellAddress& a) const;
   // Every stored cell, rows top down and columns left to right within a row.
@@ -157,6 +172,9 @@ class MemoryWorkbook : public Workbook {
   MemorySheet& addSheet(std::string_view name);
   // Read-only access for writers of files.
   const MemorySheet& sheet(int position) const;
+  // The shared strings of the file the workbook was read from, which its sheets' cells may refer to
+  // by index (ReadCell); given once, before those cells.
+  void setSharedStrings(std::shared_ptr<const SharedStringTable> table);
   // Position (1-based) of one of this workbook's sheets.
   int positionOf(const Sheet& s) const;
   // False once the workbook was closed or its application quit.
@@ -181,6 +199,7 @@ class MemoryWorkbook : public Workbook {
   const MemoryApplication* app_ = nullptr;
   std::vector<std::unique_ptr<MemorySheet>> sheets_;
   MemorySheet* active_ = nullptr;
+  std::shared_ptr<const SharedStringTable> sharedStrings_;
 };
 
 // An application holding workbooks in memory; files are loaded and saved through a WorkbookFiles

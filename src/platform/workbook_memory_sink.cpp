@@ -31,6 +31,7 @@ std::string MendedSheetName(std::string_view name, MemoryWorkbook& book) {
 }
 
 void MemoryWorkbookSink::beginSheet(std::string_view name) {
+  formatOfStyle_.clear();
   try {
     sheet_ = &book_.addSheet(name);
   } catch (const RuntimeError&) {
@@ -41,6 +42,28 @@ void MemoryWorkbookSink::beginSheet(std::string_view name) {
 void MemoryWorkbookSink::cell(const CellAddress& a, CellData&& data) {
   if (sheet_ == nullptr) beginSheet("Sheet1");
   sheet_->putCell(a, std::move(data));
+}
+
+void MemoryWorkbookSink::foundCell(const CellAddress& a, FoundCell&& found) {
+  if (sheet_ == nullptr) beginSheet("Sheet1");
+  constexpr std::uint32_t kUnknown = ~std::uint32_t{0};
+  if (found.style >= formatOfStyle_.size()) formatOfStyle_.resize(std::size_t{found.style} + 1, kUnknown);
+  std::uint32_t& format = formatOfStyle_[found.style];
+  if (format == kUnknown) format = sheet_->numberFormatId(found.numberFormat);
+  ReadCell cell{std::move(found.value), std::nullopt, found.formula, format, found.bold, found.italic};
+  if (found.sharedString) {
+    if (sharedStrings_ != nullptr && *found.sharedString < sharedStrings_->size()) {
+      cell.sharedString = found.sharedString;
+    } else {
+      cell.value = CellValue::Text(std::string(found.sharedText));
+    }
+  }
+  sheet_->putCell(a, std::move(cell));
+}
+
+void MemoryWorkbookSink::sharedStrings(std::shared_ptr<const SharedStringTable> table) {
+  sharedStrings_ = table.get();
+  book_.setSharedStrings(std::move(table));
 }
 
 void MemoryWorkbookSink::columnWidth(int column, double width, bool hidden) {

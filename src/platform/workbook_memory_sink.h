@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "host/memory_host.h"
 #include "platform/workbook_sink.h"
@@ -14,6 +15,8 @@ class MemoryWorkbookSink : public WorkbookSink {
   explicit MemoryWorkbookSink(MemoryWorkbook& book) : book_(book) {}
   void beginSheet(std::string_view name) override;
   void cell(const CellAddress& a, CellData&& data) override;
+  void foundCell(const CellAddress& a, FoundCell&& found) override;
+  void sharedStrings(std::shared_ptr<const SharedStringTable> table) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
   void hideSheet() override;
@@ -21,6 +24,9 @@ class MemoryWorkbookSink : public WorkbookSink {
  private:
   MemoryWorkbook& book_;
   MemorySheet* sheet_ = nullptr;
+  const SharedStringTable* sharedStrings_ = nullptr;
+  // The sheet's format id of each FoundCell::style met in the sheet begun last.
+  std::vector<std::uint32_t> formatOfStyle_;
 };
 
 // A name the host accepts for a sheet read from a file: forbidden characters become "_", at most 31

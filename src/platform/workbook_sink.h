@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/column_letters.h"
@@ -11,6 +14,19 @@ namespace vlrs {
 // beyond any list the add-in sends to, and a bound on what a hostile file can make us allocate.
 inline constexpr std::uint64_t kDefaultMaxCells = 40'000'000;
 
+// A cell as a reader found it, before it becomes CellData: it owns no string, so a reader hands over
+// millions of them without allocating.
+struct FoundCell {
+  CellValue value;                            // ignored when sharedString is set
+  std::optional<std::uint32_t> sharedString;  // index into the table given to sharedStrings()
+  std::string_view sharedText;                // that string
+  std::string_view formula;                   // "=SUM(A1:A3)", empty when none
+  std::uint32_t style = 0;  // the reader's key of the look below: the same key, the same look
+  std::string_view numberFormat = "General";
+  bool bold = false;
+  bool italic = false;
+};
+
 // Receives what a file reader finds: sheets in workbook order, each followed by its cells in file
 // order. A reader never keeps cells itself, so what it costs in memory is what the receiver keeps.
 class WorkbookSink {
@@ -19,6 +35,19 @@ class WorkbookSink {
   virtual void beginSheet(std::string_view name) = 0;
   // A cell of the sheet begun last; `a` is within kMaxRows x kMaxFileColumns.
   virtual void cell(const CellAddress& a, CellData&& data) = 0;
+  // The same for readers of large sheets; a receiver that keeps cells compactly takes them as they
+  // are, the others get them as CellData.
+  virtual void foundCell(const CellAddress& a, FoundCell&& found) {
+    CellData data;
+    data.value = found.sharedString ? CellValue::Text(std::string(found.sharedText)) : std::move(found.value);
+    data.numberFormat = std::string(found.numberFormat);
+    data.bold = found.bold;
+    data.formula = std::string(found.formula);
+    data.italic = found.italic;
+    cell(a, std::move(data));
+  }
+  // The workbook's shared strings, once before the sheets whose cells refer to them.
+  virtual void sharedStrings(std::shared_ptr<const SharedStringTable> table) { (void)table; }
   // The sheet (1-based position) the file was showing when it was saved.
   virtual void activateSheet(int position) { (void)position; }
   // The sheet begun last is hidden in the file.

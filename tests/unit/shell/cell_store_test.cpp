@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +61,33 @@ TEST(CellStore, VisitsInSheetOrderAndDropsBareCells) {
 
   store.setBold(40, 7, false);
   EXPECT_FALSE(store.has(40, 7));
+  EXPECT_EQ(store.cellCount(), 4u);
+}
+
+// A cell that holds a shared string refers to the one table; a changed cell gets its own text, and
+// a new table leaves the cells of the old one their texts.
+TEST(CellStore, SharedStringsAreReferredToUntilChanged) {
+  auto table = std::make_shared<SharedStringTable>(SharedStringTable{"Client 7", "", "caf\xc3\xa9"});
+  CellStore store;
+  store.useSharedStrings(table);
+  store.putShared(1, 1, 0, "", {2, true, false});
+  store.putShared(2, 1, 1, "", {});
+  store.putShared(3, 1, 2, "=A1", {});
+  EXPECT_EQ(store.value(1, 1), CellValue::Text("Client 7"));
+  EXPECT_EQ(store.value(2, 1), CellValue::Text(""));
+  EXPECT_EQ(store.value(3, 1), CellValue::Text("caf\xc3\xa9"));
+  EXPECT_EQ(*store.formula(3, 1), "=A1");
+  EXPECT_EQ(store.look(1, 1).format, 2u);
+  EXPECT_THROW(store.putShared(4, 1, 3, "", {}), std::out_of_range);
+
+  store.setValue(2, 1, CellValue::Number(5));
+  EXPECT_EQ(store.value(2, 1), CellValue::Number(5));
+  store.useSharedStrings(std::make_shared<SharedStringTable>(SharedStringTable{"other"}));
+  table.reset();
+  EXPECT_EQ(store.value(1, 1), CellValue::Text("Client 7"));
+  EXPECT_EQ(store.value(3, 1), CellValue::Text("caf\xc3\xa9"));
+  store.putShared(5, 1, 0, "", {});
+  EXPECT_EQ(store.value(5, 1), CellValue::Text("other"));
   EXPECT_EQ(store.cellCount(), 4u);
 }
 
