@@ -104,7 +104,25 @@ const CellStore::Block* CellStore::findBlock(int row, int column) const {
   return &*it;
 }
 
-CellStore::Where CellStore::slot(int row, int column) {
+std::uint32_t CellStore::formatAt(const Block& b, int r) {
+  return b.formats ? (*b.formats)[static_cast<std::size_t>(r)] : b.format;
+}
+
+void CellStore::setFormatAt(Block& b, int r, std::uint32_t format) {
+  if (b.formats) {
+    (*b.formats)[static_cast<std::size_t>(r)] = format;
+  } else if (b.format != format) {
+    if ((b.present & ~Bit(r)) == 0) {
+      b.format = format;  // the block's only cell
+    } else {
+      b.formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
+      b.formats->fill(b.format);
+      (*b.formats)[static_cast<std::size_t>(r)] = format;
+    }
+  }
+}
+
+CellStore::Where CellStore::slot(int row, int column, std::uint32_t newFormat) {
   const auto g = static_cast<std::size_t>((row - 1) / kGroupRows);
   const int r = (row - 1) % kGroupRows;
   if (g >= groups_.size()) groups_.resize(g + 1);
@@ -134,10 +152,10 @@ CellStore::Where CellStore::slot(int row, int column) {
   hintGroup_ = g;
   hintBlock_ = static_cast<std::size_t>(b - blocks.data());
   if (!(b->present & Bit(r))) {
+    setFormatAt(*b, r, newFormat);
     b->present |= Bit(r);
     b->kinds[static_cast<std::size_t>(r)] = Kind::Empty;
     b->payload[static_cast<std::size_t>(r)] = 0;
-    if (b->formats) (*b->formats)[static_cast<std::size_t>(r)] = 0;
     ++cellCount_;
   }
   return {b, r};
@@ -148,7 +166,7 @@ void CellStore::dropIfBare(int row, Where w) {
   const auto i = static_cast<std::size_t>(w.r);
   const std::uint16_t bit = Bit(w.r);
   if (b.kinds[i] != Kind::Empty || (b.formula & bit) || (b.bold & bit) || (b.italic & bit) ||
-      (b.formats && (*b.formats)[i] != 0)) {
+      formatAt(b, w.r) != 0) {
     return;
   }
   b.present = static_cast<std::uint16_t>(b.present & ~bit);
@@ -269,8 +287,7 @@ CellStore::Look CellStore::look(int row, int column) const {
   const Block* b = findBlock(row, column);
   if (b == nullptr) return {};
   const int r = (row - 1) % kGroupRows;
-  return Look{b->formats ? (*b->formats)[static_cast<std::size_t>(r)] : 0u, (b->bold & Bit(r)) != 0,
-              (b->italic & Bit(r)) != 0};
+  return Look{formatAt(*b, r), (b->bold & Bit(r)) != 0, (b->italic & Bit(r)) != 0};
 }
 
 const std::string* CellStore::formula(int row, int column) const {
@@ -302,8 +319,7 @@ void CellStore::applyLook(Block& b, int r, const Look& look) {
   const std::uint16_t bit = Bit(r);
   b.bold = static_cast<std::uint16_t>(look.bold ? (b.bold | bit) : (b.bold & ~bit));
   b.italic = static_cast<std::uint16_t>(look.italic ? (b.italic | bit) : (b.italic & ~bit));
-  if (look.format != 0 && !b.formats) b.formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
-  if (b.formats) (*b.formats)[static_cast<std::size_t>(r)] = look.format;
+  setFormatAt(b, r, look.format);
 }
 
 void CellStore::setFormula(int row, int column, std::string formula) {
@@ -313,7 +329,7 @@ void CellStore::setFormula(int row, int column, std::string formula) {
 }
 
 void CellStore::setLook(int row, int column, const Look& look) {
-  const Where w = slot(row, column);
+  const Where w = slot(row, column, look.format);
   applyLook(*w.block, w.r, look);
   dropIfBare(row, w);
 }
@@ -338,7 +354,7 @@ void CellStore::setItalic(int row, int column, bool italic) {
 
 void CellStore::putShared(int row, int column, std::uint32_t index, std::string formula, const Look& look) {
   if (!shared_ || index >= shared_->size()) throw std::out_of_range("no such shared string");
-  const Where w = slot(row, column);
+  const Where w = slot(row, column, look.format);
   release(*w.block, w.r, row, column);
   w.block->kinds[static_cast<std::size_t>(w.r)] = Kind::Shared;
   w.block->payload[static_cast<std::size_t>(w.r)] = index;
@@ -364,7 +380,7 @@ void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table)
 }
 
 void CellStore::put(int row, int column, CellValue v, std::string formula, const Look& look) {
-  const Where w = slot(row, column);
+  const Where w = slot(row, column, look.format);
   store(*w.block, w.r, row, column, std::move(v));
   applyFormula(*w.block, w.r, row, column, std::move(formula));
   applyLook(*w.block, w.r, look);

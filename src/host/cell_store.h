@@ -93,7 +93,8 @@ class CellStore {
     std::uint16_t formula = 0;  // bit r: formulas_ holds its text
     std::array<Kind, kGroupRows> kinds{};
     std::array<std::uint64_t, kGroupRows> payload{};
-    std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // only once a cell has one
+    std::uint32_t format = 0;  // of every cell in the block while `formats` is null
+    std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // once its cells differ
   };
   struct Where {
     Block* block;
@@ -102,7 +103,11 @@ class CellStore {
   class TextPages;
 
   const Block* findBlock(int row, int column) const;
-  Where slot(int row, int column);
+  // The cell's slot, made when absent; a new cell gets `newFormat` (the look's format it is given next,
+  // so a column of one format never needs a format per cell).
+  Where slot(int row, int column, std::uint32_t newFormat = 0);
+  static std::uint32_t formatAt(const Block& b, int r);
+  static void setFormatAt(Block& b, int r, std::uint32_t format);
   // Drops the cell when nothing is left in it; `w` is invalid afterwards.
   void dropIfBare(int row, Where w);
   void release(Block& b, int r, int row, int column);  // frees what the value refers to

@@ -112,8 +112,8 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
       continue;
     }
     ZipEntryStream stream = archive.open(rel.target);
-    XlsxSheetContext context{*sharedStrings, styles,          info.date1904,  file,
-                             entry.name,    options.maxCells, &tooLongStrings};
+    XlsxSheetContext context{*sharedStrings, styles,           info.date1904,  file,
+                             entry.name,     options.maxCells, &tooLongStrings};
     XlsxSheetHandler handler(context, sink, features, cellBudget);
     // Nearly all of a sheet is its <sheetData>: the content scanner reads it, expat the rest.
     XmlParseOptions parse;

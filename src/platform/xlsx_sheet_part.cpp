@@ -249,8 +249,7 @@ std::uint32_t XlsxSheetHandler::sharedStringIndex() const {
   const long long index = DigitsValue(value_);
   if (index < 0 || static_cast<unsigned long long>(index) >= context_.sharedStrings.size()) {
     fail("cell " + CellAddressText({row_, column_}) + " refers to shared string " + value_ +
-         ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) +
-         " shared strings");
+         ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) + " shared strings");
   }
   const auto i = static_cast<std::size_t>(index);
   if (context_.tooLongStrings != nullptr &&

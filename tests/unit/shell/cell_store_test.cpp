@@ -112,6 +112,27 @@ TEST(CellStore, LooksAndFormulasStayWithTheirCell) {
   EXPECT_EQ(store.value(2, 1), CellValue::Text("b"));
 }
 
+// Cells of one format share it until one differs; every cell then keeps its own, new cells too.
+TEST(CellStore, FormatsOfAColumnStayRightWhenOneDiffers) {
+  CellStore store;
+  for (int row = 1; row <= 40; ++row) store.put(row, 2, CellValue::Number(row), "", {7, false, false});
+  store.setValue(41, 2, CellValue::Number(41));  // a new cell under the others: "General"
+  store.setFormat(5, 2, 9);
+  store.setFormat(6, 2, 0);
+  store.setValue(6, 2, CellValue());  // nothing left: gone
+  store.put(7, 2, CellValue::Number(1), "", {7, true, false});
+  std::vector<std::uint32_t> formats;
+  for (int row = 1; row <= 41; ++row) formats.push_back(store.look(row, 2).format);
+  std::vector<std::uint32_t> expected(40, 7);
+  expected[4] = 9;
+  expected[5] = 0;
+  expected.push_back(0);
+  EXPECT_EQ(formats, expected);
+  EXPECT_FALSE(store.has(6, 2));
+  EXPECT_TRUE(store.look(7, 2).bold);
+  EXPECT_EQ(store.cellCount(), 40u);
+}
+
 // A column rewritten over and over keeps only its last texts: the dead ones are squeezed out, and
 // every other text survives the squeeze.
 TEST(CellStore, TextsSurviveTheSqueezeOfRewrittenOnes) {
