@@ -87,7 +87,7 @@ class CellStore::TextPages {
   std::size_t dead_ = 0;
 };
 
-CellStore::CellStore() : texts_(std::make_unique<TextPages>()) {}
+CellStore::CellStore() : texts_(std::make_unique<TextPages>()), rows_(std::make_unique<RowsPool>()) {}
 CellStore::~CellStore() = default;
 CellStore::CellStore(CellStore&&) noexcept = default;
 CellStore& CellStore::operator=(CellStore&&) noexcept = default;
@@ -104,22 +104,89 @@ const CellStore::Block* CellStore::findBlock(int row, int column) const {
   return &*it;
 }
 
-std::uint32_t CellStore::formatAt(const Block& b, int r) {
-  return b.formats ? (*b.formats)[static_cast<std::size_t>(r)] : b.format;
+// Rows of blocks with more than one cell, in chunks (no allocation per block, no copy as it grows);
+// a block's Rows is known by its index and goes back to the free list with the block.
+class CellStore::RowsPool {
+ public:
+  static constexpr std::size_t kChunk = 1024;
+
+  std::uint32_t take() {
+    if (!free_.empty()) {
+      const std::uint32_t i = free_.back();
+      free_.pop_back();
+      return i;
+    }
+    if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Rows[]>(kChunk));
+    return static_cast<std::uint32_t>(used_++);
+  }
+  void give(std::uint32_t i) {
+    (*this)[i] = Rows{};
+    free_.push_back(i);
+  }
+  Rows& operator[](std::uint64_t i) { return chunks_[i / kChunk][i % kChunk]; }
+  const Rows& operator[](std::uint64_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+
+ private:
+  std::vector<std::unique_ptr<Rows[]>> chunks_;
+  std::vector<std::uint32_t> free_;
+  std::size_t used_ = 0;
+};
+
+CellStore::Kind& CellStore::kindAt(Block& b, int r) {
+  return b.loneRow == kPooled ? (*rows_)[b.lone].kinds[static_cast<std::size_t>(r)] : b.loneKind;
+}
+
+CellStore::Kind CellStore::kindAt(const Block& b, int r) const {
+  return b.loneRow == kPooled ? (*rows_)[b.lone].kinds[static_cast<std::size_t>(r)] : b.loneKind;
+}
+
+std::uint64_t& CellStore::payloadAt(Block& b, int r) {
+  return b.loneRow == kPooled ? (*rows_)[b.lone].payload[static_cast<std::size_t>(r)] : b.lone;
+}
+
+std::uint64_t CellStore::payloadAt(const Block& b, int r) const {
+  return b.loneRow == kPooled ? (*rows_)[b.lone].payload[static_cast<std::size_t>(r)] : b.lone;
+}
+
+std::uint32_t CellStore::formatAt(const Block& b, int r) const {
+  if (b.loneRow == kPooled) {
+    const Rows& rows = (*rows_)[b.lone];
+    if (rows.formats) return (*rows.formats)[static_cast<std::size_t>(r)];
+  }
+  return b.format;
 }
 
 void CellStore::setFormatAt(Block& b, int r, std::uint32_t format) {
-  if (b.formats) {
-    (*b.formats)[static_cast<std::size_t>(r)] = format;
-  } else if (b.format != format) {
-    if ((b.present & ~Bit(r)) == 0) {
-      b.format = format;  // the block's only cell
-    } else {
-      b.formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
-      b.formats->fill(b.format);
-      (*b.formats)[static_cast<std::size_t>(r)] = format;
-    }
+  if ((b.present & ~Bit(r)) == 0 && (b.loneRow != kPooled || !(*rows_)[b.lone].formats)) {
+    b.format = format;  // the block's only cell
+    return;
   }
+  if (b.loneRow != kPooled) pool(b);
+  Rows& rows = (*rows_)[b.lone];
+  if (rows.formats) {
+    (*rows.formats)[static_cast<std::size_t>(r)] = format;
+  } else if (b.format != format) {
+    rows.formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
+    rows.formats->fill(b.format);
+    (*rows.formats)[static_cast<std::size_t>(r)] = format;
+  }
+}
+
+void CellStore::pool(Block& b) {
+  const std::uint32_t i = rows_->take();
+  Rows& rows = (*rows_)[i];
+  if (b.present != 0) {
+    rows.kinds[b.loneRow] = b.loneKind;
+    rows.payload[b.loneRow] = b.lone;
+  }
+  b.loneRow = kPooled;
+  b.loneKind = Kind::Empty;
+  b.lone = i;
+}
+
+void CellStore::erase(std::vector<Block>& blocks, Block& b) {
+  if (b.loneRow == kPooled) rows_->give(static_cast<std::uint32_t>(b.lone));
+  blocks.erase(blocks.begin() + (&b - blocks.data()));
 }
 
 CellStore::Where CellStore::slot(int row, int column, std::uint32_t newFormat) {
@@ -152,10 +219,15 @@ CellStore::Where CellStore::slot(int row, int column, std::uint32_t newFormat) {
   hintGroup_ = g;
   hintBlock_ = static_cast<std::size_t>(b - blocks.data());
   if (!(b->present & Bit(r))) {
+    if (b->present == 0 && b->loneRow != kPooled) {
+      b->loneRow = static_cast<std::uint8_t>(r);
+    } else if (b->loneRow != kPooled) {
+      pool(*b);
+    }
     setFormatAt(*b, r, newFormat);
     b->present |= Bit(r);
-    b->kinds[static_cast<std::size_t>(r)] = Kind::Empty;
-    b->payload[static_cast<std::size_t>(r)] = 0;
+    kindAt(*b, r) = Kind::Empty;
+    payloadAt(*b, r) = 0;
     ++cellCount_;
   }
   return {b, r};
@@ -163,9 +235,8 @@ CellStore::Where CellStore::slot(int row, int column, std::uint32_t newFormat) {
 
 void CellStore::dropIfBare(int row, Where w) {
   Block& b = *w.block;
-  const auto i = static_cast<std::size_t>(w.r);
   const std::uint16_t bit = Bit(w.r);
-  if (b.kinds[i] != Kind::Empty || (b.formula & bit) || (b.bold & bit) || (b.italic & bit) ||
+  if (kindAt(b, w.r) != Kind::Empty || (b.formula & bit) || (b.bold & bit) || (b.italic & bit) ||
       formatAt(b, w.r) != 0) {
     return;
   }
@@ -173,16 +244,17 @@ void CellStore::dropIfBare(int row, Where w) {
   --cellCount_;
   if (b.present != 0) return;
   auto& blocks = groups_[static_cast<std::size_t>((row - 1) / kGroupRows)];
-  blocks.erase(blocks.begin() + (&b - blocks.data()));
+  erase(blocks, b);
   if (blocks.empty()) std::vector<Block>().swap(blocks);
 }
 
 void CellStore::release(Block& b, int r, int row, int column) {
-  const auto i = static_cast<std::size_t>(r);
-  switch (b.kinds[i]) {
+  Kind& kind = kindAt(b, r);
+  std::uint64_t& payload = payloadAt(b, r);
+  switch (kind) {
     case Kind::Text:
     case Kind::Error:
-      texts_->forget(b.payload[i]);
+      texts_->forget(payload);
       break;
     case Kind::Spilled:
       spilled_.erase(Key(row, column));
@@ -190,40 +262,41 @@ void CellStore::release(Block& b, int r, int row, int column) {
     default:
       break;
   }
-  b.kinds[i] = Kind::Empty;
-  b.payload[i] = 0;
+  kind = Kind::Empty;
+  payload = 0;
 }
 
 void CellStore::store(Block& b, int r, int row, int column, CellValue v) {
   release(b, r, row, column);
-  const auto i = static_cast<std::size_t>(r);
+  Kind& kind = kindAt(b, r);
+  std::uint64_t& payload = payloadAt(b, r);
   const auto spill = [&] {
-    b.kinds[i] = Kind::Spilled;
+    kind = Kind::Spilled;
     spilled_.insert_or_assign(Key(row, column), std::move(v));
   };
-  const auto text = [&](Kind kind, const std::string& s) {
+  const auto text = [&](Kind textKind, const std::string& s) {
     if (s.size() > TextPages::kMaxText) return spill();
-    b.kinds[i] = kind;
-    b.payload[i] = texts_->add(s);
+    kind = textKind;
+    payload = texts_->add(s);
   };
   switch (v.kind()) {
     case CellValue::Kind::Empty:
       break;
     case CellValue::Kind::Number:
-      b.kinds[i] = Kind::Number;
-      b.payload[i] = std::bit_cast<std::uint64_t>(v.number());
+      kind = Kind::Number;
+      payload = std::bit_cast<std::uint64_t>(v.number());
       break;
     case CellValue::Kind::DateTime:
       if (const auto packed = PackDate(v.date())) {
-        b.kinds[i] = Kind::Date;
-        b.payload[i] = *packed;
+        kind = Kind::Date;
+        payload = *packed;
       } else {
         spill();
       }
       break;
     case CellValue::Kind::Boolean:
-      b.kinds[i] = Kind::Boolean;
-      b.payload[i] = v.boolean() ? 1 : 0;
+      kind = Kind::Boolean;
+      payload = v.boolean() ? 1 : 0;
       break;
     case CellValue::Kind::Text:
       text(Kind::Text, v.text());
@@ -236,9 +309,8 @@ void CellStore::store(Block& b, int r, int row, int column, CellValue v) {
 }
 
 CellValue CellStore::load(const Block& b, int r, int row, int column) const {
-  const auto i = static_cast<std::size_t>(r);
-  const std::uint64_t p = b.payload[i];
-  switch (b.kinds[i]) {
+  const std::uint64_t p = payloadAt(b, r);
+  switch (kindAt(b, r)) {
     case Kind::Empty:
       return {};
     case Kind::Number:
@@ -263,10 +335,9 @@ void CellStore::compactTexts() {
   auto fresh = std::make_unique<TextPages>();
   for (auto& blocks : groups_) {
     for (Block& b : blocks) {
-      for (std::size_t i = 0; i < static_cast<std::size_t>(kGroupRows); ++i) {
-        if ((b.present & Bit(static_cast<int>(i))) &&
-            (b.kinds[i] == Kind::Text || b.kinds[i] == Kind::Error)) {
-          b.payload[i] = fresh->add(texts_->get(b.payload[i]));
+      for (int r = 0; r < kGroupRows; ++r) {
+        if ((b.present & Bit(r)) && (kindAt(b, r) == Kind::Text || kindAt(b, r) == Kind::Error)) {
+          payloadAt(b, r) = fresh->add(texts_->get(payloadAt(b, r)));
         }
       }
     }
@@ -356,8 +427,8 @@ void CellStore::putShared(int row, int column, std::uint32_t index, std::string 
   if (!shared_ || index >= shared_->size()) throw std::out_of_range("no such shared string");
   const Where w = slot(row, column, look.format);
   release(*w.block, w.r, row, column);
-  w.block->kinds[static_cast<std::size_t>(w.r)] = Kind::Shared;
-  w.block->payload[static_cast<std::size_t>(w.r)] = index;
+  kindAt(*w.block, w.r) = Kind::Shared;
+  payloadAt(*w.block, w.r) = index;
   applyFormula(*w.block, w.r, row, column, std::move(formula));
   applyLook(*w.block, w.r, look);
 }
@@ -368,10 +439,9 @@ void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table)
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       for (Block& b : groups_[g]) {
         for (int r = 0; r < kGroupRows; ++r) {
-          const auto i = static_cast<std::size_t>(r);
-          if (!(b.present & Bit(r)) || b.kinds[i] != Kind::Shared) continue;
+          if (!(b.present & Bit(r)) || kindAt(b, r) != Kind::Shared) continue;
           const int row = static_cast<int>(g) * kGroupRows + r + 1;
-          store(b, r, row, b.column, CellValue::Text(std::string((*shared_)[b.payload[i]])));
+          store(b, r, row, b.column, CellValue::Text(std::string((*shared_)[payloadAt(b, r)])));
         }
       }
     }
@@ -404,6 +474,7 @@ void CellStore::clear() {
   groups_.clear();
   groups_.shrink_to_fit();
   texts_ = std::make_unique<TextPages>();
+  rows_ = std::make_unique<RowsPool>();
   shared_.reset();
   formulas_.clear();
   spilled_.clear();

@@ -85,29 +85,46 @@ class CellStore {
 
  private:
   enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled, Shared };
+  static constexpr std::uint8_t kPooled = 0xFF;  // Block::loneRow of a block whose cells are in the pool
+  // The values of a block that holds more than one cell, kept in the store's pool.
+  struct Rows {
+    std::array<Kind, kGroupRows> kinds{};
+    std::array<std::uint64_t, kGroupRows> payload{};
+    std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // once the cells' formats differ
+  };
+  // One column of one group. A block holds its first cell itself, so a sparse sheet (a cell here and
+  // there) costs no more than the block; its second cell moves the values into a Rows of the pool.
   struct Block {
     std::uint16_t column = 0;
     std::uint16_t present = 0;  // bit r: row r of the group holds a cell
     std::uint16_t bold = 0;
     std::uint16_t italic = 0;
-    std::uint16_t formula = 0;  // bit r: formulas_ holds its text
-    std::array<Kind, kGroupRows> kinds{};
-    std::array<std::uint64_t, kGroupRows> payload{};
-    std::uint32_t format = 0;  // of every cell in the block while `formats` is null
-    std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // once its cells differ
+    std::uint16_t formula = 0;    // bit r: formulas_ holds its text
+    Kind loneKind = Kind::Empty;  // the one cell's, while loneRow is not kPooled
+    std::uint8_t loneRow = 0;     // the row of that cell, or kPooled
+    std::uint32_t format = 0;     // of every cell in the block while its Rows has no formats
+    std::uint64_t lone = 0;       // the one cell's payload, or the index of its Rows in the pool
   };
   struct Where {
     Block* block;
     int r;
   };
   class TextPages;
+  class RowsPool;
 
+  Kind& kindAt(Block& b, int r);
+  Kind kindAt(const Block& b, int r) const;
+  std::uint64_t& payloadAt(Block& b, int r);
+  std::uint64_t payloadAt(const Block& b, int r) const;
   const Block* findBlock(int row, int column) const;
   // The cell's slot, made when absent; a new cell gets `newFormat` (the look's format it is given next,
   // so a column of one format never needs a format per cell).
   Where slot(int row, int column, std::uint32_t newFormat = 0);
-  static std::uint32_t formatAt(const Block& b, int r);
-  static void setFormatAt(Block& b, int r, std::uint32_t format);
+  std::uint32_t formatAt(const Block& b, int r) const;
+  void setFormatAt(Block& b, int r, std::uint32_t format);
+  // Makes room for a second cell in a block that holds one.
+  void pool(Block& b);
+  void erase(std::vector<Block>& blocks, Block& b);
   // Drops the cell when nothing is left in it; `w` is invalid afterwards.
   void dropIfBare(int row, Where w);
   void release(Block& b, int r, int row, int column);  // frees what the value refers to
@@ -119,6 +136,7 @@ class CellStore {
 
   std::vector<std::vector<Block>> groups_;  // index = (row - 1) / kGroupRows; blocks sorted by column
   std::unique_ptr<TextPages> texts_;
+  std::unique_ptr<RowsPool> rows_;
   std::shared_ptr<const SharedStringTable> shared_;
   std::unordered_map<std::uint64_t, std::string> formulas_;  // key: Key(row, column)
   std::unordered_map<std::uint64_t, CellValue> spilled_;     // values that fit no payload

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -131,6 +133,84 @@ TEST(CellStore, FormatsOfAColumnStayRightWhenOneDiffers) {
   EXPECT_FALSE(store.has(6, 2));
   EXPECT_TRUE(store.look(7, 2).bold);
   EXPECT_EQ(store.cellCount(), 40u);
+}
+
+// Any mix of writes, sparse or dense, in any order, leaves exactly what a plain map of cells holds:
+// a block's first cell, the move of its cells into the pool, formats that differ and cells dropped.
+TEST(CellStore, AgreesWithAPlainMapOverMixedWrites) {
+  struct Model {
+    CellValue value;
+    std::string formula;
+    CellStore::Look look;
+  };
+  auto table = std::make_shared<SharedStringTable>(SharedStringTable{"s0", "s1"});
+  CellStore store;
+  store.useSharedStrings(table);
+  std::map<std::pair<int, int>, Model> model;
+  std::mt19937 random(20);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int step = 0; step < 6000; ++step) {
+    // Mostly one cell per row in a column of its own, sometimes a neighbour.
+    const int row = 1 + pick(1500);
+    const int column = pick(4) == 0 ? 1 + pick(3) : 1 + (row * 7) % 40;
+    Model& m = model[{row, column}];
+    switch (pick(7)) {
+      case 0:
+        m.value = CellValue::Number(step);
+        m.formula.clear();
+        store.setValue(row, column, m.value);
+        break;
+      case 1:
+        m.value = CellValue::Text("t" + std::to_string(step));
+        m.formula.clear();
+        store.setValue(row, column, m.value);
+        break;
+      case 2:
+        m.value = CellValue();
+        m.formula.clear();
+        store.setValue(row, column, m.value);
+        break;
+      case 3:
+        m.look.format = static_cast<std::uint32_t>(pick(3));
+        store.setFormat(row, column, m.look.format);
+        break;
+      case 4:
+        m.look.bold = pick(2) == 0;
+        store.setBold(row, column, m.look.bold);
+        break;
+      case 5: {
+        const auto index = static_cast<std::uint32_t>(pick(2));
+        m.value = CellValue::Text(index == 0 ? "s0" : "s1");
+        m.formula = pick(4) == 0 ? "=B2" : "";
+        m.look = {static_cast<std::uint32_t>(pick(2)), false, pick(2) == 0};
+        store.putShared(row, column, index, m.formula, m.look);
+        break;
+      }
+      default:
+        m.formula = pick(2) == 0 ? "=A1" : "";
+        store.setFormula(row, column, m.formula);
+        break;
+    }
+    if (m.value.isEmpty() && m.formula.empty() && m.look.format == 0 && !m.look.bold && !m.look.italic) {
+      model.erase({row, column});
+    }
+  }
+  std::vector<std::pair<int, int>> seen;
+  store.forEach([&](int row, int column) { seen.emplace_back(row, column); });
+  std::vector<std::pair<int, int>> expected;
+  for (const auto& [at, m] : model) {
+    expected.push_back(at);
+    const auto [row, column] = at;
+    EXPECT_EQ(store.value(row, column), m.value) << row << "," << column;
+    const CellStore::Look look = store.look(row, column);
+    EXPECT_EQ(look.format, m.look.format) << row << "," << column;
+    EXPECT_EQ(look.bold, m.look.bold) << row << "," << column;
+    EXPECT_EQ(look.italic, m.look.italic) << row << "," << column;
+    const std::string* formula = store.formula(row, column);
+    EXPECT_EQ(formula ? *formula : std::string(), m.formula) << row << "," << column;
+  }
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(store.cellCount(), model.size());
 }
 
 // A column rewritten over and over keeps only its last texts: the dead ones are squeezed out, and
