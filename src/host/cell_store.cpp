@@ -354,6 +354,14 @@ CellValue CellStore::value(int row, int column) const {
   return b ? load(*b, (row - 1) % kGroupRows, row, column) : CellValue();
 }
 
+std::optional<CellStore::Held> CellStore::find(int row, int column) const {
+  const Block* b = findBlock(row, column);
+  if (b == nullptr) return std::nullopt;
+  const int r = (row - 1) % kGroupRows;
+  return Held{load(*b, r, row, column),
+              Look{formatAt(*b, r), (b->bold & Bit(r)) != 0, (b->italic & Bit(r)) != 0}};
+}
+
 CellStore::Look CellStore::look(int row, int column) const {
   const Block* b = findBlock(row, column);
   if (b == nullptr) return {};

@@ -41,6 +41,12 @@ class CellStore {
   Look look(int row, int column) const;
   // Nothing when the cell holds no formula.
   const std::string* formula(int row, int column) const;
+  // Value and look in one look-up; nothing for a cell never written.
+  struct Held {
+    CellValue value;
+    Look look;
+  };
+  std::optional<Held> find(int row, int column) const;
 
   // Every write creates the cell when it is absent; a cell left without value, formula or look is
   // dropped again.

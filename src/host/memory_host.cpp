@@ -114,8 +114,9 @@ CellValue MemorySheet::value(const CellAddress& a) const {
 
 std::string MemorySheet::text(const CellAddress& a) const {
   checkAddress(a);
-  if (!cells_.has(a.row, a.column)) return {};
-  return formats_[cells_.look(a.row, a.column).format].format(cells_.value(a.row, a.column));
+  const auto held = cells_.find(a.row, a.column);
+  if (!held) return {};
+  return formats_[held->look.format].format(held->value);
 }
 
 bool MemorySheet::italic(const CellAddress& a) const {
@@ -210,21 +211,20 @@ void MemorySheet::putCell(const CellAddress& a, ReadCell&& cell) {
 
 std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
   checkAddress(a);
-  if (!cells_.has(a.row, a.column)) return std::nullopt;
-  const CellStore::Look look = cells_.look(a.row, a.column);
+  auto held = cells_.find(a.row, a.column);
+  if (!held) return std::nullopt;
   const std::string* f = cells_.formula(a.row, a.column);
-  return CellData{cells_.value(a.row, a.column), formats_[look.format].code(), look.bold,
-                  f ? *f : std::string(), look.italic};
+  return CellData{std::move(held->value), formats_[held->look.format].code(), held->look.bold,
+                  f ? *f : std::string(), held->look.italic};
 }
 
 void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const CellView&)>& fn) const {
   checkConnected();
   cells_.forEach([&](int row, int column) {
-    const CellValue value = cells_.value(row, column);
-    const CellStore::Look look = cells_.look(row, column);
+    const auto held = cells_.find(row, column);
     const std::string* f = cells_.formula(row, column);
-    fn(CellAddress{row, column},
-       CellView{value, formats_[look.format].code(), look.bold, f ? std::string_view(*f) : "", look.italic});
+    fn(CellAddress{row, column}, CellView{held->value, formats_[held->look.format].code(), held->look.bold,
+                                          f ? std::string_view(*f) : "", held->look.italic});
   });
 }
 
