@@ -4,7 +4,6 @@
 // without changing what the seeds mean.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/xlsx_xml.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_file.h"
+#include "support/scanner_refusals.h"
 
 namespace {
 
@@ -45,18 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::size_t chunkBytes : {std::size_t{1} + size % 61, std::size_t{1} << 18}) {
     const Outcome expat = Read(xml, chunkBytes, false);
     const Outcome scanned = Read(xml, chunkBytes, true);
-    // Where expat finds a part malformed can depend on where its input was cut (the scanner hands
-    // it the rest in other pieces); every other error must be the same.
-    const auto malformed = [](const std::string& error) {
-      return error.find("is not well-formed XML") != std::string::npos;
-    };
-    const bool sameRefusal =
-        scanned.error.empty() == expat.error.empty() &&
-        ((malformed(scanned.error) && malformed(expat.error)) || scanned.error == expat.error);
-    if (!sameRefusal) {
-      std::fprintf(stderr, "scanner: %s\nexpat:   %s\n", scanned.error.c_str(), expat.error.c_str());
-    }
-    VLRS_FUZZ_CHECK(sameRefusal);
+    vlrs::fuzz::CheckSameRefusal(scanned.error, expat.error);
     VLRS_FUZZ_CHECK(scanned.strings == expat.strings);
     VLRS_FUZZ_CHECK(scanned.tooLong == expat.tooLong);
   }
