@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -28,6 +29,14 @@ std::optional<std::uint64_t> PackDate(const LocalDateTime& t) {
   return (static_cast<std::uint64_t>(t.year) << 40) | (static_cast<std::uint64_t>(t.month) << 32) |
          (static_cast<std::uint64_t>(t.day) << 24) | (static_cast<std::uint64_t>(t.hour) << 16) |
          (static_cast<std::uint64_t>(t.minute) << 8) | static_cast<std::uint64_t>(t.second);
+}
+
+// A number that is a whole 32-bit integer, as the 32 bits of its two's complement; not -0.
+std::optional<std::uint64_t> WholeNumber(double d) {
+  if (!(d >= -2147483648.0 && d <= 2147483647.0)) return std::nullopt;  // NaN too
+  const auto i = static_cast<std::int32_t>(d);
+  if (static_cast<double>(i) != d || (i == 0 && std::signbit(d))) return std::nullopt;
+  return static_cast<std::uint32_t>(i);
 }
 
 LocalDateTime UnpackDate(std::uint64_t p) {
@@ -87,7 +96,10 @@ class CellStore::TextPages {
   std::size_t dead_ = 0;
 };
 
-CellStore::CellStore() : texts_(std::make_unique<TextPages>()), rows_(std::make_unique<RowsPool>()) {}
+CellStore::CellStore()
+    : texts_(std::make_unique<TextPages>()),
+      rows_(std::make_unique<RowsPool<Rows>>()),
+      narrowRows_(std::make_unique<RowsPool<NarrowRows>>()) {}
 CellStore::~CellStore() = default;
 CellStore::CellStore(CellStore&&) noexcept = default;
 CellStore& CellStore::operator=(CellStore&&) noexcept = default;
@@ -105,7 +117,8 @@ const CellStore::Block* CellStore::findBlock(int row, int column) const {
 }
 
 // Rows of blocks with more than one cell, in chunks (no allocation per block, no copy as it grows);
-// a block's Rows is known by its index and goes back to the free list with the block.
+// a block's rows are known by their index and go back to the free list with the block.
+template <typename R>
 class CellStore::RowsPool {
  public:
   static constexpr std::size_t kChunk = 1024;
@@ -116,76 +129,124 @@ class CellStore::RowsPool {
       free_.pop_back();
       return i;
     }
-    if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Rows[]>(kChunk));
+    if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<R[]>(kChunk));
     return static_cast<std::uint32_t>(used_++);
   }
-  void give(std::uint32_t i) {
-    (*this)[i] = Rows{};
-    free_.push_back(i);
+  void give(std::uint64_t i) {
+    (*this)[i] = R{};
+    free_.push_back(static_cast<std::uint32_t>(i));
   }
-  Rows& operator[](std::uint64_t i) { return chunks_[i / kChunk][i % kChunk]; }
-  const Rows& operator[](std::uint64_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+  R& operator[](std::uint64_t i) { return chunks_[i / kChunk][i % kChunk]; }
+  const R& operator[](std::uint64_t i) const { return chunks_[i / kChunk][i % kChunk]; }
 
  private:
-  std::vector<std::unique_ptr<Rows[]>> chunks_;
+  std::vector<std::unique_ptr<R[]>> chunks_;
   std::vector<std::uint32_t> free_;
   std::size_t used_ = 0;
 };
 
-CellStore::Kind& CellStore::kindAt(Block& b, int r) {
-  return b.loneRow == kPooled ? (*rows_)[b.lone].kinds[static_cast<std::size_t>(r)] : b.loneKind;
+namespace {
+
+constexpr bool Narrow(std::uint64_t payload) {
+  return payload <= 0xFFFFFFFFu;
 }
+
+}  // namespace
 
 CellStore::Kind CellStore::kindAt(const Block& b, int r) const {
-  return b.loneRow == kPooled ? (*rows_)[b.lone].kinds[static_cast<std::size_t>(r)] : b.loneKind;
-}
-
-std::uint64_t& CellStore::payloadAt(Block& b, int r) {
-  return b.loneRow == kPooled ? (*rows_)[b.lone].payload[static_cast<std::size_t>(r)] : b.lone;
+  const auto i = static_cast<std::size_t>(r);
+  if (b.loneRow == kPooled) return (*rows_)[b.lone].kinds[i];
+  if (b.loneRow == kPooledNarrow) return (*narrowRows_)[b.lone].kinds[i];
+  return b.loneKind;
 }
 
 std::uint64_t CellStore::payloadAt(const Block& b, int r) const {
-  return b.loneRow == kPooled ? (*rows_)[b.lone].payload[static_cast<std::size_t>(r)] : b.lone;
+  const auto i = static_cast<std::size_t>(r);
+  if (b.loneRow == kPooled) return (*rows_)[b.lone].payload[i];
+  if (b.loneRow == kPooledNarrow) return (*narrowRows_)[b.lone].payload[i];
+  return b.lone;
+}
+
+void CellStore::setCell(Block& b, int r, Kind kind, std::uint64_t payload) {
+  const auto i = static_cast<std::size_t>(r);
+  if (b.loneRow == kPooledNarrow && !Narrow(payload)) widen(b);
+  if (b.loneRow == kPooled) {
+    (*rows_)[b.lone].kinds[i] = kind;
+    (*rows_)[b.lone].payload[i] = payload;
+  } else if (b.loneRow == kPooledNarrow) {
+    (*narrowRows_)[b.lone].kinds[i] = kind;
+    (*narrowRows_)[b.lone].payload[i] = static_cast<std::uint32_t>(payload);
+  } else {
+    b.loneKind = kind;
+    b.lone = payload;
+  }
+}
+
+std::unique_ptr<std::array<std::uint32_t, CellStore::kGroupRows>>* CellStore::formatsOf(Block& b) {
+  if (b.loneRow == kPooled) return &(*rows_)[b.lone].formats;
+  if (b.loneRow == kPooledNarrow) return &(*narrowRows_)[b.lone].formats;
+  return nullptr;
+}
+
+const std::array<std::uint32_t, CellStore::kGroupRows>* CellStore::formatsOf(const Block& b) const {
+  if (b.loneRow == kPooled) return (*rows_)[b.lone].formats.get();
+  if (b.loneRow == kPooledNarrow) return (*narrowRows_)[b.lone].formats.get();
+  return nullptr;
 }
 
 std::uint32_t CellStore::formatAt(const Block& b, int r) const {
-  if (b.loneRow == kPooled) {
-    const Rows& rows = (*rows_)[b.lone];
-    if (rows.formats) return (*rows.formats)[static_cast<std::size_t>(r)];
-  }
-  return b.format;
+  const auto* formats = formatsOf(b);
+  return formats ? (*formats)[static_cast<std::size_t>(r)] : b.format;
 }
 
 void CellStore::setFormatAt(Block& b, int r, std::uint32_t format) {
-  if ((b.present & ~Bit(r)) == 0 && (b.loneRow != kPooled || !(*rows_)[b.lone].formats)) {
+  if ((b.present & ~Bit(r)) == 0 && formatsOf(static_cast<const Block&>(b)) == nullptr) {
     b.format = format;  // the block's only cell
     return;
   }
-  if (b.loneRow != kPooled) pool(b);
-  Rows& rows = (*rows_)[b.lone];
-  if (rows.formats) {
-    (*rows.formats)[static_cast<std::size_t>(r)] = format;
+  if (formatsOf(b) == nullptr) pool(b);
+  auto& formats = *formatsOf(b);
+  if (formats) {
+    (*formats)[static_cast<std::size_t>(r)] = format;
   } else if (b.format != format) {
-    rows.formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
-    rows.formats->fill(b.format);
-    (*rows.formats)[static_cast<std::size_t>(r)] = format;
+    formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
+    formats->fill(b.format);
+    (*formats)[static_cast<std::size_t>(r)] = format;
   }
 }
 
 void CellStore::pool(Block& b) {
-  const std::uint32_t i = rows_->take();
-  Rows& rows = (*rows_)[i];
+  const bool narrow = b.present == 0 || Narrow(b.lone);
+  const std::uint32_t i = narrow ? narrowRows_->take() : rows_->take();
   if (b.present != 0) {
-    rows.kinds[b.loneRow] = b.loneKind;
-    rows.payload[b.loneRow] = b.lone;
+    if (narrow) {
+      (*narrowRows_)[i].kinds[b.loneRow] = b.loneKind;
+      (*narrowRows_)[i].payload[b.loneRow] = static_cast<std::uint32_t>(b.lone);
+    } else {
+      (*rows_)[i].kinds[b.loneRow] = b.loneKind;
+      (*rows_)[i].payload[b.loneRow] = b.lone;
+    }
   }
-  b.loneRow = kPooled;
+  b.loneRow = narrow ? kPooledNarrow : kPooled;
   b.loneKind = Kind::Empty;
   b.lone = i;
 }
 
+void CellStore::widen(Block& b) {
+  NarrowRows& from = (*narrowRows_)[b.lone];
+  const std::uint32_t i = rows_->take();
+  Rows& to = (*rows_)[i];
+  to.kinds = from.kinds;
+  std::copy(from.payload.begin(), from.payload.end(), to.payload.begin());
+  to.formats = std::move(from.formats);
+  narrowRows_->give(b.lone);
+  b.loneRow = kPooled;
+  b.lone = i;
+}
+
 void CellStore::erase(std::vector<Block>& blocks, Block& b) {
-  if (b.loneRow == kPooled) rows_->give(static_cast<std::uint32_t>(b.lone));
+  if (b.loneRow == kPooled) rows_->give(b.lone);
+  if (b.loneRow == kPooledNarrow) narrowRows_->give(b.lone);
   blocks.erase(blocks.begin() + (&b - blocks.data()));
 }
 
@@ -219,15 +280,15 @@ CellStore::Where CellStore::slot(int row, int column, std::uint32_t newFormat) {
   hintGroup_ = g;
   hintBlock_ = static_cast<std::size_t>(b - blocks.data());
   if (!(b->present & Bit(r))) {
-    if (b->present == 0 && b->loneRow != kPooled) {
+    const bool pooled = b->loneRow == kPooled || b->loneRow == kPooledNarrow;
+    if (b->present == 0 && !pooled) {
       b->loneRow = static_cast<std::uint8_t>(r);
-    } else if (b->loneRow != kPooled) {
+    } else if (!pooled) {
       pool(*b);
     }
     setFormatAt(*b, r, newFormat);
     b->present |= Bit(r);
-    kindAt(*b, r) = Kind::Empty;
-    payloadAt(*b, r) = 0;
+    setCell(*b, r, Kind::Empty, 0);
     ++cellCount_;
   }
   return {b, r};
@@ -249,12 +310,10 @@ void CellStore::dropIfBare(int row, Where w) {
 }
 
 void CellStore::release(Block& b, int r, int row, int column) {
-  Kind& kind = kindAt(b, r);
-  std::uint64_t& payload = payloadAt(b, r);
-  switch (kind) {
+  switch (kindAt(b, r)) {
     case Kind::Text:
     case Kind::Error:
-      texts_->forget(payload);
+      texts_->forget(payloadAt(b, r));
       break;
     case Kind::Spilled:
       spilled_.erase(Key(row, column));
@@ -262,41 +321,38 @@ void CellStore::release(Block& b, int r, int row, int column) {
     default:
       break;
   }
-  kind = Kind::Empty;
-  payload = 0;
+  setCell(b, r, Kind::Empty, 0);
 }
 
 void CellStore::store(Block& b, int r, int row, int column, CellValue v) {
   release(b, r, row, column);
-  Kind& kind = kindAt(b, r);
-  std::uint64_t& payload = payloadAt(b, r);
   const auto spill = [&] {
-    kind = Kind::Spilled;
+    setCell(b, r, Kind::Spilled, 0);
     spilled_.insert_or_assign(Key(row, column), std::move(v));
   };
   const auto text = [&](Kind textKind, const std::string& s) {
     if (s.size() > TextPages::kMaxText) return spill();
-    kind = textKind;
-    payload = texts_->add(s);
+    setCell(b, r, textKind, texts_->add(s));
   };
   switch (v.kind()) {
     case CellValue::Kind::Empty:
       break;
     case CellValue::Kind::Number:
-      kind = Kind::Number;
-      payload = std::bit_cast<std::uint64_t>(v.number());
+      if (const auto whole = WholeNumber(v.number())) {
+        setCell(b, r, Kind::Int, *whole);
+      } else {
+        setCell(b, r, Kind::Number, std::bit_cast<std::uint64_t>(v.number()));
+      }
       break;
     case CellValue::Kind::DateTime:
       if (const auto packed = PackDate(v.date())) {
-        kind = Kind::Date;
-        payload = *packed;
+        setCell(b, r, Kind::Date, *packed);
       } else {
         spill();
       }
       break;
     case CellValue::Kind::Boolean:
-      kind = Kind::Boolean;
-      payload = v.boolean() ? 1 : 0;
+      setCell(b, r, Kind::Boolean, v.boolean() ? 1 : 0);
       break;
     case CellValue::Kind::Text:
       text(Kind::Text, v.text());
@@ -315,6 +371,8 @@ CellValue CellStore::load(const Block& b, int r, int row, int column) const {
       return {};
     case Kind::Number:
       return CellValue::Number(std::bit_cast<double>(p));
+    case Kind::Int:
+      return CellValue::Number(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(p))));
     case Kind::Date:
       return CellValue::Date(UnpackDate(p));
     case Kind::Boolean:
@@ -337,7 +395,7 @@ void CellStore::compactTexts() {
     for (Block& b : blocks) {
       for (int r = 0; r < kGroupRows; ++r) {
         if ((b.present & Bit(r)) && (kindAt(b, r) == Kind::Text || kindAt(b, r) == Kind::Error)) {
-          payloadAt(b, r) = fresh->add(texts_->get(payloadAt(b, r)));
+          setCell(b, r, kindAt(b, r), fresh->add(texts_->get(payloadAt(b, r))));
         }
       }
     }
@@ -435,8 +493,7 @@ void CellStore::putShared(int row, int column, std::uint32_t index, std::string 
   if (!shared_ || index >= shared_->size()) throw std::out_of_range("no such shared string");
   const Where w = slot(row, column, look.format);
   release(*w.block, w.r, row, column);
-  kindAt(*w.block, w.r) = Kind::Shared;
-  payloadAt(*w.block, w.r) = index;
+  setCell(*w.block, w.r, Kind::Shared, index);
   applyFormula(*w.block, w.r, row, column, std::move(formula));
   applyLook(*w.block, w.r, look);
 }
@@ -482,7 +539,8 @@ void CellStore::clear() {
   groups_.clear();
   groups_.shrink_to_fit();
   texts_ = std::make_unique<TextPages>();
-  rows_ = std::make_unique<RowsPool>();
+  rows_ = std::make_unique<RowsPool<Rows>>();
+  narrowRows_ = std::make_unique<RowsPool<NarrowRows>>();
   shared_.reset();
   formulas_.clear();
   spilled_.clear();

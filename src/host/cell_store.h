@@ -90,16 +90,21 @@ class CellStore {
   int rowLimit() const { return static_cast<int>(groups_.size()) * kGroupRows + 1; }
 
  private:
-  enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled, Shared };
-  static constexpr std::uint8_t kPooled = 0xFF;  // Block::loneRow of a block whose cells are in the pool
-  // The values of a block that holds more than one cell, kept in the store's pool.
-  struct Rows {
+  // Int: a number that is a whole 32-bit integer, so it fits a narrow payload.
+  enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled, Shared, Int };
+  // Block::loneRow of a block whose cells are in a pool: payloads of 64 or of 32 bits.
+  static constexpr std::uint8_t kPooled = 0xFF;
+  static constexpr std::uint8_t kPooledNarrow = 0xFE;
+  // The values of a block that holds more than one cell, kept in one of the store's pools. Most
+  // columns hold shared strings, whole numbers or booleans, which need only 32 bits a payload.
+  template <typename Payload>
+  struct RowsOf {
     std::array<Kind, kGroupRows> kinds{};
-    std::array<std::uint64_t, kGroupRows> payload{};
+    std::array<Payload, kGroupRows> payload{};
     std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // once the cells' formats differ
   };
-  // One column of one group. A block holds its first cell itself, so a sparse sheet (a cell here and
-  // there) costs no more than the block; its second cell moves the values into a Rows of the pool.
+  using Rows = RowsOf<std::uint64_t>;
+  using NarrowRows = RowsOf<std::uint32_t>;
   struct Block {
     std::uint16_t column = 0;
     std::uint16_t present = 0;  // bit r: row r of the group holds a cell
@@ -116,12 +121,16 @@ class CellStore {
     int r;
   };
   class TextPages;
+  template <typename R>
   class RowsPool;
 
-  Kind& kindAt(Block& b, int r);
   Kind kindAt(const Block& b, int r) const;
-  std::uint64_t& payloadAt(Block& b, int r);
   std::uint64_t payloadAt(const Block& b, int r) const;
+  // Sets a cell's value; a payload beyond 32 bits moves a narrow block's cells to the wide pool.
+  void setCell(Block& b, int r, Kind kind, std::uint64_t payload);
+  std::unique_ptr<std::array<std::uint32_t, kGroupRows>>* formatsOf(Block& b);
+  const std::array<std::uint32_t, kGroupRows>* formatsOf(const Block& b) const;
+  void widen(Block& b);
   const Block* findBlock(int row, int column) const;
   // The cell's slot, made when absent; a new cell gets `newFormat` (the look's format it is given next,
   // so a column of one format never needs a format per cell).
@@ -142,7 +151,8 @@ class CellStore {
 
   std::vector<std::vector<Block>> groups_;  // index = (row - 1) / kGroupRows; blocks sorted by column
   std::unique_ptr<TextPages> texts_;
-  std::unique_ptr<RowsPool> rows_;
+  std::unique_ptr<RowsPool<Rows>> rows_;
+  std::unique_ptr<RowsPool<NarrowRows>> narrowRows_;
   std::shared_ptr<const SharedStringTable> shared_;
   std::unordered_map<std::uint64_t, std::string> formulas_;  // key: Key(row, column)
   std::unordered_map<std::uint64_t, CellValue> spilled_;     // values that fit no payload

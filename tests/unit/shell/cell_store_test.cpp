@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -18,6 +19,12 @@ namespace {
 TEST(CellStore, EveryValueComesBackAsStored) {
   const std::vector<CellValue> values = {
       CellValue::Number(0.0),
+      CellValue::Number(7),
+      CellValue::Number(-2147483648.0),
+      CellValue::Number(2147483647.0),
+      CellValue::Number(2147483648.0),
+      CellValue::Number(-0.0),
+      CellValue::Number(0.5),
       CellValue::Number(-1.5e300),
       CellValue::Number(9876543210.25),
       CellValue::Date(LocalDateTime{2024, 2, 29, 23, 59, 58}),
@@ -38,6 +45,7 @@ TEST(CellStore, EveryValueComesBackAsStored) {
     EXPECT_EQ(store.value(static_cast<int>(i) + 1, 3), values[i]) << "row " << i + 1;
   }
   EXPECT_EQ(store.cellCount(), values.size());
+  EXPECT_TRUE(std::signbit(store.value(6, 3).number()));  // -0 stays -0
 }
 
 // Cells written in any order are visited rows top down, columns left to right; a cell emptied of
