@@ -78,6 +78,11 @@ class CountingSink : public WorkbookSink {
     benchmark::DoNotOptimize(data);
     ++cells;
   }
+  void styledCell(const CellAddress&, CellValue&& value, const CellLook& look) override {
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(look);
+    ++cells;
+  }
   std::size_t cells = 0;
 };
 

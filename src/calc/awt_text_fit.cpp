@@ -4,6 +4,7 @@
 #include <com/sun/star/awt/SimpleFontMetric.hpp>
 #include <com/sun/star/awt/XFont.hpp>
 
+#include "calc/awt_text_padding.h"
 #include "calc/uno_text.h"
 #include "ui/controls.h"
 

@@ -21,12 +21,6 @@ struct TextRoom {
   bool wraps = false;
 };
 
-// Pixels the toolkit keeps from a control's text (the Calc tests measure with the same).
-inline constexpr int kButtonPaddingPx = 8;
-inline constexpr int kIndicatorPx = 18;
-inline constexpr int kDropDownButtonPx = 20;
-inline constexpr int kFrameInsetPx = 12;
-
 // The text a control shows as it is measured (captions without their access-key marks), and its room
 // at the given size in pixels; nothing for kinds whose text is not fitted.
 struct ShownText {

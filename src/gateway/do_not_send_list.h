@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/date_time.h"
@@ -49,9 +50,12 @@ class DoNotSendList {
   virtual std::vector<std::string> keys() = 0;
 };
 
-// The list in memory, for tests.
+// The list in memory: for tests, and the working copy of a list kept in a file.
 class MemoryDoNotSendList : public DoNotSendList {
  public:
+  // Starts with these entries, each number listed once (as a list read back from a file gives them).
+  explicit MemoryDoNotSendList(std::vector<DoNotSendEntry> entries = {}) : entries_(std::move(entries)) {}
+
   DoNotSendAddition add(const std::vector<std::string>& numbers, std::string_view note,
                         const LocalDateTime& when) override;
   std::size_t remove(const std::vector<std::string>& numbers) override;

@@ -63,11 +63,6 @@ void MemorySheet::checkAddress(const CellAddress& a) const {
   }
 }
 
-std::uint32_t MemorySheet::numberFormatId(std::string_view code) {
-  checkConnected();
-  return formatId(code);
-}
-
 std::uint32_t MemorySheet::formatId(std::string_view code) {
   // Readers ask once per cell: the plain comparisons come before the case-blind one.
   if (code.empty() || code == "General") return 0;
@@ -196,15 +191,19 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
+void MemorySheet::putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look) {
+  putCell(a, ReadCell{std::move(value), std::nullopt, {}, look});
+}
+
 void MemorySheet::putCell(const CellAddress& a, ReadCell&& cell) {
   checkAddress(a);
-  if (cell.format >= formats_.size()) throw std::out_of_range("no such number format id");
-  const CellStore::Look look{cell.format, cell.bold, cell.italic};
+  if (cell.look.format >= formats_.size())
+    throw std::out_of_range("a number format id this sheet never gave");
   if (cell.sharedString) {
     if (cells_.sharedStrings() != book_.sharedStrings_.get()) cells_.useSharedStrings(book_.sharedStrings_);
-    cells_.putShared(a.row, a.column, *cell.sharedString, std::string(cell.formula), look);
+    cells_.putShared(a.row, a.column, *cell.sharedString, std::string(cell.formula), cell.look);
   } else {
-    cells_.put(a.row, a.column, std::move(cell.value), std::string(cell.formula), look);
+    cells_.put(a.row, a.column, std::move(cell.value), std::string(cell.formula), cell.look);
   }
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }

@@ -31,15 +31,13 @@ struct CellData {
 };
 
 // A cell as file readers hand it to a sheet, with no string of its own: its number format by id
-// (MemorySheet::numberFormatId) and, for a text of the workbook's shared strings, that string's
-// index (MemoryWorkbook::setSharedStrings) in place of a value.
+// (MemorySheet::formatId) and, for a text of the workbook's shared strings, that string's index
+// (MemoryWorkbook::setSharedStrings) in place of a value.
 struct ReadCell {
   CellValue value;  // ignored when sharedString is set
   std::optional<std::uint32_t> sharedString;
   std::string_view formula;  // "=SUM(A1:A3)", empty when none
-  std::uint32_t format = 0;
-  bool bold = false;
-  bool italic = false;
+  CellStore::Look look;
 };
 
 // A read-only view of a stored cell, valid until the sheet changes.
@@ -89,9 +87,13 @@ class MemorySheet : public Sheet {
   void setFormula(const CellAddress& a, std::string_view formula, CellValue cached = {});
   // Stores a whole cell at once (the fast path of file readers).
   void putCell(const CellAddress& a, CellData data);
+  // The same without a formula, its number format given by formatId(): readers that meet the same
+  // few formats over and over look each one up once.
+  void putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look);
+  // The sheet's id of a number format code, made on first use; 0 is "General".
+  std::uint32_t formatId(std::string_view code);
+  // The same with a formula and, for a text of the workbook's shared strings, its index (ReadCell).
   void putCell(const CellAddress& a, ReadCell&& cell);
-  // The id of a number format code for ReadCell; the same for the same code while the sheet lives.
-  std::uint32_t numberFormatId(std::string_view code);
   // The stored cell, or nothing when the cell was never written or was cleared.
   std::optional<CellData> cell(const CellAddress& a) const;
   // Every stored cell, rows top down and columns left to right within a row.
@@ -122,7 +124,6 @@ class MemorySheet : public Sheet {
   friend class MemoryWorkbook;
   void checkConnected() const;
   void checkAddress(const CellAddress& a) const;
-  std::uint32_t formatId(std::string_view code);
   const std::string& formatCode(std::uint32_t id) const;
   void release();  // frees the cells of a closed workbook
 

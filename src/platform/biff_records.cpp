@@ -56,60 +56,35 @@ const BiffRecord* BiffRecordReader::next() {
   return &record_;
 }
 
-BiffFieldReader::BiffFieldReader(const BiffRecord& record) : record_(record) {}
-
 void BiffFieldReader::nextSegment() {
-  if (segment_ + 1 >= record_.segments.size()) {
+  if (index_ + 1 >= record_.segments.size()) {
     throw FileStructureError("the file is damaged (a string runs past the end of its record)");
   }
-  ++segment_;
+  segment_ = record_.segments[++index_];
   pos_ = 0;
 }
 
 bool BiffFieldReader::atEnd() const {
   if (leftInSegment() > 0) return false;
-  for (std::size_t s = segment_ + 1; s < record_.segments.size(); ++s) {
+  for (std::size_t s = index_ + 1; s < record_.segments.size(); ++s) {
     if (!record_.segments[s].empty()) return false;
   }
   return true;
 }
 
 std::string_view BiffFieldReader::takeAcross(std::size_t n) {
-  if (leftInSegment() == 0 && segment_ + 1 < record_.segments.size() && n > 0) nextSegment();
+  if (leftInSegment() == 0 && index_ + 1 < record_.segments.size() && n > 0) nextSegment();
   if (leftInSegment() < n) Short();
-  const std::string_view out = record_.segments[segment_].substr(pos_, n);
+  const std::string_view out = segment_.substr(pos_, n);
   pos_ += n;
-  return out;
-}
-
-std::uint8_t BiffFieldReader::u8() {
-  return static_cast<std::uint8_t>(take(1)[0]);
-}
-
-std::uint16_t BiffFieldReader::u16() {
-  return U16(take(2), 0);
-}
-
-std::uint32_t BiffFieldReader::u32() {
-  const std::string_view b = take(4);
-  return static_cast<std::uint32_t>(U16(b, 0)) | (static_cast<std::uint32_t>(U16(b, 2)) << 16);
-}
-
-double BiffFieldReader::f64() {
-  const std::string_view b = take(8);
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i)
-    bits = (bits << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(i)]);
-  double out = 0;
-  std::memcpy(&out, &bits, sizeof out);
   return out;
 }
 
 void BiffFieldReader::skip(std::size_t n) {
   while (n > 0) {
     if (leftInSegment() == 0) {
-      if (segment_ + 1 >= record_.segments.size()) Short();
-      ++segment_;
+      if (index_ + 1 >= record_.segments.size()) Short();
+      segment_ = record_.segments[++index_];
       pos_ = 0;
       continue;
     }
@@ -134,6 +109,18 @@ void BiffFieldReader::appendChars(std::string& out, std::size_t count, bool wide
     if (fit == 0) Short();
     const std::size_t n = fit < count - done ? fit : count - done;
     const std::string_view bytes = take(n * width);
+    done += n;
+    if (!wide && high == 0) {
+      // One-byte characters are Latin-1: runs of ASCII go over as they are.
+      for (std::size_t i = 0; i < n;) {
+        std::size_t ascii = i;
+        while (ascii < n && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+        out.append(bytes.substr(i, ascii - i));
+        if (ascii < n) AppendUtf8(out, static_cast<unsigned char>(bytes[ascii++]));
+        i = ascii;
+      }
+      continue;
+    }
     for (std::size_t i = 0; i < n; ++i) {
       const char16_t c = wide ? static_cast<char16_t>(U16(bytes, 2 * i))
                               : static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
@@ -152,7 +139,6 @@ void BiffFieldReader::appendChars(std::string& out, std::size_t count, bool wide
         AppendUtf8(out, c);
       }
     }
-    done += n;
   }
   if (high != 0) AppendUtf8(out, kReplacementChar);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,20 +35,34 @@ class BiffRecordReader {
   BiffRecord record_;
 };
 
+// An unsigned integer stored little-endian at `b`; one load on the machines we build for.
+template <typename T>
+T LittleEndian(const char* b) {
+  T v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, b, sizeof v);
+  } else {
+    for (int i = static_cast<int>(sizeof v) - 1; i >= 0; --i)
+      v = static_cast<T>((v << 8) | static_cast<unsigned char>(b[i]));
+  }
+  return v;
+}
+
 // Reads the fields of one record across its continuations. Every read past the record's end is a
 // FileStructureError. Strings of Excel 97 and later switch between one-byte and two-byte characters
 // where a CONTINUE starts; everything else simply runs on into the next segment.
 class BiffFieldReader {
  public:
-  explicit BiffFieldReader(const BiffRecord& record);
+  explicit BiffFieldReader(const BiffRecord& record) : record_(record), segment_(record.segments.front()) {}
 
-  std::uint8_t u8();
-  std::uint16_t u16();
-  std::uint32_t u32();
-  double f64();
+  // Inline: every field of every cell comes through these.
+  std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)[0]); }
+  std::uint16_t u16() { return LittleEndian<std::uint16_t>(take(2).data()); }
+  std::uint32_t u32() { return LittleEndian<std::uint32_t>(take(4).data()); }
+  double f64() { return std::bit_cast<double>(LittleEndian<std::uint64_t>(take(8).data())); }
   void skip(std::size_t n);
   // Bytes left in the current segment (fixed fields never span segments).
-  std::size_t leftInSegment() const { return record_.segments[segment_].size() - pos_; }
+  std::size_t leftInSegment() const { return segment_.size() - pos_; }
   bool atEnd() const;
 
   // An Excel 97 string: a character count of `countBytes` (1 or 2) bytes, option flags, its
@@ -57,13 +73,11 @@ class BiffFieldReader {
 
  private:
   void nextSegment();
-  // Within the current segment, moving on when it is spent. Inline: every field of every cell
-  // comes through here.
+  // Within the current segment, moving on when it is spent.
   std::string_view take(std::size_t n) {
-    const std::string_view segment = record_.segments[segment_];
-    if (n <= segment.size() - pos_ && pos_ < segment.size()) {
+    if (n <= segment_.size() - pos_ && n > 0) {
       pos_ += n;
-      return segment.substr(pos_ - n, n);
+      return segment_.substr(pos_ - n, n);
     }
     return takeAcross(n);
   }
@@ -71,7 +85,8 @@ class BiffFieldReader {
   void appendChars(std::string& out, std::size_t count, bool wide);
 
   const BiffRecord& record_;
-  std::size_t segment_ = 0;
+  std::size_t index_ = 0;     // of the current segment
+  std::string_view segment_;  // record_.segments[index_]
   std::size_t pos_ = 0;
 };
 

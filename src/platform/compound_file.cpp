@@ -174,11 +174,35 @@ bool CompoundFile::hasRootEntry(std::string_view name) const {
 }
 
 std::optional<std::string> CompoundFile::rootStream(std::string_view name) const {
+  std::string copy;
+  const std::optional<std::string_view> stream = rootStream(name, copy);
+  if (!stream) return std::nullopt;
+  if (stream->data() == copy.data()) return copy;
+  return std::string(*stream);
+}
+
+std::optional<std::string_view> CompoundFile::rootStream(std::string_view name, std::string& copy) const {
   const Entry* e = findRootEntry(name);
   if (e == nullptr || e->type != 2) return std::nullopt;
   if (e->size > bytes_.size()) Damaged("a stream declares more bytes than the file holds");
-  if (e->size < miniCutoff_) return readMiniChain(e->start, e->size);
-  return readChain(e->start, e->size);
+  if (e->size >= miniCutoff_) {
+    if (const auto inPlace = chainInPlace(e->start, e->size)) return inPlace;
+  }
+  copy = e->size < miniCutoff_ ? readMiniChain(e->start, e->size) : readChain(e->start, e->size);
+  return std::string_view(copy);
+}
+
+std::optional<std::string_view> CompoundFile::chainInPlace(std::uint32_t start, std::uint64_t size) const {
+  // The same walk as a copy takes, so a damaged chain is refused alike.
+  const auto needed = static_cast<std::uint32_t>((size + sectorSize_ - 1) / sectorSize_);
+  const std::vector<std::uint32_t> sectors = chain(start, fat_, needed, sectorCount());
+  if (sectors.size() < needed) return std::nullopt;
+  for (std::size_t i = 1; i < sectors.size(); ++i) {
+    if (sectors[i] != sectors[i - 1] + 1) return std::nullopt;
+  }
+  const std::size_t at = (static_cast<std::size_t>(start) + 1) * sectorSize_;
+  if (bytes_.size() - at < size) return std::nullopt;  // a file cut short: the copy tells why
+  return bytes_.substr(at, static_cast<std::size_t>(size));
 }
 
 std::string CompoundFile::readChain(std::uint32_t start, std::uint64_t size) const {

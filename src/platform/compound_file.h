@@ -18,6 +18,10 @@ class CompoundFile {
   // The whole content of the stream of that name right below the root (names compare without
   // regard to ASCII case); nothing when there is none.
   std::optional<std::string> rootStream(std::string_view name) const;
+  // The same without a copy where it can: a view into the file's bytes when the stream's sectors
+  // follow one another in the file (as writers lay out a stream they write at once), else a view
+  // of `copy`, which then holds the stream.
+  std::optional<std::string_view> rootStream(std::string_view name, std::string& copy) const;
   // True when the root holds an entry (stream or storage) of that name.
   bool hasRootEntry(std::string_view name) const;
 
@@ -35,6 +39,8 @@ class CompoundFile {
   std::vector<std::uint32_t> chain(std::uint32_t start, const std::vector<std::uint32_t>& table,
                                    std::uint32_t limit, std::uint64_t sectors) const;
   std::string readChain(std::uint32_t start, std::uint64_t size) const;
+  // The stream in place when its sectors run on in the file, else nothing.
+  std::optional<std::string_view> chainInPlace(std::uint32_t start, std::uint64_t size) const;
   std::string readMiniChain(std::uint32_t start, std::uint64_t size) const;
   void readFat(std::uint32_t fatSectors, std::uint32_t firstDifat, std::uint32_t difatSectors);
   void readDirectory(std::uint32_t firstSector);

@@ -34,8 +34,9 @@ std::unique_ptr<MemoryWorkbook> DiskWorkbookFiles::load(const std::filesystem::p
   if (format == WorkbookFileFormat::Csv) {
     ReadCsv(absolute, sink, limits_.csv);
   } else if (const WorkbookContainer container = SniffWorkbookContainer(absolute);
-             (container == WorkbookContainer::OleCompound && !HasOleEncryptionInfo(absolute)) ||
+             container == WorkbookContainer::OleCompound ||
              (container == WorkbookContainer::Other && format == WorkbookFileFormat::Xls)) {
+    // An encrypted package is a compound file too: the reader knows it by its directory and says so.
     unkept = ReadXls(absolute, sink, limits_.xls);
     fromXls = true;
   } else {

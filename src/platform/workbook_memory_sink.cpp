@@ -18,10 +18,11 @@ std::string MendedSheetName(std::string_view name, MemoryWorkbook& book) {
                            c == ']' || (static_cast<unsigned char>(c) < 0x20);
     base.push_back(forbidden ? '_' : c);
   }
+  // Cut to length first: the cut may leave an apostrophe at the end.
+  base = SubstrChars(base, 0, kMaxSheetNameChars);
   while (!base.empty() && base.front() == '\'') base.erase(0, 1);
   while (!base.empty() && base.back() == '\'') base.pop_back();
   if (base.empty()) base = "Sheet";
-  base = SubstrChars(base, 0, kMaxSheetNameChars);
   std::string candidate = base;
   for (int n = 2; book.sheetByName(candidate) != nullptr; ++n) {
     const std::string suffix = " (" + std::to_string(n) + ")";
@@ -31,7 +32,7 @@ std::string MendedSheetName(std::string_view name, MemoryWorkbook& book) {
 }
 
 void MemoryWorkbookSink::beginSheet(std::string_view name) {
-  formatOfStyle_.clear();
+  formatOfStyle_.clear();  // format ids belong to one sheet
   try {
     sheet_ = &book_.addSheet(name);
   } catch (const RuntimeError&) {
@@ -44,13 +45,26 @@ void MemoryWorkbookSink::cell(const CellAddress& a, CellData&& data) {
   sheet_->putCell(a, std::move(data));
 }
 
+std::uint32_t MemoryWorkbookSink::formatOf(const CellLook& look) {
+  // Styles are small numbers (an .xls numbers them from 0 up to a few thousand); a reader that
+  // gives larger ones takes the lookup by format code each time.
+  constexpr std::uint32_t kRememberedStyles = 1u << 16;
+  if (look.style >= kRememberedStyles) return sheet_->formatId(look.numberFormat);
+  if (look.style >= formatOfStyle_.size()) formatOfStyle_.resize(look.style + 1, kUnknownFormat);
+  std::uint32_t& known = formatOfStyle_[look.style];
+  if (known == kUnknownFormat) known = sheet_->formatId(look.numberFormat);
+  return known;
+}
+
+void MemoryWorkbookSink::styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
+  if (sheet_ == nullptr) beginSheet("Sheet1");
+  sheet_->putCell(a, std::move(value), CellStore::Look{formatOf(look), look.bold, look.italic});
+}
+
 void MemoryWorkbookSink::foundCell(const CellAddress& a, FoundCell&& found) {
   if (sheet_ == nullptr) beginSheet("Sheet1");
-  constexpr std::uint32_t kUnknown = ~std::uint32_t{0};
-  if (found.style >= formatOfStyle_.size()) formatOfStyle_.resize(std::size_t{found.style} + 1, kUnknown);
-  std::uint32_t& format = formatOfStyle_[found.style];
-  if (format == kUnknown) format = sheet_->numberFormatId(found.numberFormat);
-  ReadCell cell{std::move(found.value), std::nullopt, found.formula, format, found.bold, found.italic};
+  ReadCell cell{std::move(found.value), std::nullopt, found.formula,
+                CellStore::Look{formatOf(found.look), found.look.bold, found.look.italic}};
   if (found.sharedString) {
     if (sharedStrings_ != nullptr && *found.sharedString < sharedStrings_->size()) {
       cell.sharedString = found.sharedString;

@@ -17,6 +17,7 @@ class MemoryWorkbookSink : public WorkbookSink {
   void cell(const CellAddress& a, CellData&& data) override;
   void foundCell(const CellAddress& a, FoundCell&& found) override;
   void sharedStrings(std::shared_ptr<const SharedStringTable> table) override;
+  void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
   void hideSheet() override;
@@ -25,7 +26,9 @@ class MemoryWorkbookSink : public WorkbookSink {
   MemoryWorkbook& book_;
   MemorySheet* sheet_ = nullptr;
   const SharedStringTable* sharedStrings_ = nullptr;
-  // The sheet's format id of each FoundCell::style met in the sheet begun last.
+  // The sheet's format id of each reader style met on this sheet, kUnknownFormat before.
+  static constexpr std::uint32_t kUnknownFormat = 0xFFFFFFFF;
+  std::uint32_t formatOf(const CellLook& look);
   std::vector<std::uint32_t> formatOfStyle_;
 };
 

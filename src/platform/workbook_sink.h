@@ -4,11 +4,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/column_letters.h"
 #include "host/memory_host.h"
 
 namespace vlrs {
+
+// The look of a cell as a reader gives it. `style` is the reader's own number for it: within one
+// read, cells given the same number have the same format, bold and italic, so a receiver may work
+// out once what a style means to it.
+struct CellLook {
+  std::uint32_t style = 0;
+  std::string_view numberFormat = "General";
+  bool bold = false;
+  bool italic = false;
+};
 
 // Cells a reader stores over a whole workbook before it stops: about four gigabytes of cells, far
 // beyond any list the add-in sends to, and a bound on what a hostile file can make us allocate.
@@ -21,10 +32,7 @@ struct FoundCell {
   std::optional<std::uint32_t> sharedString;  // index into the table given to sharedStrings()
   std::string_view sharedText;                // that string
   std::string_view formula;                   // "=SUM(A1:A3)", empty when none
-  std::uint32_t style = 0;  // the reader's key of the look below: the same key, the same look
-  std::string_view numberFormat = "General";
-  bool bold = false;
-  bool italic = false;
+  CellLook look;
 };
 
 // Receives what a file reader finds: sheets in workbook order, each followed by its cells in file
@@ -40,14 +48,23 @@ class WorkbookSink {
   virtual void foundCell(const CellAddress& a, FoundCell&& found) {
     CellData data;
     data.value = found.sharedString ? CellValue::Text(std::string(found.sharedText)) : std::move(found.value);
-    data.numberFormat = std::string(found.numberFormat);
-    data.bold = found.bold;
+    data.numberFormat = std::string(found.look.numberFormat);
+    data.bold = found.look.bold;
     data.formula = std::string(found.formula);
-    data.italic = found.italic;
+    data.italic = found.look.italic;
     cell(a, std::move(data));
   }
   // The workbook's shared strings, once before the sheets whose cells refer to them.
   virtual void sharedStrings(std::shared_ptr<const SharedStringTable> table) { (void)table; }
+  // The same for a cell without a formula whose look the reader numbers (see CellLook).
+  virtual void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
+    CellData data;
+    data.value = std::move(value);
+    data.numberFormat = std::string(look.numberFormat);
+    data.bold = look.bold;
+    data.italic = look.italic;
+    cell(a, std::move(data));
+  }
   // The sheet (1-based position) the file was showing when it was saved.
   virtual void activateSheet(int position) { (void)position; }
   // The sheet begun last is hidden in the file.

@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/number_format.h"
 #include "platform/biff_records.h"
 #include "platform/file_structure_error.h"
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
 #include "platform/xls_code_page.h"
-#include "host/number_format.h"
 
 namespace vlrs {
 
@@ -425,15 +425,16 @@ class XlsStreamReader {
                                " cells, more than can be read");
     }
     --budget_;
-    CellData data;
-    data.value = std::move(value);
+    CellLook look;
+    look.style = xf;
     if (xf < styles_.size()) {
-      data.numberFormat = styles_[xf].format;
-      data.bold = styles_[xf].bold;
-      data.italic = styles_[xf].italic;
-      if (!styles_[xf].plainFont) features_.add(UnkeptFeature::FillsAndBorders);
+      const CellStyle& style = styles_[xf];
+      look.numberFormat = style.format;
+      look.bold = style.bold;
+      look.italic = style.italic;
+      if (!style.plainFont) features_.add(UnkeptFeature::FillsAndBorders);
     }
-    sink_.cell(CellAddress{row, column}, std::move(data));
+    sink_.styledCell(CellAddress{row, column}, std::move(value), look);
   }
 
   std::string_view stream_;

@@ -331,10 +331,8 @@ void XlsxSheetHandler::endCell() {
   // Indexes beyond the list all mean the default style: one key for them.
   const std::size_t styles = context_.styles.cellStyles.size();
   const XlsxCellStyle& style = context_.styles.style(styleIndex_);
-  found.style = static_cast<std::uint32_t>(std::min(styleIndex_, styles));
-  found.numberFormat = style.formatCode;
-  found.bold = style.bold;
-  found.italic = style.italic;
+  found.look = CellLook{static_cast<std::uint32_t>(std::min(styleIndex_, styles)), style.formatCode,
+                        style.bold, style.italic};
   sink_.foundCell(CellAddress{row_, column_}, std::move(found));
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <unordered_set>
 #include <utility>
 
 #include "base/runtime_error.h"
@@ -47,13 +48,14 @@ std::string ReadWhole(const std::filesystem::path& file) {
 // Unknown moments (a number typed in by hand) are kept as such.
 constexpr LocalDateTime kUnknownMoment{};
 
-}  // namespace
-
-FileDoNotSendList::FileDoNotSendList(std::filesystem::path file) : file_(std::move(file)) {
-  const std::string text = ReadWhole(file_);
+// The entries of a list file, each number once (a later spelling of a listed number is passed over).
+std::vector<DoNotSendEntry> ReadList(const std::filesystem::path& file) {
+  const std::string text = ReadWhole(file);
   // Notepad marks what it saves: UTF-8 with a byte-order mark is read, UTF-16 is refused plainly.
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
-    ThrowListError(file_, "is saved as Unicode (UTF-16): save it as UTF-8 text");
+    ThrowListError(file, "is saved as Unicode (UTF-16): save it as UTF-8 text");
+  std::vector<DoNotSendEntry> entries;
+  std::unordered_set<std::string> listed;
   std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (int lineNumber = 1; start < text.size(); ++lineNumber) {
     std::size_t end = text.find('\n', start);
@@ -65,54 +67,39 @@ FileDoNotSendList::FileDoNotSendList(std::filesystem::path file) : file_(std::mo
     const std::vector<std::string> fields = SplitFields(line);
     const std::optional<std::string> number = DoNotSendNumber(fields[0]);
     if (!number) {
-      ThrowListError(file_,
+      ThrowListError(file,
                      "line " + std::to_string(lineNumber) + ": \"" + fields[0] + "\" is not a mobile number");
     }
-    if (!listed_.emplace(DoNotSendKey(*number)).second) continue;
+    if (!listed.emplace(DoNotSendKey(*number)).second) continue;
     std::optional<LocalDateTime> added;
     if (fields.size() > 1 && !fields[1].empty()) added = ParseJournalTime(fields[1]);
-    entries_.push_back(
+    entries.push_back(
         {*number, added.value_or(kUnknownMoment), fields.size() > 2 ? fields[2] : std::string()});
   }
+  return entries;
 }
+
+}  // namespace
+
+FileDoNotSendList::FileDoNotSendList(std::filesystem::path file)
+    : file_(std::move(file)), list_(ReadList(file_)) {}
 
 DoNotSendAddition FileDoNotSendList::add(const std::vector<std::string>& numbers, std::string_view note,
                                          const LocalDateTime& when) {
-  DoNotSendAddition result;
-  for (const std::string& n : numbers) {
-    if (!listed_.emplace(DoNotSendKey(n)).second) {
-      ++result.alreadyThere;
-      continue;
-    }
-    entries_.push_back({n, when, std::string(note)});
-    ++result.added;
-  }
+  const DoNotSendAddition result = list_.add(numbers, note, when);
   if (result.added > 0) save();
   return result;
 }
 
 std::size_t FileDoNotSendList::remove(const std::vector<std::string>& numbers) {
-  std::unordered_set<std::string> gone;
-  for (const std::string& n : numbers) gone.emplace(DoNotSendKey(n));
-  const std::size_t removed = std::erase_if(
-      entries_, [&](const DoNotSendEntry& e) { return gone.contains(std::string(DoNotSendKey(e.number))); });
-  if (removed > 0) {
-    for (const std::string& key : gone) listed_.erase(key);
-    save();
-  }
+  const std::size_t removed = list_.remove(numbers);
+  if (removed > 0) save();
   return removed;
-}
-
-std::vector<std::string> FileDoNotSendList::keys() {
-  std::vector<std::string> out;
-  out.reserve(entries_.size());
-  for (const DoNotSendEntry& e : entries_) out.emplace_back(DoNotSendKey(e.number));
-  return out;
 }
 
 void FileDoNotSendList::save() {
   std::string text;
-  for (const DoNotSendEntry& e : entries_) {
+  for (const DoNotSendEntry& e : list_.entries()) {
     text += e.number;
     AppendField(text, e.added == kUnknownMoment ? std::string() : JournalTimeText(e.added));
     AppendField(text, e.note);

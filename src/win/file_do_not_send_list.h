@@ -1,7 +1,6 @@
 #pragma once
 #include <filesystem>
 #include <memory>
-#include <unordered_set>
 
 #include "gateway/do_not_send_list.h"
 
@@ -21,15 +20,14 @@ class FileDoNotSendList : public DoNotSendList {
   DoNotSendAddition add(const std::vector<std::string>& numbers, std::string_view note,
                         const LocalDateTime& when) override;
   std::size_t remove(const std::vector<std::string>& numbers) override;
-  std::vector<DoNotSendEntry> entries() override { return entries_; }
-  std::vector<std::string> keys() override;
+  std::vector<DoNotSendEntry> entries() override { return list_.entries(); }
+  std::vector<std::string> keys() override { return list_.keys(); }
 
  private:
   void save();
 
   std::filesystem::path file_;
-  std::vector<DoNotSendEntry> entries_;
-  std::unordered_set<std::string> listed_;  // the entries' keys
+  MemoryDoNotSendList list_;  // what the file holds
 };
 
 inline constexpr const wchar_t* kDoNotSendFileName = L"do-not-send.txt";

@@ -166,6 +166,17 @@ class LoginTest(CalcTest):
         del dialog
 
 
+def put_rows(sheet, rows):
+    """Writes `rows` from A1 on: a text as text, a number as a number."""
+    for r, row in enumerate(rows):
+        for c, v in enumerate(row):
+            cell = sheet.getCellByPosition(c, r)
+            if isinstance(v, str):
+                cell.setString(v)
+            else:
+                cell.setValue(float(v))
+
+
 def body_fields(body):
     """A form-encoded body as its fields in order, the scrambled password (made from the clock and a
     random number) left out."""
@@ -182,15 +193,8 @@ class WorkbookTest(CalcTest):
     def customers(self, doc):
         """Mobile, name and due of three customers; the first due shows "#,##0.00"."""
         sheet = doc.Sheets.getByIndex(0)
-        rows = [("Mobile", "Name", "Due"), (447700900001, "Asha", 1250.5), (447700900002, "Ben", 80),
-                (447700900003, "Chen", 15)]
-        for r, row in enumerate(rows):
-            for c, v in enumerate(row):
-                cell = sheet.getCellByPosition(c, r)
-                if isinstance(v, str):
-                    cell.setString(v)
-                else:
-                    cell.setValue(float(v))
+        put_rows(sheet, [("Mobile", "Name", "Due"), (447700900001, "Asha", 1250.5), (447700900002, "Ben", 80),
+                         (447700900003, "Chen", 15)])
         formats = doc.NumberFormats
         locale = uno.createUnoStruct("com.sun.star.lang.Locale", "en", "US", "")
         key = formats.queryKey("#,##0.00", locale, False)
@@ -414,11 +418,7 @@ class SchedulerTest(WorkbookTest):
 class FillTest(CalcTest):
     def test_fill_takes_the_numbers_from_a_second_document_opened_read_only(self):
         source_doc = self.new_doc()
-        sheet = source_doc.Sheets.getByIndex(0)
-        for r, (client, mobile) in enumerate([("Client", "Mobile"), ("C1", 447700900011), ("C2", 447700900012)]):
-            sheet.getCellByPosition(0, r).setString(client)
-            cell = sheet.getCellByPosition(1, r)
-            cell.setString(mobile) if isinstance(mobile, str) else cell.setValue(float(mobile))
+        put_rows(source_doc.Sheets.getByIndex(0), [("Client", "Mobile"), ("C1", 447700900011), ("C2", 447700900012)])
         path = os.path.join(office.dir, "mobiles.xlsx")
         source_doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "Calc MS Excel 2007 XML"),))
         source_doc.close(True)
@@ -427,8 +427,7 @@ class FillTest(CalcTest):
 
         doc = self.new_doc()
         dest = doc.Sheets.getByIndex(0)
-        for r, client in enumerate(["Client", "C2", "C9", "C1"]):
-            dest.getCellByPosition(0, r).setString(client)
+        put_rows(dest, [("Client",), ("C2",), ("C9",), ("C1",)])
         form = self.open_form(doc, "menu.FillMobile")
         a11y.press(form, "Browse")
         picker = self.screen.wait_dialog("Open")

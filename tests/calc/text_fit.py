@@ -1,16 +1,27 @@
 """Whether every text a form's dialog shows fits the control that shows it: each text measured with the
 awt font metrics of the control's own window and font, against the control's size less the room the
 toolkit keeps for bevels and indicators. Each cut text is named with where it was seen."""
+import os
 import re
 
 import uno
 
-# Pixels a control keeps from its text: a button's bevel and padding, the box of a check box or an
-# option button and its gap, a drop-down's arrow button, a frame's inset of its caption.
-BUTTON_PADDING = 8
-INDICATOR = 18
-DROP_DOWN_BUTTON = 20
-FRAME_INSET = 12
+
+def _read_padding():
+    """Pixels a control keeps from its text: a button's bevel and padding, the box of a check box or an
+    option button and its gap, a drop-down's arrow button, a frame's inset of its caption. Read from the
+    add-in's own source, so the test measures with what the add-in fits to."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "calc",
+                        "awt_text_padding.h")
+    with open(path, encoding="utf-8") as f:
+        return {name: int(px) for name, px in re.findall(r"constexpr int k(\w+)Px = (\d+);", f.read())}
+
+
+_PADDING = _read_padding()  # a value that is gone fails the import with its name
+BUTTON_PADDING = _PADDING["ButtonPadding"]
+INDICATOR = _PADDING["Indicator"]
+DROP_DOWN_BUTTON = _PADDING["DropDownButton"]
+FRAME_INSET = _PADDING["FrameInset"]
 
 
 def _has(window, interface):

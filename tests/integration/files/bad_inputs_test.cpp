@@ -6,6 +6,7 @@
 #include "base/runtime_error.h"
 #include "platform/workbook_files_disk.h"
 #include "unit/files/files_test_support.h"
+#include "unit/files/xls_test_writer.h"
 
 namespace vlrs {
 namespace {
@@ -120,6 +121,17 @@ TEST(BadInputs, TheSameFilesAreFineWithinTheDefaultLimits) {
   EXPECT_EQ(book->sheetCount(), 1);
   auto bomb = files.load(FilesData("bad/bomb-declared.xlsx"), true);
   EXPECT_EQ(bomb->sheet(1).cellCount(), 16u * 1024 * 1024 / 26);
+}
+
+TEST(BadInputs, AnXlsWhoseTextNamesTheEncryptionStreamIsNoEncryptedFile) {
+  // Two-byte characters put the name's UTF-16 bytes in the workbook stream, as they would be in a
+  // directory entry of an encrypted file.
+  xlstest::XlsBook book;
+  book.sheets[0].records =
+      xlstest::Rec(0x0204, xlstest::CellAt(0, 0, 0) + xlstest::Str16(u"EncryptionInfo \u2013 see note"));
+  TempDir dir;
+  auto loaded = DiskWorkbookFiles().load(dir.write("notes.xls", xlstest::XlsFile(book)), true);
+  EXPECT_EQ(loaded->sheet(1).text({1, 1}), "EncryptionInfo \u2013 see note");
 }
 
 TEST(BadInputs, ACellLimitBoundsMemory) {

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "platform/xls_reader.h"
 #include "host/number_format.h"
+#include "platform/workbook_memory_sink.h"
+#include "platform/xls_reader.h"
 #include "unit/files/files_test_support.h"
 #include "unit/files/xls_test_writer.h"
 
@@ -240,6 +241,50 @@ std::string FileWith(const std::string& stream) {
   return Compound({{u"Workbook", stream}}).bytes;
 }
 
+TEST(XlsWorkbook, StreamWhoseSectorsAreOutOfFileOrderReadsTheSame) {
+  CompoundImage image = Compound({{u"Workbook", WorkbookStream(BigBook())}});
+  // Swap the stream's second and third sectors in the file and link the chain through them.
+  const std::uint32_t first = image.firstSector[0];
+  const auto at = [](std::uint32_t sector) { return 512 * (static_cast<std::size_t>(sector) + 1); };
+  const std::string second = image.bytes.substr(at(first + 1), 512);
+  image.bytes.replace(at(first + 1), 512, image.bytes.substr(at(first + 2), 512));
+  image.bytes.replace(at(first + 2), 512, second);
+  Put32(image.bytes, 512 + 4 * first, first + 2);
+  Put32(image.bytes, 512 + 4 * (first + 2), first + 1);
+  Put32(image.bytes, 512 + 4 * (first + 1), first + 3);
+  TempDir dir;
+  RecordingSink sink;
+  ReadXls(dir.write("moved.xls", image.bytes), sink);
+  ASSERT_EQ(sink.sheets[0].cells.size(), 400u);
+  for (int row : {1, 30, 60, 400}) EXPECT_EQ(sink.find(0, row, 1)->value, CellValue::Number(row - 1));
+}
+
+TEST(XlsWorkbook, MemoryWorkbookGivesEachSheetItsOwnFormats) {
+  // The sheets meet the same styles in another order, so each numbers its formats differently.
+  XlsBook book;
+  book.globals = Format8(164, "#,##0.00");
+  book.xfs = {{0, 164}, {1, 10}};  // XF 1 money, XF 2 bold percent
+  const std::string cells =
+      Rec(kNumber, CellAt(0, 0, 1) + F64(1250.5)) + Rec(kNumber, CellAt(0, 1, 2) + F64(0.125));
+  const std::string reversed =
+      Rec(kNumber, CellAt(0, 1, 2) + F64(0.125)) + Rec(kNumber, CellAt(0, 0, 1) + F64(1250.5));
+  book.sheets = {XlsSheet{"One", cells + Rec(kNumber, CellAt(1, 0, 0) + F64(3))},
+                 XlsSheet{"Two", reversed + Rec(kNumber, CellAt(1, 0, 0) + F64(3))}};
+  TempDir dir;
+  MemoryWorkbook workbook("b.xls", 0, true);
+  MemoryWorkbookSink sink(workbook);
+  ReadXls(dir.write("b.xls", XlsFile(book)), sink);
+  ASSERT_EQ(workbook.sheetCount(), 2);
+  for (int i = 1; i <= 2; ++i) {
+    const MemorySheet& sheet = workbook.sheet(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sheet.cell({1, 1}), (CellData{CellValue::Number(1250.5), "#,##0.00", false, "", false}));
+    EXPECT_EQ(sheet.cell({1, 2}), (CellData{CellValue::Number(0.125), "0.00%", true, "", false}));
+    EXPECT_EQ(sheet.cell({2, 1}), (CellData{CellValue::Number(3), "General", false, "", false}));
+  }
+  EXPECT_EQ(workbook.sheet(2).text({1, 2}), "12.50%");
+}
+
 struct DamageCase {
   const char* name;
   std::string bytes;
@@ -279,6 +324,14 @@ std::vector<DamageCase> DamageCases() {
     Put32(image.bytes, kFat + 4 * (image.firstSector[0] + 1),
           0xFFFFFFFE);  // the chain ends after two sectors
     cases.push_back({"StreamLongerThanItsChain", image.bytes,
+                     "the file is damaged (a stream declares more bytes than its sectors hold)"});
+  }
+  {
+    // The stream's last sector is there but cut short: the stream is not all in the file.
+    CompoundImage image = Compound({{u"Workbook", WorkbookStream(BigBook())}});
+    const std::size_t streamEnd = 512 * (image.firstSector[0] + 1) + WorkbookStream(BigBook()).size();
+    image.bytes.resize(streamEnd - 10);
+    cases.push_back({"FileCutInsideTheStream", image.bytes,
                      "the file is damaged (a stream declares more bytes than its sectors hold)"});
   }
   {

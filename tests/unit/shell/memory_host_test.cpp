@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,24 @@ TEST(MemorySheetTest, PutCellKeepsFormulaFormatAndBoldTogether) {
   s.setValue({4, 1}, CellValue::Number(7));
   EXPECT_EQ(s.formula({4, 1}), "");
   EXPECT_EQ(s.numberFormat({4, 1}), "#,##0.00");
+}
+
+TEST(MemorySheetTest, PutCellByFormatIdSharesOneIdPerCodeAndReplacesAFormula) {
+  MemoryWorkbook book("B.xls");
+  MemorySheet& s = book.sheet(1);
+  const std::uint32_t money = s.formatId("#,##0.00");
+  EXPECT_EQ(s.formatId("General"), 0u);
+  EXPECT_EQ(s.formatId("#,##0.00"), money);
+  s.setFormula({1, 1}, "=1+1", CellValue::Number(2));
+  s.putCell({1, 1}, CellValue::Number(1250.5), CellStore::Look{money, false, true});
+  s.putCell({2, 1}, CellValue::Text("x"), CellStore::Look{0, true, false});
+  EXPECT_EQ(s.cell({1, 1}), (CellData{CellValue::Number(1250.5), "#,##0.00", false, "", true}));
+  EXPECT_EQ(s.text({1, 1}), "1,250.50");
+  EXPECT_EQ(s.cell({2, 1}), (CellData{CellValue::Text("x"), "General", true, "", false}));
+  // An id the sheet never gave would leave the cell without a format to show it by.
+  EXPECT_THROW(s.putCell({3, 1}, CellValue::Number(1), CellStore::Look{money + 1, false, false}),
+               std::out_of_range);
+  EXPECT_FALSE(s.cell({3, 1}).has_value());
 }
 
 struct ShownCase {

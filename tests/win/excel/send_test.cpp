@@ -14,6 +14,7 @@
 #include "excel_test_support.h"
 #include "gateway/pages.h"
 #include "local_gateway_env.h"
+#include "no_gateway.h"
 #include "screenshots/caption_cuts.h"
 #include "screenshots/window_picture.h"
 #include "send/frm_send_sms.h"
@@ -134,12 +135,6 @@ class User {
   std::thread thread_;
 };
 
-class NoGateway : public HttpClient {
- public:
-  HttpReply post(std::string_view, std::string_view) override { return {}; }
-  HttpReply get(std::string_view) override { return {}; }
-};
-
 // The model here only shows the order of its controls.
 struct NoEngine : SendEngine {
   SendOutcome SendSMS(const SendPlan&, SendDialog&) override { return {}; }
@@ -166,7 +161,7 @@ TEST(SendFromTheAddinTest, ASendSmsClickPostsWhatTheCommandLinePostsForTheSameRo
 
   // The form models, for their controls' order.
   Context models;
-  testing::WireHeadless(models, std::make_unique<ui::HeadlessUi>(), std::make_unique<NoGateway>(),
+  testing::WireHeadless(models, std::make_unique<ui::HeadlessUi>(), std::make_unique<testing::NoGateway>(),
                         {2026, 12, 18, 10, 2, 0}, 0.3);
   frmLogin login(models);
   frmSendSMS send(models, std::make_shared<NoEngine>());

@@ -253,7 +253,7 @@ excel::IDTExtensibility2* CreateAddin(const std::wstring& progId, std::vector<HM
 }  // namespace
 
 ExcelStandIn::ExcelStandIn(ui::Ui& ui)
-    : bars_(ui), state_(std::make_shared<BarsState>(BarsState{ledger_, bars_, {}})) {
+    : bars_(ui), state_(std::make_shared<BarsState>(BarsState{ledger_, bars_, {}, {}})) {
   app_ = new ApplicationObject(ledger_, model_, state_);
 }
 

@@ -8,7 +8,7 @@
 
 #include "excel/message_box_watcher.h"
 #include "excel/win32_ui.h"
-#include "ports/http_client.h"
+#include "no_gateway.h"
 #include "screenshots/caption_cuts.h"
 #include "screenshots/window_picture.h"
 #include "shell/context.h"
@@ -17,13 +17,6 @@
 
 namespace vlrs::excel {
 namespace {
-
-// The pictures need no gateway: every request gets no answer.
-class NoGateway : public HttpClient {
- public:
-  HttpReply post(std::string_view, std::string_view) override { return {}; }
-  HttpReply get(std::string_view) override { return {}; }
-};
 
 // Lets the dialog paint, then copies what the screen shows of it; adds the captions it cuts.
 bool Shoot(Win32Ui& ui, ui::Form& form, const char* name, std::vector<std::string>& cuts) {
@@ -47,7 +40,8 @@ TEST(Win32FormsScreenshots, EveryFormAndEveryCaptionFits) {
   auto uiPort = std::make_unique<Win32Ui>();
   Win32Ui& ui = *uiPort;
   Context ctx;
-  testing::WireHeadless(ctx, std::move(uiPort), std::make_unique<NoGateway>(), {2026, 12, 18, 10, 2, 0}, 0.3);
+  testing::WireHeadless(ctx, std::move(uiPort), std::make_unique<testing::NoGateway>(),
+                        {2026, 12, 18, 10, 2, 0}, 0.3);
   // Forms that find no gateway or no workbook say so in a box; the user answers it.
   testing::MessageBoxWatcher user;
   std::vector<std::string> cuts;
