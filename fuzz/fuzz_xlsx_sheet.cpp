@@ -10,23 +10,11 @@
 #include "platform/xlsx_xml.h"
 #include "support/checking_sink.h"
 #include "support/fuzz_file.h"
-
-namespace {
-
-vlrs::XlsxStyles FixedStyles() {
-  vlrs::XlsxStyles styles;
-  styles.cellStyles.push_back({"General", false, false});
-  styles.cellStyles.push_back({"m/d/yyyy", true, false});
-  styles.cellStyles.push_back({"0.00", false, true});
-  styles.cellStyles.push_back({"[h]:mm:ss", true, false});
-  return styles;
-}
-
-}  // namespace
+#include "support/sheet_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const vlrs::SharedStringTable sharedStrings = {"alpha", "", "\xC3\xA9t\xC3\xA9", "#B#"};
-  static const vlrs::XlsxStyles styles = FixedStyles();
+  const vlrs::SharedStringTable& sharedStrings = vlrs::fuzz::FixedSharedStrings();
+  const vlrs::XlsxStyles& styles = vlrs::fuzz::FixedStyles();
   const std::string_view xml = vlrs::fuzz::AsText(data, size);
   for (const bool date1904 : {false, true}) {
     vlrs::XlsxSheetContext context{sharedStrings, styles, date1904, "fuzz.xlsx", "Sheet1"};

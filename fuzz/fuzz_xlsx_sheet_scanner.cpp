@@ -15,16 +15,9 @@
 #include "support/fuzz_check.h"
 #include "support/fuzz_file.h"
 #include "support/scanner_refusals.h"
+#include "support/sheet_fixture.h"
 
 namespace {
-
-vlrs::XlsxStyles FixedStyles() {
-  vlrs::XlsxStyles styles;
-  styles.cellStyles.push_back({"General", false, false});
-  styles.cellStyles.push_back({"m/d/yyyy", true, false});
-  styles.cellStyles.push_back({"0.00", false, true});
-  return styles;
-}
 
 // Everything a reader hands over, in order.
 class RecordingSink : public vlrs::WorkbookSink {
@@ -47,8 +40,8 @@ struct Outcome {
 };
 
 Outcome Read(std::string_view xml, std::size_t chunkBytes, bool scan) {
-  static const vlrs::SharedStringTable sharedStrings = {"alpha", "", "\xC3\xA9t\xC3\xA9"};
-  static const vlrs::XlsxStyles styles = FixedStyles();
+  const vlrs::SharedStringTable& sharedStrings = vlrs::fuzz::FixedSharedStrings();
+  const vlrs::XlsxStyles& styles = vlrs::fuzz::FixedStyles();
   Outcome out;
   vlrs::XlsxSheetContext context{sharedStrings, styles, false, "fuzz.xlsx", "Sheet1", 1000};
   std::uint64_t budget = 1000;

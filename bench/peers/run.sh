@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Times the load of one 200,000-row x 5-column .xlsx workbook by our reader and by two peers,
-# SheetJS (npm package "xlsx") and openpyxl in read-only mode, and prints elapsed seconds and peak
-# memory (maximum resident set, from /usr/bin/time -v) of each. Our reader and SheetJS end with the
-# whole workbook in memory; openpyxl is run twice, streaming the rows past and keeping them, and our
-# reader once more streaming its cells past, as openpyxl's read-only mode does.
+# Times the load of one 200,000-row x 5-column .xlsx workbook by our reader and by three peers,
+# SheetJS (npm package "xlsx"), openpyxl in read-only mode and LibreOffice converting it to csv
+# headless, and prints elapsed seconds and peak memory (maximum resident set, from /usr/bin/time -v)
+# of each. Our reader and SheetJS end with the whole workbook in memory; openpyxl is run twice,
+# streaming the rows past and keeping them, and our reader once more streaming its cells past, as
+# openpyxl's read-only mode does. LibreOffice is timed from its start to the csv written, with a
+# profile folder of its own that one small conversion has set up first (its first start alone takes
+# seconds); it is left out when soffice is not installed.
 #
 #   bench/peers/run.sh [BUILD_DIR] [ROWS]      (default: build, 200000)
 #
@@ -61,6 +64,17 @@ for ws in wb.worksheets:
 wb.close()
 print("cells=%d seconds=%.3f" % (cells, time.perf_counter() - start))
 EOF
+# LibreOffice's csv export, timed around the whole process; the csv's non-empty fields are the cells.
+cat > "$work/libreoffice.sh" <<'EOF'
+set -eu
+book="$1" work="$2"
+start="$(date +%s.%N)"
+soffice -env:UserInstallation="file://$work/lo-profile" --headless --convert-to csv --outdir "$work/lo" "$book" >/dev/null 2>&1
+end="$(date +%s.%N)"
+csv="$work/lo/$(basename "${book%.*}").csv"
+cells="$(awk -F, '{ for (i = 1; i <= NF; i++) if ($i != "") n++ } END { print n + 0 }' "$csv")"
+printf "cells=%s seconds=%.3f\n" "$cells" "$(echo "$end - $start" | bc -l)"
+EOF
 
 # Runs a reader under /usr/bin/time -v; prints "name seconds peak-MB cells".
 measure() {
@@ -80,3 +94,8 @@ measure "vlrs cells streamed" "$bench" --stream "$book"
 measure "SheetJS $(node -p 'require(process.argv[1]).version' "$work/node_modules/xlsx/package.json")" node "$work/sheetjs.js" "$book"
 measure "openpyxl read-only" "$py" "$work/openpyxl_read.py" "$book"
 measure "openpyxl rows kept" "$py" "$work/openpyxl_read.py" "$book" keep
+if command -v soffice >/dev/null; then
+  "$bench" --write "$work/warm-up.xlsx" 10
+  sh "$work/libreoffice.sh" "$work/warm-up.xlsx" "$work" >/dev/null
+  measure "LibreOffice to csv" sh "$work/libreoffice.sh" "$book" "$work"
+fi

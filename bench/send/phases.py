@@ -15,13 +15,13 @@ from collections import Counter
 
 # (phase, pattern on "symbol (dso)"), tried in order against each frame from the leaf up.
 RULES = [
-    ("inflate", r"\(.*libz\.so|^inflate|^crc32"),
+    ("inflate", r"\(.*libz\.so|^inflate|^crc32|InflateAhead"),
     ("open", r"\(.*libzip\.so|^zip_|^_zip_"),
     ("journal", r"SendJournal|JournalDatabase|NumbersOfSubmission|JournalingHttpClient::guarded|\(.*libsqlite3"),
     ("post", r"\(.*libcurl|CurlHttp|^Curl_|^curl_"),
     ("encode", r"Cp1252|Unencodable|DecodeUtf8|UrlEncode|PercentEncode|FormEncode"),
-    ("store", r"MemoryWorkbookSink|MemorySheet::Cell|MemorySheet::(putCell|setValue|slot|checkAddress|dropIfBare)|SharedString"),
-    ("parse", r"\(.*libexpat|^XML_|Xlsx.*Handler|ExpatSession|XmlAttributes|ParseXmlPart|CellDataBuilder|XmlContentScanner|XmlTextPosition|PartParser|SharedStringTable"),
+    ("store", r"MemoryWorkbookSink|MemorySheet::Cell|MemorySheet::(putCell|setValue|slot|checkAddress|dropIfBare)|SharedString|CellStore"),
+    ("parse", r"\(.*libexpat|^XML_|XmlContentScanner|Xlsx.*Handler|ExpatSession|XmlAttributes|ParseXmlPart|CellDataBuilder"),
     ("skip-report", r"SkippedRowLines"),
     ("compose", r"Compose|Message|Placeholder|NumberFormat|FormatDigits|Template|afterWalk|RowWiseSend"),
     ("walk", r"RowWiseRun|^vlrs::MemorySheet::|RunSendForm|cmdSend"),

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The whole `vlrs send` of a large workbook against the local gateway, side by side with inflating
 # the same workbook's sheet part (`unzip -p FILE xl/worksheets/sheet1.xml > /dev/null`), which is the
-# floor any reader of the file pays. For each size it prints both elapsed times, their ratio and the
-# send's peak memory (maximum resident set, /usr/bin/time -v). With --profile it also records the
-# send of the middle size with perf and splits it into the send's phases (bench/send/phases.py).
+# floor any reader of the file pays. For each size it prints both elapsed times, their ratio, the
+# local gateway's CPU seconds on the request (inside the send's time) and the send's peak memory (maximum resident set, /usr/bin/time -v); then the same workbook opened in the
+# desktop window until its grid shows (bench_grid_open, Qt offscreen; left out in a build without
+# Qt) and its ratio to the inflate. With --profile it also records the send of the middle size with
+# perf and splits it into the send's phases (bench/send/phases.py).
 #
 #   bench/send/run.sh [--profile] [BUILD_DIR] [ROWSxCOLUMNS...]
 #       (default: build/default, 20000x5 1000000x5 1000000x10 = 10^5, 5x10^6, 10^7 cells; a sheet
@@ -25,8 +27,12 @@ sizes=("$@")
 vlrs="$build/src/cli/vlrs"
 gateway="$build/tools/gateway-sim/vlrs-gateway-sim"
 writer="$build/bench/bench_xlsx_read"
+grid="$build/bench/bench_grid_open"
 if [ ! -x "$vlrs" ] || [ ! -x "$gateway" ] || [ ! -x "$writer" ]; then
   cmake --build "$build" -j 4 --target vlrs vlrs-gateway-sim bench_xlsx_read >/dev/null
+fi
+if [ ! -x "$grid" ] && grep -q '^VLRS_BUILD_QT:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake --build "$build" -j 4 --target bench_grid_open >/dev/null
 fi
 for tool in /usr/bin/time unzip; do
   [ -x "$tool" ] || command -v "$tool" >/dev/null || { echo "$tool is needed (Debian: time, unzip)" >&2; exit 1; }
@@ -54,8 +60,15 @@ start_gateway() {
   for _ in $(seq 50); do [ -s "$work/gateway.out" ] && break; sleep 0.1; done
   url="$(head -n 1 "$work/gateway.out")"
 }
+# Before it stops, the gateway's CPU seconds go to $work/gateway.cpu: the part of the send's time
+# that is the gateway's own work on the request, not the send's.
 stop_gateway() {
-  [ -z "$gateway_pid" ] || { kill "$gateway_pid" 2>/dev/null || true; wait "$gateway_pid" 2>/dev/null || true; }
+  if [ -n "$gateway_pid" ]; then
+    awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$gateway_pid/stat" \
+      >"$work/gateway.cpu" 2>/dev/null || true
+    kill "$gateway_pid" 2>/dev/null || true
+    wait "$gateway_pid" 2>/dev/null || true
+  fi
   gateway_pid=""
 }
 echo secret >"$work/password"
@@ -89,8 +102,8 @@ send_all() {
   return $status
 }
 
-printf "| rows | columns | cells | .xlsx MB | inflate s | send s | ratio | send peak MB | messages |\n"
-printf "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n"
+printf "| rows | columns | cells | .xlsx MB | inflate s | send s | ratio | send peak MB | messages | gateway CPU s | grid open s | grid ratio |\n"
+printf "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n"
 for size in "${sizes[@]}"; do
   rows="${size%x*}" columns="${size#*x}"
   [ "$columns" != "$size" ] || columns=5
@@ -101,9 +114,17 @@ for size in "${sizes[@]}"; do
   read -r send kb < <(send_all "$book" "$rows" timed)
   [ -n "${send:-}" ] || exit 1
   sent="$(grep -o '[0-9]* SMS Messages Sent' "$work/last.out" | cut -d' ' -f1 || true)"
-  printf "| %d | %d | %d | %.1f | %.2f | %.2f | %.1fx | %.0f | %s |\n" "$rows" "$columns" $((rows * columns)) \
-    "$(echo "$(stat -c %s "$book") / 1000000" | bc -l)" "$inflate" "$send" \
-    "$(echo "$send / $inflate" | bc -l)" "$(echo "$kb / 1024" | bc -l)" "${sent:-?}"
+  # The grid's own clock: from the open to its first paint, without the window's start-up.
+  opened="-" grid_ratio="-"
+  if [ -x "$grid" ]; then
+    opened="$(XDG_STATE_HOME="$work/state" "$grid" "$book" 2>/dev/null | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')"
+    [ -n "$opened" ] && grid_ratio="$(printf "%.1fx" "$(echo "$opened / $inflate" | bc -l)")" || opened="failed"
+  fi
+  gateway_cpu="$(cat "$work/gateway.cpu" 2>/dev/null || echo "?")"
+  printf "| %d | %d | %d | %.1f | %.2f | %.2f | %.1fx | %.0f | %s | %s | %s | %s |\n" "$rows" "$columns" \
+    $((rows * columns)) "$(echo "$(stat -c %s "$book") / 1000000" | bc -l)" "$inflate" "$send" \
+    "$(echo "$send / $inflate" | bc -l)" "$(echo "$kb / 1024" | bc -l)" "${sent:-?}" "$gateway_cpu" \
+    "$opened" "$grid_ratio"
   if [ $profile = 1 ] && [ "$size" = "${sizes[$(((${#sizes[@]} - 1) / 2))]}" ]; then
     profile_rows="$rows" profile_size="$size"
     mv "$book" "$work/profile.xlsx"

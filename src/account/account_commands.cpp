@@ -54,9 +54,11 @@ void GetCreditsBalance(Context& ctx) {
     ctx.notifyLogin(true);
     RequestBody body;
     body.addCredentials(ctx).addResellerDomain(ctx.state.ResellerDomain);
-    const std::string reply = ctx.http().HttpPost(kPageGetBalance, body.text());
+    const HttpReply answer = ctx.http().post(kPageGetBalance, body.text());
+    const std::string& reply = answer.body;
     if (!isMarked(reply, kBalanceOpen, kBalanceClose)) {
-      ctx.ui().critical(NoReplyText("Error occured while retrieving SMS balance credits", ctx.http()));
+      ctx.ui().critical(
+          NoReplyText("Error occured while retrieving SMS balance credits", answer.failedStatus));
       return;
     }
     ctx.ui().info("Your credit balance is " + withoutMarkers(reply, kBalanceOpen, kBalanceClose));
@@ -67,9 +69,11 @@ void GetCreditsBalance(Context& ctx) {
 
 void GetModeSubmissions(Context& ctx) {
   try {
-    const std::string reply = ctx.http().HttpGet(ctx.state.BaseURL + std::string(kPathGetModes));
+    const HttpReply answer = ctx.http().get(ctx.state.BaseURL + std::string(kPathGetModes));
+    const std::string& reply = answer.body;
     if (!isMarked(reply, kModesOpen, kModesClose)) {
-      ctx.ui().critical(NoReplyText("Error occured while retrieving mode of submissions", ctx.http()));
+      ctx.ui().critical(
+          NoReplyText("Error occured while retrieving mode of submissions", answer.failedStatus));
       return;
     }
     ctx.settings().save(kSettingsApp, kSectionStartup, kKeyModes,

@@ -103,6 +103,7 @@ frmLogin::Outcome frmLogin::attemptLogin() {
   }
 
   std::string message;
+  int failedStatus = 0;
   bool loggedIn = false;
   try {
     RequestBody body;
@@ -110,7 +111,9 @@ frmLogin::Outcome frmLogin::attemptLogin() {
         .add("passwd", UrlEncode(ScramblePassword(password, ctx_.clock().now(), ctx_.random())))
         .addResellerDomain(ctx_.state.ResellerDomain);
     ui.setPointer(ui::Pointer::Hourglass);
-    const std::string reply = ctx_.http().HttpPost(kPageLoginCheck, body.text());
+    const HttpReply answer = ctx_.http().post(kPageLoginCheck, body.text());
+    const std::string& reply = answer.body;
+    failedStatus = answer.failedStatus;
 
     // Every reply ends a previous login; only success starts a new one.
     GlobalState& s = ctx_.state;
@@ -151,7 +154,7 @@ frmLogin::Outcome frmLogin::attemptLogin() {
 
   if (message.empty()) {
     const ui::Answer a =
-        ui.messageBox(NoReplyText(kNoResponseText, ctx_.http()) + std::string(kEditProxyQuestion),
+        ui.messageBox(NoReplyText(kNoResponseText, failedStatus) + std::string(kEditProxyQuestion),
                       ui::Buttons::YesNo, ui::Icon::Information, ui::kMessageTitle);
     return a == ui::Answer::Yes ? Outcome::RetryAfterProxyForm : Outcome::Done;
   }

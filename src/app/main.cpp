@@ -5,6 +5,7 @@
 
 #include "app/desktop_session.h"
 #include "app/host_window.h"
+#include "platform/large_buffers.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int AnswerArguments(const vlrs::qt::DesktopArguments& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  vlrs::ReturnLargeBuffersToTheSystem();
   if (AsksForHelp(argc, argv)) {
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vlrs-excel"));

@@ -70,6 +70,10 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 std::optional<UnencodableChar> FindFirstUnencodable(std::string_view utf8) {
   std::size_t index = 0;
   for (std::size_t i = 0; i < utf8.size(); ++index) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {  // every ASCII character is carried
+      ++i;
+      continue;
+    }
     const auto step = DecodeUtf8At(utf8, i);
     if (!step.valid || !CodePointToByte(step.codePoint)) return UnencodableChar{index, step.codePoint};
     i += step.length;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "cli/cli_main.h"
+#include "platform/large_buffers.h"
 
 int main(int argc, char** argv) {
+  vlrs::ReturnLargeBuffersToTheSystem();
   return vlrs::cli::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

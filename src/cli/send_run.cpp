@@ -20,6 +20,7 @@
 #include "send/frm_send_sms.h"
 #include "send/row_ranges.h"
 #include "send/send_plan.h"
+#include "send/send_switches.h"
 #include "submit/row_selection.h"
 
 namespace vlrs::cli {
@@ -43,12 +44,16 @@ RowPlan RowsOf(const SendOptions& o) {
   return RowPlan::Span(choice->first, choice->last);
 }
 
-// The controls that "Set Scheduler" and "Advance Options" disable on the form, with the options that
-// would need them.
-void RequireUsable(const SendOptions& o) {
+// Refuses `option`, which needs `control`, when "Advance Options" (--group-by) or "Set Scheduler" (a
+// schedule) would keep that control disabled on the form.
+void RequireEnabled(const SendOptions& o, const ui::Control& control, std::string_view option) {
   const bool scheduled = o.schedule || o.scheduleFromColumns;
-  if (scheduled && o.flash) RefuseDisabled("chkFlash", "--flash");
-  if (o.groupBy && o.ignoreDuplicates) RefuseDisabled("Check_RemoveDuplicates", "--ignore-duplicates");
+  if (KeptDisabled(control.name(), o.groupBy.has_value(), scheduled)) RefuseDisabled(control.name(), option);
+}
+
+void RequireUsable(const frmSendSMS& form, const SendOptions& o) {
+  if (o.flash) RequireEnabled(o, form.chkFlash, "--flash");
+  if (o.ignoreDuplicates) RequireEnabled(o, form.Check_RemoveDuplicates, "--ignore-duplicates");
 }
 
 void SetFixedSchedule(const frmSendSMS& form, const SendRequest& request, SendInputs& in) {
@@ -103,7 +108,7 @@ SendInputs InputsOf(Context& ctx, const frmSendSMS& form, const SendRequest& req
   }
   in.message = request.message;
   if (o.rows) {
-    if (o.groupBy) RefuseDisabled("optRows", "--rows");
+    RequireEnabled(o, form.optRows, "--rows");
     in.rowRange = false;
     in.settings.rowsFromList = true;
     in.settings.rowsText = *o.rows;
@@ -121,7 +126,7 @@ SendInputs InputsOf(Context& ctx, const frmSendSMS& form, const SendRequest& req
   if (o.sender) in.senderId = *o.sender;
   if (request.schedule) SetFixedSchedule(form, request, in);
   if (o.scheduleFromColumns) SetColumnSchedule(form, o, in);
-  RequireUsable(o);
+  RequireUsable(form, o);
   in.settings.flash = o.flash;
   in.settings.deliveryReport = o.deliveryReport ? 1 : 0;
   in.settings.priority = o.highPriority ? 1 : 0;

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <functional>
-#include <limits>
-#include <stdexcept>
+#include <iterator>
 
 #include "base/text.h"
 #include "gateway/pages.h"
 #include "gateway/status_texts.h"
+#include "gateway/text_position_set.h"
 #include "shell/context.h"
 
 namespace vlrs {
@@ -35,36 +34,6 @@ void ForEachPair(std::string_view body, F&& fn) {
   }
 }
 
-// Keeps the first of equal items in `kept`. The table holds 4-byte positions into `kept`, sized
-// once for every item, so a million numbers cost no node and no copy of their text.
-class FirstOfEach {
- public:
-  FirstOfEach(std::vector<std::string_view>& kept, std::size_t items) : kept_(kept) {
-    if (items > std::numeric_limits<std::uint32_t>::max() / 4) throw std::length_error("too many numbers");
-    std::size_t size = 16;
-    while (size < items * 2) size *= 2;
-    slots_.assign(size, 0);
-    kept_.reserve(items);
-  }
-
-  void add(std::string_view item) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(item)&mask;; i = (i + 1) & mask) {
-      const std::uint32_t slot = slots_[i];
-      if (slot == 0) {
-        kept_.emplace_back(item);
-        slots_[i] = static_cast<std::uint32_t>(kept_.size());
-        return;
-      }
-      if (kept_[slot - 1] == item) return;
-    }
-  }
-
- private:
-  std::vector<std::string_view>& kept_;
-  std::vector<std::uint32_t> slots_;  // 0: free, else position + 1; at most half full
-};
-
 std::string TimesText(const std::vector<LocalDateTime>& times) {
   if (times.empty()) return {};
   if (times.size() > 3) {
@@ -89,28 +58,25 @@ bool IsBulkSendPage(std::string_view pagePath) {
   return false;
 }
 
-SubmissionNumbers NumbersOfSubmission(std::string_view body) {
-  SubmissionNumbers out;
+std::string_view NumberFieldOfSubmission(std::string_view body) {
+  std::string_view field;
   ForEachPair(body, [&](std::string_view name, std::size_t from, std::size_t to) {
     if (name != kNumbersField) return true;
-    const std::string_view list = body.substr(from, to - from);
-    const auto items = static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1;
-    FirstOfEach seen(out.numbers, items);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      std::size_t end = list.find(',', start);
-      if (end == std::string_view::npos) end = list.size();
-      std::string_view item = list.substr(start, end - start);
-      while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-      while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-      if (!item.empty()) {
-        ++out.recipients;
-        seen.add(item);
-      }
-      start = end + 1;
-    }
+    field = body.substr(from, to - from);
     return false;
   });
+  return field;
+}
+
+SubmissionNumbers NumbersOfSubmission(std::string_view body) {
+  SubmissionNumbers out;
+  const std::string_view field = NumberFieldOfSubmission(body);
+  const auto items = static_cast<std::size_t>(std::count(field.begin(), field.end(), ',')) + 1;
+  TextPositionSet seen(out.numbers, items);
+  for (const std::string_view number : SubmissionNumberList::OfField(field)) {
+    ++out.recipients;
+    seen.add(number);
+  }
   return out;
 }
 
@@ -179,10 +145,12 @@ std::optional<std::string> JournalingHttpClient::resendQuestion(std::string_view
   // One try to open per submission: the post that follows goes on without the journal.
   openTried_ = log == nullptr;
   if (log == nullptr) return std::nullopt;
-  const LocalDateTime now = ctx_.clock().now();
-  const std::vector<std::string_view> numbers = NumbersOfSubmission(body).numbers;
-  const auto overlap = guarded(
-      "read", [&] { return log->findUnanswered(numbers, AddSeconds(now, -kUnansweredWindowSeconds)); });
+  const LocalDateTime since = AddSeconds(ctx_.clock().now(), -kUnansweredWindowSeconds);
+  // Usually nothing is without an answer, and the numbers need not be listed at all.
+  const auto overlap = guarded("read", [&] {
+    if (!log->anyUnanswered(since)) return UnansweredOverlap{};
+    return log->findUnanswered(NumbersOfSubmission(body).numbers, since);
+  });
   if (!overlap || overlap->empty()) return std::nullopt;
   return SendAgainQuestion(*overlap);
 }
@@ -210,9 +178,9 @@ HttpReply JournalingHttpClient::post(std::string_view pagePath, std::string_view
   if (log != nullptr) {
     const LocalDateTime now = ctx_.clock().now();
     SubmissionRecord record;
-    SubmissionNumbers numbers = NumbersOfSubmission(body);
-    record.recipients = numbers.recipients;
-    record.numbers = std::move(numbers.numbers);
+    // The field as it stands: the journal reads its items itself, and nothing is listed here.
+    record.numbers = SubmissionNumberList::OfField(NumberFieldOfSubmission(body));
+    record.recipients = static_cast<std::size_t>(std::distance(record.numbers.begin(), record.numbers.end()));
     record.time = now;
     record.page = std::string(pagePath);
     currentPlace(record.workbook, record.sheet);

@@ -34,6 +34,8 @@ struct SubmissionNumbers {
   std::vector<std::string_view> numbers;  // each once, in body order, viewing the body
 };
 SubmissionNumbers NumbersOfSubmission(std::string_view body);
+// The value of the body's mobilenumber field as it stands; empty when there is none.
+std::string_view NumberFieldOfSubmission(std::string_view body);
 
 // The body with the value of every passwd field cut out: the pieces around the cuts, viewing `body`.
 std::vector<std::string_view> BodyWithoutPassword(std::string_view body);

@@ -192,6 +192,13 @@ void MemorySendJournal::recordOutcome(std::int64_t id, SubmissionState state, st
   r.entry.reply = state == SubmissionState::Answered ? JournalReplyText(reply) : std::string();
 }
 
+bool MemorySendJournal::anyUnanswered(const LocalDateTime& since) {
+  failIfTold();
+  return std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) {
+    return r.entry.time >= since && r.entry.state != SubmissionState::Answered;
+  });
+}
+
 UnansweredOverlap MemorySendJournal::findUnanswered(const std::vector<std::string_view>& numbers,
                                                     const LocalDateTime& since) {
   failIfTold();

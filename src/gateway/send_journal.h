@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "gateway/submission_number_list.h"
 
 namespace vlrs {
 
@@ -33,9 +34,9 @@ struct SubmissionRecord {
   std::string sheet;     // empty when no sheet is active
   std::string page;
   std::size_t recipients = 0;  // numbers in the request, repeats included
-  // The cleaned numbers, each once, in request order; like the pieces below they view the request
-  // body (valid during the call), so a million numbers cost no copy.
-  std::vector<std::string_view> numbers;
+  // The cleaned numbers in request order, repeats allowed; like the pieces below they view the
+  // request body (valid during the call), so a million numbers cost no copy.
+  SubmissionNumberList numbers;
   // The request body with every passwd value cut out, as the pieces around the cuts. The journal
   // keeps only a SHA-256 of their concatenation.
   std::vector<std::string_view> bodyWithoutPassword;
@@ -68,6 +69,9 @@ class SendJournal {
   virtual std::int64_t recordPosting(const SubmissionRecord& record) = 0;
   // After the post: Answered with the reply text, or NoAnswer.
   virtual void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) = 0;
+  // Whether any submission made at `since` or later is still without an answer: when none is, no
+  // number of a new submission needs looking at.
+  virtual bool anyUnanswered(const LocalDateTime& /*since*/) { return true; }
   // Submissions made at `since` or later, still without an answer, holding any of `numbers`.
   virtual UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                            const LocalDateTime& since) = 0;
@@ -86,6 +90,7 @@ class MemorySendJournal : public SendJournal {
 
   std::int64_t recordPosting(const SubmissionRecord& record) override;
   void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) override;
+  bool anyUnanswered(const LocalDateTime& since) override;
   UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                    const LocalDateTime& since) override;
   std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) override;

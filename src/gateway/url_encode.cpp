@@ -24,6 +24,12 @@ int HexValue(char c) {
 
 void AppendUrlEncoded(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
+    // Letters and digits, most of any request, go in as runs.
+    std::size_t run = i;
+    while (run < utf8.size() && IsKeptAsIs(static_cast<unsigned char>(utf8[run]))) ++run;
+    out.append(utf8.data() + i, run - i);
+    i = run;
+    if (i == utf8.size()) break;
     auto b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {
       ++i;

@@ -48,6 +48,21 @@ CREATE TABLE do_not_send (
 );
 PRAGMA user_version = 2;
 )sql",
+    // A submission's distinct numbers in one blob, joined by "," (which no item of the request's
+    // number list holds): one row per submission however many numbers, read whole when the
+    // submission is among the few of the last day without an answer.
+    R"sql(
+CREATE TABLE submission_numbers (
+  submission_id INTEGER PRIMARY KEY REFERENCES submission (id),
+  numbers BLOB NOT NULL
+);
+INSERT INTO submission_numbers (submission_id, numbers)
+  SELECT submission_id, CAST(group_concat(number, ',') AS BLOB) FROM submission_number
+  GROUP BY submission_id;
+DROP TABLE submission_number;
+CREATE INDEX submission_unanswered ON submission (time) WHERE state <> 'answered';
+PRAGMA user_version = 3;
+)sql",
 };
 constexpr std::int64_t kSchemaVersion = std::size(kSchemaSteps);
 
@@ -91,8 +106,6 @@ JournalDatabase::JournalDatabase(const std::filesystem::path& file) : file_(file
     exec("PRAGMA synchronous = FULL");
     exec("PRAGMA foreign_keys = ON");
     upgradeSchema();
-    // Large submissions write a million keys at once; a bigger cache keeps that from spilling.
-    exec("PRAGMA cache_size = -32768");
   } catch (...) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -164,6 +177,13 @@ std::string JournalDatabase::Statement::text(int col) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
   return p == nullptr ? std::string()
                       : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col)));
+}
+
+std::string_view JournalDatabase::Statement::blob(int col) const {
+  const void* p = sqlite3_column_blob(s_, col);
+  return p == nullptr ? std::string_view()
+                      : std::string_view(static_cast<const char*>(p),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(s_, col)));
 }
 
 }  // namespace vlrs

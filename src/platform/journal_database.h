@@ -13,6 +13,7 @@ namespace vlrs {
 // created or upgraded in place to the current version (the file's user_version) on opening:
 //   1: `submission` and `submission_number`, the send journal
 //   2: `do_not_send`, the do-not-send list
+//   3: `submission_numbers`, a submission's numbers in one blob, instead of `submission_number`
 class JournalDatabase {
  public:
   // Throws RuntimeError with the file and the reason when it cannot be opened or upgraded.
@@ -47,6 +48,8 @@ class JournalDatabase {
     void reset();
     std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
     std::string text(int col) const;
+    // Valid until the next step or reset.
+    std::string_view blob(int col) const;
 
    private:
     const JournalDatabase& db_;

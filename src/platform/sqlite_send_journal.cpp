@@ -1,12 +1,15 @@
 #include "platform/sqlite_send_journal.h"
 
+#include <openssl/evp.h>
 #include <sodium.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "base/runtime_error.h"
+#include "gateway/text_position_set.h"
 #include "platform/journal_database.h"
 #include "platform/user_dirs.h"
 
@@ -16,17 +19,68 @@ namespace {
 
 constexpr int kErrJournal = 75;
 
+// A million-row request body is about 40 MB: OpenSSL hashes it with the processor's SHA
+// instructions where there are some, several times faster than a portable hash.
 std::string Sha256Hex(const std::vector<std::string_view>& pieces) {
-  crypto_hash_sha256_state state;
-  crypto_hash_sha256_init(&state);
-  for (std::string_view piece : pieces) {
-    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
-  }
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state, digest);
-  char hex[crypto_hash_sha256_BYTES * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  bool ok = ctx != nullptr && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+  for (std::string_view piece : pieces)
+    ok = ok && EVP_DigestUpdate(ctx.get(), piece.data(), piece.size()) == 1;
+  ok = ok && EVP_DigestFinal_ex(ctx.get(), digest, &length) == 1;
+  if (!ok) throw RuntimeError(kErrJournal, "the body hash cannot be computed");
+  char hex[EVP_MAX_MD_SIZE * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, length);
   return hex;
+}
+
+// Writes the numbers joined by "," into the submission's blob, a megabyte at a time: long pieces
+// (a request's whole number field) go in as they stand, short ones are gathered first, so a million
+// numbers are never copied whole.
+void WriteNumbers(JournalDatabase& db, std::int64_t id, const SubmissionNumberList& numbers) {
+  const auto bytes = static_cast<std::int64_t>(numbers.joinedSize());
+  JournalDatabase::Statement row(
+      db, "INSERT INTO submission_numbers (submission_id, numbers) VALUES (?1, zeroblob(?2))");
+  row.bind(1, id).bind(2, bytes);
+  row.run();
+  if (bytes == 0) return;
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db.handle(), "main", "submission_numbers", "numbers", id, 1, &blob) != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    db.fail();
+  }
+  constexpr std::size_t kPiece = 1 << 20;
+  std::string gathered;
+  int offset = 0;
+  bool ok = true;
+  const auto write = [&](std::string_view text) {
+    for (std::size_t from = 0; ok && from < text.size(); from += kPiece) {
+      const std::string_view part = text.substr(from, kPiece);
+      ok = sqlite3_blob_write(blob, part.data(), static_cast<int>(part.size()), offset) == SQLITE_OK;
+      offset += static_cast<int>(part.size());
+    }
+  };
+  numbers.forEachJoinedPiece([&](std::string_view piece) {
+    if (piece.size() >= kPiece / 16) {
+      write(gathered);
+      gathered.clear();
+      write(piece);
+      return;
+    }
+    gathered += piece;
+    if (gathered.size() >= kPiece) {
+      write(gathered);
+      gathered.clear();
+    }
+  });
+  write(gathered);
+  if (!ok) {
+    const std::string reason = sqlite3_errmsg(db.handle());
+    sqlite3_blob_close(blob);
+    db.fail(reason);
+  }
+  if (sqlite3_blob_close(blob) != SQLITE_OK) db.fail();
 }
 
 }  // namespace
@@ -55,19 +109,7 @@ std::int64_t SqliteSendJournal::recordPosting(const SubmissionRecord& record) {
     row.bind(5, static_cast<std::int64_t>(record.recipients)).bind(6, hash);
     row.run();
     const std::int64_t id = sqlite3_last_insert_rowid(db_->handle());
-    JournalDatabase::Statement number(
-        *db_, "INSERT OR IGNORE INTO submission_number (number, submission_id) VALUES (?1, ?2)");
-    // In key order, so each page of the key is written once however the numbers came; the order is
-    // kept as 4-byte positions, a quarter of a sorted copy of the views.
-    const std::vector<std::string_view>& numbers = record.numbers;
-    std::vector<std::uint32_t> order(numbers.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return numbers[a] < numbers[b]; });
-    for (const std::uint32_t i : order) {
-      number.bind(1, numbers[i]).bind(2, id);
-      number.run();
-    }
+    WriteNumbers(*db_, id, record.numbers);
     return id;
   });
 }
@@ -81,48 +123,43 @@ void SqliteSendJournal::recordOutcome(std::int64_t id, SubmissionState state, st
   if (sqlite3_changes(db_->handle()) != 1) db_->fail("submission " + std::to_string(id) + " is not there");
 }
 
+bool SqliteSendJournal::anyUnanswered(const LocalDateTime& since) {
+  JournalDatabase::Statement rows(
+      *db_, "SELECT 1 FROM submission WHERE time >= ?1 AND state <> 'answered' LIMIT 1");
+  rows.bind(1, JournalTimeText(since));
+  return rows.step();
+}
+
 UnansweredOverlap SqliteSendJournal::findUnanswered(const std::vector<std::string_view>& numbers,
                                                     const LocalDateTime& since) {
-  const std::string from = JournalTimeText(since);
-  return db_->transaction("BEGIN", [&] {
-    UnansweredOverlap overlap;
-    // Submissions without an answer are few, usually none: then no number needs looking at.
-    std::vector<std::pair<std::int64_t, std::string>> open;
-    {
-      JournalDatabase::Statement rows(
-          *db_,
-          "SELECT id, time FROM submission WHERE time >= ?1 AND state <> 'answered' ORDER BY "
-          "time, id");
-      rows.bind(1, from);
-      while (rows.step()) open.emplace_back(rows.integer(0), rows.text(1));
-    }
-    if (open.empty() || numbers.empty()) return overlap;
-
-    // One key look-up per number and open submission, in key order.
-    std::vector<std::string_view> sorted(numbers.begin(), numbers.end());
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::vector<bool> shared(sorted.size(), false);
-    JournalDatabase::Statement holds(
-        *db_, "SELECT 1 FROM submission_number WHERE number = ?1 AND submission_id = ?2");
-    for (const auto& [id, time] : open) {
-      bool any = false;
-      for (std::size_t i = 0; i < sorted.size(); ++i) {
-        holds.bind(1, sorted[i]).bind(2, id);
-        if (holds.step()) {
-          any = true;
-          if (!shared[i]) {
-            shared[i] = true;
-            ++overlap.sharedNumbers;
-          }
-        }
-        holds.reset();
+  UnansweredOverlap overlap;
+  if (numbers.empty()) return overlap;
+  // The new numbers once in a table; each submission without an answer is then one pass over its
+  // own numbers.
+  std::vector<std::string_view> distinct;
+  TextPositionSet index(distinct, numbers.size());
+  for (const std::string_view n : numbers) index.add(n);
+  std::vector<bool> shared(distinct.size(), false);
+  JournalDatabase::Statement rows(
+      *db_,
+      "SELECT s.time, n.numbers FROM submission s JOIN submission_numbers n ON n.submission_id = s.id"
+      " WHERE s.time >= ?1 AND s.state <> 'answered' ORDER BY s.time, s.id");
+  rows.bind(1, JournalTimeText(since));
+  while (rows.step()) {
+    bool any = false;
+    for (const std::string_view number : SubmissionNumberList::OfField(rows.blob(1))) {
+      const std::optional<std::size_t> at = index.find(number);
+      if (!at) continue;
+      any = true;
+      if (!shared[*at]) {
+        shared[*at] = true;
+        ++overlap.sharedNumbers;
       }
-      if (!any) continue;
-      if (auto t = ParseJournalTime(time)) overlap.submittedAt.push_back(*t);
     }
-    return overlap;
-  });
+    if (!any) continue;
+    if (auto t = ParseJournalTime(rows.text(0))) overlap.submittedAt.push_back(*t);
+  }
+  return overlap;
 }
 
 std::vector<JournalEntry> SqliteSendJournal::history(const std::optional<LocalDateTime>& since) {

@@ -11,9 +11,10 @@ class JournalDatabase;
 inline constexpr const char* kSendJournalFileName = "journal.sqlite";
 
 // The send journal in one SQLite file (write-ahead log, mode 0600). Each submission is a row of
-// `submission`; its numbers are rows of `submission_number`, keyed by number and submission, so
-// checking N numbers against the few submissions of the last day still without an answer costs one
-// key look-up per number and such submission, and nothing when there is none. The schema's version
+// `submission` and its distinct numbers one blob in `submission_numbers`, so a million numbers are
+// one row written. An index of the submissions without an answer by time finds the few of the last
+// day; checking N numbers against them is one pass over each one's numbers, and nothing when there
+// is none. The schema's version
 // is the file's user_version. Only a SHA-256 of the body without its passwd values is kept, never the
 // body.
 class SqliteSendJournal : public SendJournal {
@@ -27,6 +28,7 @@ class SqliteSendJournal : public SendJournal {
 
   std::int64_t recordPosting(const SubmissionRecord& record) override;
   void recordOutcome(std::int64_t id, SubmissionState state, std::string_view reply) override;
+  bool anyUnanswered(const LocalDateTime& since) override;
   UnansweredOverlap findUnanswered(const std::vector<std::string_view>& numbers,
                                    const LocalDateTime& since) override;
   std::vector<JournalEntry> history(const std::optional<LocalDateTime>& since) override;

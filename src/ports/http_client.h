@@ -24,7 +24,8 @@ struct HttpReply {
 
 // Every exchange with the gateway. Transports and their decorators implement post() and get(), which
 // never throw and read the connection mode and the gateway address from the global state at every call.
-// Callers use HttpPost() and HttpGet(), which give the reply text and keep the status for NoReplyText.
+// A caller that tells a missing reply apart keeps the HttpReply and gives its status to NoReplyText; one
+// that needs only the text uses HttpPost() or HttpGet().
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
@@ -34,26 +35,17 @@ class HttpClient {
   // GET of a full address, always through the system's proxy configuration.
   virtual HttpReply get(std::string_view address) = 0;
 
-  std::string HttpPost(std::string_view pagePath, std::string_view body) {
-    return keep(post(pagePath, body));
-  }
-  std::string HttpGet(std::string_view address) { return keep(get(address)); }
-  // The failed status of the last HttpPost or HttpGet (0 when it had none).
-  int lastFailedStatus() const { return lastFailedStatus_; }
-
- private:
-  std::string keep(HttpReply reply) {
-    lastFailedStatus_ = reply.failedStatus;
-    return std::move(reply.body);
-  }
-  int lastFailedStatus_ = 0;
+  std::string HttpPost(std::string_view pagePath, std::string_view body) { return post(pagePath, body).body; }
+  std::string HttpGet(std::string_view address) { return get(address).body; }
 };
 
-// A no-reply text, with the status the server answered with instead when there was one.
-inline std::string NoReplyText(std::string_view text, const HttpClient& http) {
+// A no-reply text, with the status the server answered with instead when there was one (a reply's
+// failedStatus).
+inline std::string NoReplyText(std::string_view text, int failedStatus) {
   std::string out(text);
-  if (const int status = http.lastFailedStatus(); status != 0) {
-    out += "\n\nThe gateway answered with HTTP status " + std::to_string(status) + " instead of a reply.";
+  if (failedStatus != 0) {
+    out +=
+        "\n\nThe gateway answered with HTTP status " + std::to_string(failedStatus) + " instead of a reply.";
   }
   return out;
 }

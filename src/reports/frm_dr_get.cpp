@@ -11,6 +11,7 @@
 #include "gateway/request_body.h"
 #include "reports/frm_dr.h"
 #include "reports/mode_list.h"
+#include "reports/record_progress.h"
 #include "reports/report_reply.h"
 #include "reports/report_sheet.h"
 #include "shell/context.h"
@@ -116,11 +117,11 @@ void frmDR::cmdGet_Click() {
     progress->show(kRetrievingText);
     for (int i = 0; i < kDrawPumps; ++i) ui.pumpEvents();
 
-    const std::string reply = ctx_.http().HttpPost(kPageDeliveryReport, body.text());
-    const ReportReply answer = ReadReportReply(reply, ReportRecordCapacity(*book));
+    const HttpReply reply = ctx_.http().post(kPageDeliveryReport, body.text());
+    const ReportReply answer = ReadReportReply(reply.body, ReportRecordCapacity(*book));
     switch (answer.kind) {
       case ReportReply::Kind::NoResponse:
-        ui.info(NoReplyText(kNoResponseText, ctx_.http()));
+        ui.info(NoReplyText(kNoResponseText, reply.failedStatus));
         progress->unload();
         return;
       case ReportReply::Kind::NoRecords:
@@ -143,7 +144,9 @@ void frmDR::cmdGet_Click() {
         break;
     }
 
+    RecordProgress shown(answer.report.records.size());
     WriteReportSheet(*book, sheetName, answer.report, [&](std::size_t r) {
+      if (!shown.shows(r)) return;
       progress->setText(std::string(kRowProgressText) + std::to_string(r));
       ui.pumpEvents();
     });

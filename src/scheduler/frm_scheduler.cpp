@@ -140,17 +140,18 @@ void frmScheduler::EnableJobCommands(bool enabled) {
 // ---- The job list
 
 void frmScheduler::GetScheduledSMSDetails() {
-  std::string reply;
+  HttpReply answer;
   try {
-    reply = ctx_.http().HttpPost(kPageScheduledJobs, JobListBody(ctx_));
+    answer = ctx_.http().post(kPageScheduledJobs, JobListBody(ctx_));
   } catch (...) {
     // No request could be made (the password cannot be scrambled): as no reply.
-    reply.clear();
+    answer = HttpReply();
   }
+  const std::string& reply = answer.body;
   if (const auto status = StatusText(reply, RequestKind::Send)) {
     ctx_.ui().info(*status);
-  } else if (reply.empty() && ctx_.http().lastFailedStatus() != 0) {
-    ctx_.ui().info(NoReplyText(kNoResponseText, ctx_.http()));
+  } else if (reply.empty() && answer.failedStatus != 0) {
+    ctx_.ui().info(NoReplyText(kNoResponseText, answer.failedStatus));
   } else if (IsMalformedJobList(reply)) {
     ctx_.ui().critical(std::string(kMalformedJobListText) + ReplyExcerpt(reply));
   }
@@ -185,10 +186,15 @@ int frmScheduler::RowOfJob(std::string_view title, std::string_view ids) const {
   return -1;
 }
 
-std::string frmScheduler::ReplyText(const std::string& reply) const {
-  if (reply.empty()) return NoReplyText(kNoResponseText, ctx_.http());
-  return StatusTextOrReply(reply, RequestKind::Send);
+namespace {
+
+// What the user is shown for a reply to delete or reschedule.
+std::string ReplyText(const HttpReply& reply) {
+  if (reply.body.empty()) return NoReplyText(kNoResponseText, reply.failedStatus);
+  return StatusTextOrReply(reply.body, RequestKind::Send);
 }
+
+}  // namespace
 
 void frmScheduler::listScheduledData_Click() {
   const int row = listScheduledData.selectedIndex();
@@ -219,9 +225,9 @@ void frmScheduler::btn_DeleteScheduler_Click() {
                                             ui::Buttons::YesNo, ui::Icon::Critical, ui::kMessageTitle);
     if (answer != ui::Answer::Yes) return;
 
-    const std::string reply = ctx_.http().HttpPost(kPageEditDeleteScheduler, DeleteJobBody(ctx_, ids));
+    const HttpReply reply = ctx_.http().post(kPageEditDeleteScheduler, DeleteJobBody(ctx_, ids));
     ui.info(ReplyText(reply));
-    if (!Contains(reply, kSuccessMark)) return;
+    if (!Contains(reply.body, kSuccessMark)) return;
     const int current = RowOfJob(title, ids);
     if (current >= 0) listScheduledData.removeRow(current);
     if (listScheduledData.rowCount() == 0) EnableJobCommands(false);
@@ -271,11 +277,10 @@ void frmScheduler::btn_SaveDateTime_Click() {
     const std::string title = cells.at(kTitleColumn);
     const std::string ids = cells.at(kIdsColumn);
     const std::int64_t minutes = MinuteBoundaries(now, *moment);
-    const std::string reply =
-        ctx_.http().HttpPost(kPageEditDeleteScheduler, RescheduleJobBody(ctx_, ids, minutes));
+    const HttpReply reply = ctx_.http().post(kPageEditDeleteScheduler, RescheduleJobBody(ctx_, ids, minutes));
     ui.info(ReplyText(reply));
     // A refused move leaves the job where the gateway still has it.
-    if (!Contains(reply, kSuccessMark)) return;
+    if (!Contains(reply.body, kSuccessMark)) return;
     const int current = RowOfJob(title, ids);
     if (current >= 0)
       listScheduledData.setCell(current, kDeliveryColumn, FormatDateTime(*moment, kDeliveryFormat));

@@ -64,8 +64,6 @@ class frmScheduler : public ui::Form {
   void EnableJobCommands(bool enabled);
   // The row that still shows this job after a request (the list may have changed while it ran).
   int RowOfJob(std::string_view title, std::string_view ids) const;
-  // What the user is shown for a reply to delete or reschedule.
-  std::string ReplyText(const std::string& reply) const;
 
   Context& ctx_;
   SchedulePicker picker_;

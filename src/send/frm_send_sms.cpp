@@ -339,29 +339,29 @@ void frmSendSMS::ReportError(const std::exception& e) {
 
 // ---- Option toggles
 
+void frmSendSMS::EnableControlsOf(SendSwitch s, bool enabled) {
+  for (const std::string_view name : ControlsDisabledBy(s)) {
+    if (ui::Control* control = find(name)) control->setEnabled(enabled);
+  }
+}
+
 void frmSendSMS::chkAdvance_Click() {
   try {
     if (chkAdvance.checked()) {
       setHeight(kExpandedHeight);
-      txtRows.setEnabled(false);
+      EnableControlsOf(SendSwitch::AdvanceOptions, false);
       txtRows.setText("");
-      optRows.setEnabled(false);
       optRowRange.setValue(true);
       frame_Grouping_Details.setVisible(true);
       TabStrip_Grouping.setVisible(true);
       FilterFormula.clear();
-      cmdFilter.setEnabled(false);
-      Check_RemoveDuplicates.setEnabled(false);
       Label1.setCaption(std::string(kLabel1Grouped));
     } else {
       Label1.setCaption(std::string(kLabel1Ungrouped));
       if (!chkSetScheduler.checked()) setHeight(kCompactHeight);
-      txtRows.setEnabled(true);
-      optRows.setEnabled(true);
+      EnableControlsOf(SendSwitch::AdvanceOptions, true);
       frame_Grouping_Details.setVisible(false);
       TabStrip_Grouping.setVisible(false);
-      cmdFilter.setEnabled(true);
-      Check_RemoveDuplicates.setEnabled(true);
     }
   } catch (const std::exception& e) {
     ReportError(e);
@@ -381,7 +381,7 @@ void frmSendSMS::chkSetScheduler_Click() {
       Label5.setCaption(std::string(kLabel5Clock));
       Label5.setBackColor(kYellow);
       Label5.setToolTip("Scheduled SMS's will be send according to your systems Date and Time.");
-      chkFlash.setEnabled(false);
+      EnableControlsOf(SendSwitch::SetScheduler, false);
     } else {
       Label5.setCaption(std::string(kLabel5Rows));
       Label5.setBackColor(ui::kSystemTitleBarText);
@@ -395,7 +395,7 @@ void frmSendSMS::chkSetScheduler_Click() {
       if (!chkAdvance.checked()) setHeight(kCompactHeight);
       cmdSend.setCaption("Send");
       cmdSend.setToolTip("Send SMS!!!");
-      chkFlash.setEnabled(true);
+      EnableControlsOf(SendSwitch::SetScheduler, true);
     }
   } catch (const std::exception& e) {
     ReportError(e);

@@ -11,6 +11,7 @@
 #include "send/send_engine.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
+#include "send/send_switches.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -196,6 +197,8 @@ class frmSendSMS : public ui::Form {
   void LoadTemplatesAndSenderIds();
   void SelectColumnOnActiveSheet(std::string_view letters);
   void ShowResellerInfoPage();
+  // Enables or disables the controls `s` keeps disabled while it is checked.
+  void EnableControlsOf(SendSwitch s, bool enabled);
   // The login form, shown modally when nobody is logged in; true when someone is logged in afterwards.
   bool EnsureLoggedIn();
   // Shows a refusal of "Send" and puts the user where it points.

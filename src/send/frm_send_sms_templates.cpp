@@ -16,8 +16,9 @@ namespace {
 constexpr std::string_view kDeletedReply = "Successfully Deleted!!!";
 
 // Save and delete show the gateway's reply as it stands; no reply at all gets the connection hint.
-std::string ReplyText(const std::string& reply, const HttpClient& http) {
-  return reply.empty() ? NoReplyText(kCheckConnectionText, http) : ReplyExcerpt(reply);
+std::string ReplyText(const HttpReply& reply) {
+  return reply.body.empty() ? NoReplyText(kCheckConnectionText, reply.failedStatus)
+                            : ReplyExcerpt(reply.body);
 }
 
 }  // namespace
@@ -110,8 +111,8 @@ void frmSendSMS::SaveMsgText_Click() {
 
     const std::string message = txtMsg.text();
     const std::string name = txt_MsgName.text();
-    const std::string reply = ctx_.http().HttpPost(kPageUserMessages, TemplateSaveBody(ctx_, message, name));
-    ctx_.ui().info(ReplyText(reply, ctx_.http()));
+    const HttpReply reply = ctx_.http().post(kPageUserMessages, TemplateSaveBody(ctx_, message, name));
+    ctx_.ui().info(ReplyText(reply));
 
     // Kept in this form's lists whatever the gateway said.
     txt_MsgName.setVisible(false);
@@ -138,8 +139,8 @@ void frmSendSMS::btn_DeleteMsg_Click() {
     }
     if (!ctx_.state.IsLoggedIn) return;
 
-    const std::string reply = ctx_.http().HttpPost(kPageUserMessages, TemplateDeleteBody(ctx_, name));
-    if (reply == kDeletedReply) {
+    const HttpReply reply = ctx_.http().post(kPageUserMessages, TemplateDeleteBody(ctx_, name));
+    if (reply.body == kDeletedReply) {
       // A typed name that matches no entry leaves both lists as they are.
       const int index = combo_display_MsgNames.listIndex();
       if (index >= 0) {
@@ -149,7 +150,7 @@ void frmSendSMS::btn_DeleteMsg_Click() {
         }
       }
     }
-    ctx_.ui().info(ReplyText(reply, ctx_.http()));
+    ctx_.ui().info(ReplyText(reply));
   } catch (const std::exception& e) {
     ReportError(e);
   }

@@ -50,14 +50,13 @@ BulkRequest& BulkRequest::resellerDomain(std::string_view domain) {
   return *this;
 }
 
-std::string BulkAnswerText(std::string_view reply, std::int64_t sentCount, bool scheduledWording,
-                           const HttpClient& http) {
-  if (reply == kStatusSuccess) {
+std::string BulkAnswerText(const HttpReply& reply, std::int64_t sentCount, bool scheduledWording) {
+  if (reply.body == kStatusSuccess) {
     return std::to_string(sentCount) +
            (scheduledWording ? " SMS Messages Scheduled Successfully" : " SMS Messages Sent");
   }
-  if (reply.empty()) return NoReplyText(kSendFailureNotice, http);
-  return StatusTextOrReply(reply, RequestKind::Send);
+  if (reply.body.empty()) return NoReplyText(kSendFailureNotice, reply.failedStatus);
+  return StatusTextOrReply(reply.body, RequestKind::Send);
 }
 
 }  // namespace vlrs

@@ -87,9 +87,8 @@ class BulkRequest {
 
 // The text shown for a bulk send's answer: "000" gives the count and " SMS Messages Sent" (or " SMS
 // Messages Scheduled Successfully" with scheduledWording), the status codes their texts, an empty
-// answer the failure notice, anything else the answer itself.
-// `http` gave the reply: an error page it refused adds its status to the notice.
-std::string BulkAnswerText(std::string_view reply, std::int64_t sentCount, bool scheduledWording,
-                           const HttpClient& http);
+// answer the failure notice (with the status of an error page that came instead), anything else the
+// answer itself.
+std::string BulkAnswerText(const HttpReply& reply, std::int64_t sentCount, bool scheduledWording);
 
 }  // namespace vlrs

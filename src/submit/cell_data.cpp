@@ -26,6 +26,8 @@ std::string CellDataValue(std::string_view text) {
 }
 
 void CellDataBuilder::addEntry(std::string_view name, std::string_view text) {
+  // A piece is given its room once, so it is never copied as it grows.
+  if (field_.capacity() < kPieceBytes && !pieces_.empty()) field_.reserve(kPieceBytes + kPieceBytes / 16);
   entry_.clear();
   if (recordOpen_) entry_.push_back(kCellEntrySeparator);
   entry_.append(name);

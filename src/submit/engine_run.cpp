@@ -37,7 +37,7 @@ void EngineRun::failureBox(const std::string& description) {
   dialog_.messageBox(description, ui::Buttons::OK, ui::Icon::Information, ui::kMessageTitle);
 }
 
-std::string EngineRun::post(std::string_view page, const std::string& body, std::int64_t accepted) {
+HttpReply EngineRun::post(std::string_view page, const std::string& body, std::int64_t accepted) {
   if (ResendCheck* check = checks_.resend) {
     if (const auto question = check->resendQuestion(page, body)) {
       const ui::Pointer before = dialog_.pointer();
@@ -46,14 +46,15 @@ std::string EngineRun::post(std::string_view page, const std::string& body, std:
       if (!again) {
         markCancelled();
         outcome_.gatewayReply = std::string(kNotSentAgainReply);
-        return outcome_.gatewayReply;
+        return HttpReply(outcome_.gatewayReply);
       }
     }
   }
   outcome_.kind = SendOutcome::Kind::Posted;
   outcome_.accepted = static_cast<std::int32_t>(accepted);
-  outcome_.gatewayReply = ctx_.http().HttpPost(page, body);
-  return outcome_.gatewayReply;
+  HttpReply reply = ctx_.http().post(page, body);
+  outcome_.gatewayReply = reply.body;
+  return reply;
 }
 
 bool EngineRun::cancelled() {

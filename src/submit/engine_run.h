@@ -6,6 +6,7 @@
 
 #include "base/column_letters.h"
 #include "base/runtime_error.h"
+#include "ports/http_client.h"
 #include "send/send_dialog.h"
 #include "send/send_outcome.h"
 #include "send/send_plan.h"
@@ -52,10 +53,10 @@ class EngineRun {
     outcome_.completed = completed;
     return outcome_;
   }
-  // Posts the one submission of the run; its reply and the count of numbers go to the outcome. When
-  // the resend check has a question and the user says No, nothing is posted and the run is
+  // Posts the one submission of the run; its reply text and the count of numbers go to the outcome.
+  // When the resend check has a question and the user says No, nothing is posted and the run is
   // cancelled with the "not sent again" reply.
-  std::string post(std::string_view page, const std::string& body, std::int64_t accepted);
+  HttpReply post(std::string_view page, const std::string& body, std::int64_t accepted);
   // The run ends on the user's word (a No, Cancel, the preview closed) or with nobody to send to.
   void markCancelled() { outcome_.kind = SendOutcome::Kind::Cancelled; }
   void markNothingToSend() { outcome_.kind = SendOutcome::Kind::NothingToSend; }

@@ -287,9 +287,9 @@ class FilteredRun final : EngineRun {
       if (cancelled()) return false;
       const std::size_t numberCount = CountNumbers(numbers_);
       const std::string body = buildRequest(cellData);
-      const std::string reply =
+      const HttpReply reply =
           post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime), body, sent);
-      const std::string shown = BulkAnswerText(reply, sent, false, ctx_.http());
+      const std::string shown = BulkAnswerText(reply, sent, false);
       dialog_.closeProgress();
       box(shown, Buttons::OK, Icon::Information);
       reportLeftOut();

@@ -250,10 +250,9 @@ class GroupedRun final : EngineRun {
       request.schedulerName(UrlEncode(plan_.settings.schedulerName)).scheduledAfterMinutes(scheduleMinutes_);
     }
     const std::size_t numberCount = CountNumbers(numbers);
-    const std::string reply = post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime),
-                                   request.release(), static_cast<std::int64_t>(groupCount));
-    const std::string shown =
-        BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false, ctx_.http());
+    const HttpReply reply = post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::SingleTime),
+                                 request.release(), static_cast<std::int64_t>(groupCount));
+    const std::string shown = BulkAnswerText(reply, static_cast<std::int64_t>(groupCount), false);
     dialog_.closeProgress();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();

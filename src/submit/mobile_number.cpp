@@ -1,7 +1,8 @@
 #include "submit/mobile_number.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 #include "base/number_text.h"
 #include "base/text.h"
@@ -19,9 +20,10 @@ std::string CleanedNumber(const CellValue& value) {
   if (value.kind() == CellValue::Kind::Number) {
     const double n = std::abs(value.number());
     if (std::isfinite(n) && n == std::floor(n) && n <= kLargestExactInteger) {
+      // The whole number's digits, as "%.0f" gives them, without the printf machinery per row.
       char digits[32];
-      std::snprintf(digits, sizeof digits, "%.0f", n);
-      return digits;
+      const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(n)).ptr;
+      return std::string(digits, end);
     }
   }
   return RemoveChars(ValueToText(value), ".-");

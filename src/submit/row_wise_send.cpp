@@ -217,6 +217,8 @@ class RowWiseRun final : EngineRun {
     if (numbers_.size() >= kNumberPieceBytes) {
       numberPieces_.push_back(std::move(numbers_));
       numbers_ = std::string();
+      // The next piece gets its room once, so it is never copied as it grows.
+      numbers_.reserve(kNumberPieceBytes + kNumberPieceBytes / 16);
     }
   }
 
@@ -321,9 +323,9 @@ class RowWiseRun final : EngineRun {
     const std::string body = buildRequest(numberCount);
     showProgress("Please wait - Sending SMS...");
     if (cancelled()) return false;
-    const std::string reply = post(
-        BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes), body, acceptedCount_);
-    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_, ctx_.http());
+    const HttpReply reply = post(BulkSendPage(scheduled_, numberCount, SmallSchedulePage::PerRecipientTimes),
+                                 body, acceptedCount_);
+    const std::string shown = BulkAnswerText(reply, acceptedCount_, scheduled_);
     dialog_.closeProgress();
     box(shown, Buttons::OK, Icon::Information);
     reportLeftOut();

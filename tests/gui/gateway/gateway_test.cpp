@@ -122,19 +122,7 @@ TEST_F(GatewayTest, SendFromAnOpenedWorkbookReachesTheGateway) {
 }
 
 TEST_F(GatewayTest, TheDesktopSendLeavesOutTheNumbersOnTheUsersList) {
-  // The user's journal file, here in a folder of the test's own.
-  struct RestoreState {
-    QByteArray saved = qgetenv("XDG_STATE_HOME");
-    bool had = qEnvironmentVariableIsSet("XDG_STATE_HOME");
-    ~RestoreState() {
-      if (had) {
-        qputenv("XDG_STATE_HOME", saved);
-      } else {
-        qunsetenv("XDG_STATE_HOME");
-      }
-    }
-  } restore;
-  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(tempPath("state").string()));
+  // The fixture's own state folder holds the user's journal file.
   std::filesystem::create_directories(tempPath("state") / "vlrs-excel");
   SqliteDoNotSendList(UserSendJournalFile()).add({"+919800000001"}, "STOP", LocalDateTime{2026, 12, 1});
 

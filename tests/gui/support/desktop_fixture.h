@@ -74,6 +74,11 @@ class DesktopTest : public ::testing::Test {
     qt::DesktopOptions options;
     options.gateway = gateway_->baseUrl();
     options.configDir = std::filesystem::path(configDir_.path().toStdString());
+    // The journal and the do-not-send list live in a state folder of the test's own, never in the
+    // user's.
+    savedStateHome_ = qgetenv("XDG_STATE_HOME");
+    hadStateHome_ = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(tempPath("state").string()));
     session_ = std::make_unique<qt::DesktopSession>(options);
     // Every box is recorded and answered with its default button unless a test says otherwise.
     answerBoxes(QMessageBox::NoButton);
@@ -87,6 +92,11 @@ class DesktopTest : public ::testing::Test {
     Settle();
     session_.reset();
     Settle();
+    if (hadStateHome_) {
+      qputenv("XDG_STATE_HOME", savedStateHome_);
+    } else {
+      qunsetenv("XDG_STATE_HOME");
+    }
   }
 
   Context& ctx() const { return session_->context(); }
@@ -158,6 +168,8 @@ class DesktopTest : public ::testing::Test {
  private:
   static inline std::unique_ptr<vlrs::testing::GatewayProcess> gateway_;
   QTemporaryDir configDir_;
+  QByteArray savedStateHome_;
+  bool hadStateHome_ = false;
   std::unique_ptr<qt::DesktopSession> session_;
 };
 

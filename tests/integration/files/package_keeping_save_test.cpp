@@ -4,7 +4,9 @@
 #include <zip.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,7 +49,7 @@ void ExpectOnlyTouched(const std::map<std::string, std::string>& before,
   }
 }
 
-std::vector<std::string> SheetNames(MemoryWorkbook& book) {
+std::vector<std::string> SheetNames(const MemoryWorkbook& book) {
   std::vector<std::string> names;
   for (int i = 1; i <= book.sheetCount(); ++i) names.push_back(book.sheet(i).name());
   return names;
@@ -60,6 +62,17 @@ std::map<std::pair<int, int>, CellData> Cells(const MemorySheet& sheet) {
   });
   return cells;
 }
+
+// A fixture loaded for a table case, with the path of the copy it is saved as.
+struct LoadedFixture {
+  LoadedFixture(const char* fixture, const char* savedName)
+      : source(FilesData(fixture)), saved(dir / savedName), book(files.load(source, false)) {}
+  TempDir dir;
+  std::filesystem::path source;
+  std::filesystem::path saved;
+  DiskWorkbookFiles files;
+  std::unique_ptr<MemoryWorkbook> book;
+};
 
 // A delivery report as the product writes one: bold headings, literal texts, a number and a date.
 void AddReport(MemoryWorkbook& book, Sheet& after) {
@@ -332,11 +345,8 @@ TEST(PackageKeepingSave, LibreOfficeWorkbooksKeepEveryCellAndFeatureThroughARepo
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.fixture);
-    TempDir dir;
-    const auto source = FilesData(c.fixture);
-    const auto saved = dir / "saved.xlsx";
-    DiskWorkbookFiles files;
-    auto book = files.load(source, false);
+    LoadedFixture loaded(c.fixture, "saved.xlsx");
+    auto& [dir, source, saved, files, book] = loaded;
     std::vector<std::map<std::pair<int, int>, CellData>> before;
     for (int i = 1; i <= book->sheetCount(); ++i) before.push_back(Cells(book->sheet(i)));
     const double width = *book->sheet(1).columnWidth(2);
@@ -396,94 +406,110 @@ std::size_t StyleOf(const std::string& sheet, const std::string& cell) {
   return std::stoul(sheet.substr(s + 4));
 }
 
-TEST(PackageKeepingSave, ACellWhoseLookChangedKeepsItsFillBorderAndFontColour) {
-  TempDir dir;
-  const auto saved = dir / "restyled.xlsx";
-  DiskWorkbookFiles files;
-  auto book = files.load(FilesData("openpyxl-styled.xlsx"), false);
-  MemorySheet& sheet = book->sheet(1);
-  sheet.setBold({1, 2}, true);             // B1: a fill
-  sheet.setNumberFormat({2, 2}, "0.000");  // B2: a border
-  sheet.setBold({1, 1}, false);            // A1: a bold red font
-  files.save(*book, saved);
+// One edit of a package-kept workbook, saved and read back.
+struct Edited {
+  std::filesystem::path source, saved;
+  const MemoryWorkbook& book;    // as edited
+  const MemoryWorkbook& reread;  // the saved file loaded again
+};
 
-  const std::string part = Part(saved, "xl/worksheets/sheet1.xml");
-  const std::string styles = Part(saved, "xl/styles.xml");
-  const std::string b1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B1"));
-  const std::string b2 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B2"));
-  const std::string a1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "A1"));
-  EXPECT_NE(b1.find("fillId=\"2\""), std::string::npos) << b1;
-  EXPECT_NE(b2.find("borderId=\"1\""), std::string::npos) << b2;
-  const std::size_t font = std::stoul(a1.substr(a1.find("fontId=\"") + 8));
-  const std::string a1Font = NthElement(styles, "fonts", "font", font);
-  EXPECT_NE(a1Font.find("FFFF0000"), std::string::npos) << a1Font;
-  EXPECT_EQ(a1Font.find("<b"), std::string::npos) << a1Font;
+struct EditCase {
+  const char* what;
+  const char* fixture;
+  std::function<void(MemoryWorkbook&)> edit;
+  std::function<void(const Edited&)> check;  // beyond: nothing is planned lost, every cell comes back
+};
 
-  auto reread = files.load(saved, false);
-  EXPECT_TRUE(reread->sheet(1).bold({1, 2}));
-  EXPECT_EQ(reread->sheet(1).numberFormat({2, 2}), "0.000");
-  EXPECT_FALSE(reread->sheet(1).bold({1, 1}));
-  EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
-}
+TEST(PackageKeepingSave, AnEditChangesOnlyWhatItTouchesAndKeepsEveryCell) {
+  const EditCase cases[] = {
+      {"a cell whose look changed keeps its fill, border and font colour", "openpyxl-styled.xlsx",
+       [](MemoryWorkbook& book) {
+         MemorySheet& sheet = book.sheet(1);
+         sheet.setBold({1, 2}, true);             // B1: a fill
+         sheet.setNumberFormat({2, 2}, "0.000");  // B2: a border
+         sheet.setBold({1, 1}, false);            // A1: a bold red font
+       },
+       [](const Edited& e) {
+         const std::string part = Part(e.saved, "xl/worksheets/sheet1.xml");
+         const std::string styles = Part(e.saved, "xl/styles.xml");
+         const std::string b1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B1"));
+         const std::string b2 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "B2"));
+         const std::string a1 = NthElement(styles, "cellXfs", "xf", StyleOf(part, "A1"));
+         EXPECT_NE(b1.find("fillId=\"2\""), std::string::npos) << b1;
+         EXPECT_NE(b2.find("borderId=\"1\""), std::string::npos) << b2;
+         const std::size_t font = std::stoul(a1.substr(a1.find("fontId=\"") + 8));
+         const std::string a1Font = NthElement(styles, "fonts", "font", font);
+         EXPECT_NE(a1Font.find("FFFF0000"), std::string::npos) << a1Font;
+         EXPECT_EQ(a1Font.find("<b"), std::string::npos) << a1Font;
 
-// Widths set on a sheet of the source go into its own <cols>; its cells and other elements stay.
-TEST(PackageKeepingSave, ChangedColumnWidthsGoIntoTheSheetsOwnColumns) {
-  TempDir dir;
-  const auto source = FilesData("libreoffice-shown/shown.xlsx");
-  const auto saved = dir / "wider.xlsx";
-  DiskWorkbookFiles files;
-  auto book = files.load(source, false);
-  book->sheet(1).setColumnWidth(2, 25.5);     // has a <col> of its own
-  book->sheet(1).setColumnWidth(5, 8, true);  // inside the range D:F
-  book->sheet(1).setColumnWidth(8, 11);       // has none
-  book->sheet(2).setColumnWidth(1, 30);       // a sheet without <cols>
-  files.save(*book, saved);
+         EXPECT_TRUE(e.reread.sheet(1).bold({1, 2}));
+         EXPECT_EQ(e.reread.sheet(1).numberFormat({2, 2}), "0.000");
+         EXPECT_FALSE(e.reread.sheet(1).bold({1, 1}));
+       }},
+      // Widths set on a sheet of the source go into its own <cols>; its other elements stay.
+      {"changed column widths go into the sheet's own columns", "libreoffice-shown/shown.xlsx",
+       [](MemoryWorkbook& book) {
+         book.sheet(1).setColumnWidth(2, 25.5);     // has a <col> of its own
+         book.sheet(1).setColumnWidth(5, 8, true);  // inside the range D:F
+         book.sheet(1).setColumnWidth(8, 11);       // has none
+         book.sheet(2).setColumnWidth(1, 30);       // a sheet without <cols>
+       },
+       [](const Edited& e) {
+         const std::string clients = Part(e.saved, "xl/worksheets/sheet1.xml");
+         const std::string look = Part(e.saved, "xl/worksheets/sheet2.xml");
+         EXPECT_NE(clients.find("width=\"25.5\""), std::string::npos);
+         EXPECT_NE(clients.find("style=\"0\""), std::string::npos) << "the column keeps its other attributes";
+         EXPECT_EQ(clients.find("width=\"17.86\""), std::string::npos);
+         EXPECT_NE(
+             look.find("<cols><col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\" hidden=\"0\"/></cols>"),
+             std::string::npos)
+             << look;
+         EXPECT_LT(look.find("<cols>"), look.find("<sheetData"));
+         for (const char* kept : {"state=\"frozen\"", "<dataValidation ", "<legacyDrawing "}) {
+           EXPECT_NE(clients.find(kept), std::string::npos) << kept;
+         }
+         EXPECT_EQ(Part(e.saved, "xl/worksheets/sheet3.xml"), Part(e.source, "xl/worksheets/sheet3.xml"));
 
-  const std::string clients = Part(saved, "xl/worksheets/sheet1.xml");
-  const std::string look = Part(saved, "xl/worksheets/sheet2.xml");
-  EXPECT_NE(clients.find("width=\"25.5\""), std::string::npos);
-  EXPECT_NE(clients.find("style=\"0\""), std::string::npos) << "the column keeps its other attributes";
-  EXPECT_EQ(clients.find("width=\"17.86\""), std::string::npos);
-  EXPECT_NE(look.find("<cols><col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\" hidden=\"0\"/></cols>"),
-            std::string::npos)
-      << look;
-  EXPECT_LT(look.find("<cols>"), look.find("<sheetData"));
-  for (const char* kept : {"state=\"frozen\"", "<dataValidation ", "<legacyDrawing "}) {
-    EXPECT_NE(clients.find(kept), std::string::npos) << kept;
+         const MemorySheet& back = e.reread.sheet(1);
+         EXPECT_EQ(back.columnWidth(2), 25.5);
+         EXPECT_EQ(back.columnWidth(5), 8.0);
+         EXPECT_EQ(back.columnWidth(4), e.book.sheet(1).columnWidth(4)) << "the range keeps its width";
+         EXPECT_EQ(back.columnWidth(6), e.book.sheet(1).columnWidth(6));
+         EXPECT_FALSE(back.columnHidden(6));
+         EXPECT_EQ(back.columnWidth(8), 11.0);
+         EXPECT_TRUE(back.columnHidden(5));
+         EXPECT_EQ(e.reread.sheet(2).columnWidth(1), 30.0);
+       }},
+      // A sheet hidden and another shown: their states change in the workbook part, nothing else.
+      {"hiding and showing sheets changes only their states", "libreoffice-shown/shown.xlsx",
+       [](MemoryWorkbook& book) {
+         book.sheet(2).setHidden(true);
+         book.sheet(3).setHidden(false);
+       },
+       [](const Edited& e) {
+         ExpectOnlyTouched(Parts(e.source), Parts(e.saved), {"xl/workbook.xml"});
+         EXPECT_FALSE(e.reread.sheet(1).hidden());
+         EXPECT_TRUE(e.reread.sheet(2).hidden());
+         EXPECT_FALSE(e.reread.sheet(3).hidden());
+         EXPECT_NE(Part(e.saved, "xl/workbook.xml").find(">Clients!$B$2:$B$5</definedName>"),
+                   std::string::npos);
+       }},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadedFixture loaded(c.fixture, "edited.xlsx");
+    auto& [dir, source, saved, files, book] = loaded;
+    c.edit(*book);
+    EXPECT_FALSE(files.unkeptFeaturesOf(*book, saved).any());
+    files.save(*book, saved);
+
+    auto reread = files.load(saved, false);
+    ASSERT_EQ(SheetNames(*reread), SheetNames(*book));
+    for (int i = 1; i <= book->sheetCount(); ++i) {
+      EXPECT_EQ(Cells(reread->sheet(i)), Cells(book->sheet(i))) << book->sheet(i).name();
+    }
+    c.check({source, saved, *book, *reread});
   }
-  EXPECT_EQ(Part(saved, "xl/worksheets/sheet3.xml"), Part(source, "xl/worksheets/sheet3.xml"));
-
-  auto reread = files.load(saved, false);
-  EXPECT_EQ(reread->sheet(1).columnWidth(2), 25.5);
-  EXPECT_EQ(reread->sheet(1).columnWidth(5), 8.0);
-  EXPECT_EQ(reread->sheet(1).columnWidth(4), book->sheet(1).columnWidth(4)) << "the range keeps its width";
-  EXPECT_EQ(reread->sheet(1).columnWidth(6), book->sheet(1).columnWidth(6));
-  EXPECT_FALSE(reread->sheet(1).columnHidden(6));
-  EXPECT_EQ(reread->sheet(1).columnWidth(8), 11.0);
-  EXPECT_TRUE(reread->sheet(1).columnHidden(5));
-  EXPECT_EQ(reread->sheet(2).columnWidth(1), 30.0);
-  EXPECT_EQ(Cells(reread->sheet(1)), Cells(book->sheet(1)));
-  EXPECT_EQ(Cells(reread->sheet(2)), Cells(book->sheet(2)));
-}
-
-// A sheet hidden and another shown: their states change in the workbook part, nothing else.
-TEST(PackageKeepingSave, HidingAndShowingSheetsChangesOnlyTheirStates) {
-  TempDir dir;
-  const auto source = FilesData("libreoffice-shown/shown.xlsx");
-  const auto saved = dir / "shown.xlsx";
-  DiskWorkbookFiles files;
-  auto book = files.load(source, false);
-  book->sheet(2).setHidden(true);
-  book->sheet(3).setHidden(false);
-  EXPECT_FALSE(files.unkeptFeaturesOf(*book, saved).any());
-  files.save(*book, saved);
-
-  ExpectOnlyTouched(Parts(source), Parts(saved), {"xl/workbook.xml"});
-  auto reread = files.load(saved, false);
-  EXPECT_FALSE(reread->sheet(1).hidden());
-  EXPECT_TRUE(reread->sheet(2).hidden());
-  EXPECT_FALSE(reread->sheet(3).hidden());
-  EXPECT_NE(Part(saved, "xl/workbook.xml").find(">Clients!$B$2:$B$5</definedName>"), std::string::npos);
 }
 
 }  // namespace

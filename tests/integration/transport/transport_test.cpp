@@ -81,17 +81,21 @@ TEST_F(TransportTest, AnErrorStatusIsNoReplyAndKeepsItsStatusForTheCallers) {
   });
   ASSERT_TRUE(server.valid());
   pointAt(server.port());
-  EXPECT_EQ(client_.HttpPost(kPageLoginCheck, "user=a"), "");
-  EXPECT_EQ(client_.lastFailedStatus(), 500);
-  EXPECT_EQ(client_.HttpGet(localAddress(server.port(), kPathGetModes)), "");
-  EXPECT_EQ(client_.lastFailedStatus(), 404);
-  // Any 2xx answer gives its body, and clears the status of the call before.
-  EXPECT_EQ(client_.HttpPost(kPageDeliveryReport, "a=1"), "");
-  EXPECT_EQ(client_.lastFailedStatus(), 0);
+  const HttpReply failed = client_.post(kPageLoginCheck, "user=a");
+  EXPECT_EQ(failed.body, "");
+  EXPECT_EQ(failed.failedStatus, 500);
+  const HttpReply missing = client_.get(localAddress(server.port(), kPathGetModes));
+  EXPECT_EQ(missing.body, "");
+  EXPECT_EQ(missing.failedStatus, 404);
+  // Any 2xx answer gives its body and no status.
+  const HttpReply empty = client_.post(kPageDeliveryReport, "a=1");
+  EXPECT_EQ(empty.body, "");
+  EXPECT_EQ(empty.failedStatus, 0);
   // No answer at all has no status either.
   pointAt(testing::ClosedLoopbackPort());
-  EXPECT_EQ(client_.HttpPost(kPageLoginCheck, "user=a"), "");
-  EXPECT_EQ(client_.lastFailedStatus(), 0);
+  const HttpReply none = client_.post(kPageLoginCheck, "user=a");
+  EXPECT_EQ(none.body, "");
+  EXPECT_EQ(none.failedStatus, 0);
 }
 
 // A server that sends its reply a few bytes a second, for as long as the client listens.

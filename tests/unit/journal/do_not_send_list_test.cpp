@@ -195,7 +195,7 @@ TEST_F(DoNotSendFileTest, AFileFromANewerVersionIsRefused) {
   { SqliteDoNotSendList list(file()); }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
-  sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA user_version = 4", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   try {
     SqliteDoNotSendList list(file());

@@ -62,6 +62,7 @@ class SharedJournal : public SendJournal {
   void recordOutcome(std::int64_t id, SubmissionState s, std::string_view reply) override {
     j_.recordOutcome(id, s, reply);
   }
+  bool anyUnanswered(const LocalDateTime& since) override { return j_.anyUnanswered(since); }
   UnansweredOverlap findUnanswered(const std::vector<std::string_view>& n,
                                    const LocalDateTime& since) override {
     return j_.findUnanswered(n, since);

@@ -268,7 +268,7 @@ TEST_P(FailingJournalTest, AJournalThatFailsLaterIsReportedOnceAndSendsGoOn) {
     // Another program empties the file under the open journal.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(journalFile.c_str(), &other), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(other, "DROP TABLE submission_number; DROP TABLE submission;", nullptr, nullptr,
+    EXPECT_EQ(sqlite3_exec(other, "DROP TABLE submission_numbers; DROP TABLE submission;", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);
     sqlite3_close(other);

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/cp1252.h"
 #include "base/runtime_error.h"
@@ -61,7 +63,7 @@ TEST_F(SqliteJournalTest, TheFileAndItsLogAreTheUsersAloneInWriteAheadMode) {
     EXPECT_EQ(ModeOf(p), 0600u) << p;
   }
   EXPECT_EQ(QueryText(file(), "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(QueryText(file(), "PRAGMA user_version"), "2");
+  EXPECT_EQ(QueryText(file(), "PRAGMA user_version"), "3");
 }
 
 TEST_F(SqliteJournalTest, AFileOthersCouldReadIsClosedToThem) {
@@ -107,6 +109,35 @@ TEST_F(SqliteJournalTest, NumbersAreDataNeverStatements) {
   EXPECT_EQ(journal.findUnanswered({"%", "x"}, kNow).sharedNumbers, 1u);
   EXPECT_EQ(journal.findUnanswered(odd, kNow).sharedNumbers, odd.size());
   EXPECT_EQ(journal.history(std::nullopt).size(), 1u);
+}
+
+TEST_F(SqliteJournalTest, ALargeSubmissionKeepsEveryNumberAcrossItsWrittenPieces) {
+  // 12-byte numbers: the blob is written a megabyte at a time, so pieces end inside and between them.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 100000; ++i) texts.push_back(std::to_string(447700000000LL + i));
+  const std::vector<std::string_view> numbers(texts.begin(), texts.end());
+  SqliteSendJournal journal(file());
+  journal.recordPosting(Record(kNow, numbers));
+  const std::vector<std::string_view> asked = {texts.front(), texts[80659],   texts[80660],
+                                               texts.back(),  "447700200000", "44770000000"};
+  EXPECT_EQ(journal.findUnanswered(asked, kNow).sharedNumbers, 4u);
+  EXPECT_EQ(journal.findUnanswered(numbers, kNow).sharedNumbers, numbers.size());
+}
+
+TEST_F(SqliteJournalTest, OnlySubmissionsOfTheWindowStillWithoutAnAnswerCountAsUnanswered) {
+  SqliteSendJournal journal(file());
+  EXPECT_FALSE(journal.anyUnanswered(kNow)) << "an empty journal";
+  const auto old = journal.recordPosting(Record(AddSeconds(kNow, -1), {"1"}));
+  EXPECT_FALSE(journal.anyUnanswered(kNow)) << "before the window";
+  const auto answered = journal.recordPosting(Record(kNow, {"2"}));
+  journal.recordOutcome(answered, SubmissionState::Answered, "000");
+  EXPECT_FALSE(journal.anyUnanswered(kNow)) << "answered";
+  EXPECT_TRUE(journal.anyUnanswered(AddSeconds(kNow, -1))) << "posting, in the window";
+  journal.recordOutcome(old, SubmissionState::NoAnswer, "");
+  EXPECT_TRUE(journal.anyUnanswered(AddSeconds(kNow, -1))) << "no answer, in the window";
+  journal.recordPosting(Record(kNow, {}));
+  EXPECT_TRUE(journal.anyUnanswered(kNow)) << "a submission without numbers";
+  EXPECT_EQ(journal.findUnanswered({"1", "2"}, AddSeconds(kNow, -1)).sharedNumbers, 1u);
 }
 
 TEST_F(SqliteJournalTest, LongRepliesAreCutOnACharacterBoundary) {

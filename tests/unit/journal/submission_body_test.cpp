@@ -1,6 +1,7 @@
 // What the journal takes from a submission body: its numbers, and everything but the password.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,22 @@ TEST(SubmissionBody, NumbersAreTheItemsOfTheMobileNumberField) {
       {"message=mobilenumber%3D1&mobilenumber=9800000003", 1, {"9800000003"}},
       {"xmobilenumber=1&mobilenumber=9800000004", 1, {"9800000004"}},
       {"", 0, {}},
+      {"mobilenumber=111\n,222\n", 2, {"111\n", "222\n"}},  // the grouped send's line feeds stay
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
     const SubmissionNumbers n = NumbersOfSubmission(c.body);
     EXPECT_EQ(n.recipients, c.recipients);
     EXPECT_EQ(n.numbers, c.numbers);
+    // The journal reads the field as it stands: every recipient in order, repeats kept.
+    const auto field = SubmissionNumberList::OfField(NumberFieldOfSubmission(c.body));
+    const std::vector<std::string_view> items(field.begin(), field.end());
+    EXPECT_EQ(items.size(), c.recipients);
+    std::vector<std::string_view> firsts;
+    for (const std::string_view item : items) {
+      if (std::find(firsts.begin(), firsts.end(), item) == firsts.end()) firsts.push_back(item);
+    }
+    EXPECT_EQ(firsts, c.numbers);
   }
 }
 

@@ -17,7 +17,7 @@ class RecordingHttp : public HttpClient {
     std::string body;
   };
 
-  void queueReply(std::string reply) { replies_.push_back(std::move(reply)); }
+  void queueReply(HttpReply reply) { replies_.push_back(std::move(reply)); }
   void setDefaultReply(std::string reply) { default_ = std::move(reply); }
   // Runs when a request arrives, before it is answered (a test closes a workbook mid-way).
   void setOnRequest(std::function<void()> hook) { onRequest_ = std::move(hook); }
@@ -26,7 +26,7 @@ class RecordingHttp : public HttpClient {
     requests.push_back({std::string(pagePath), std::string(body)});
     if (onRequest_) onRequest_();
     if (replies_.empty()) return default_;
-    std::string reply = std::move(replies_.front());
+    HttpReply reply = std::move(replies_.front());
     replies_.pop_front();
     return reply;
   }
@@ -38,7 +38,7 @@ class RecordingHttp : public HttpClient {
   std::vector<Request> requests;
 
  private:
-  std::deque<std::string> replies_;
+  std::deque<HttpReply> replies_;
   std::string default_;
   std::function<void()> onRequest_;
 };

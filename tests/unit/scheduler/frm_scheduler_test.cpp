@@ -90,6 +90,21 @@ TEST_F(Scheduler, LoadingAgainReplacesTheList) {
   EXPECT_TRUE(f.btn_SaveDateTime.enabled());
 }
 
+TEST_F(Scheduler, AnErrorPageShowsItsStatusOnlyForTheRequestItAnswered) {
+  frmScheduler& f = open(kTwoJobs);
+  http->queueReply(HttpReply::FailedStatus(500));
+  f.GetScheduledSMSDetails();
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_TRUE(lastBox().ends_with("\n\nThe gateway answered with HTTP status 500 instead of a reply."))
+      << lastBox();
+  EXPECT_EQ(f.listScheduledData.rowCount(), 0);
+  // No request can be made with this password: as no reply, and no status of the request before.
+  ctx.state.Password = std::string(300, 'z');
+  f.GetScheduledSMSDetails();
+  EXPECT_EQ(ui->boxes().size(), 1u) << lastBox();
+  EXPECT_EQ(http->requests.size(), 2u);
+}
+
 struct NoJobsCase {
   const char* name;
   std::string reply;

@@ -86,6 +86,21 @@ TEST_F(OptionsTest, AdvanceOptionsSwitchesToGrouping) {
   EXPECT_TRUE(f.Check_RemoveDuplicates.enabled());
 }
 
+// The command line refuses options by the same list the switches disable, so every name on it must be
+// a control of the form.
+TEST_F(OptionsTest, EveryControlASwitchDisablesIsOnTheForm) {
+  frmSendSMS& f = form();
+  for (const SendSwitch s : {SendSwitch::AdvanceOptions, SendSwitch::SetScheduler}) {
+    for (const std::string_view name : ControlsDisabledBy(s)) {
+      const ui::Control* control = f.find(name);
+      ASSERT_NE(control, nullptr) << name;
+      EXPECT_EQ(control->name(), name) << "the same spelling";
+      EXPECT_TRUE(KeptDisabled(name, s == SendSwitch::AdvanceOptions, s == SendSwitch::SetScheduler));
+      EXPECT_FALSE(KeptDisabled(name, false, false));
+    }
+  }
+}
+
 TEST_F(OptionsTest, SetSchedulerTurnsSendIntoSubmit) {
   frmSendSMS& f = form();
   EXPECT_EQ(f.Label5.backColor(), 0xFFFFFFu);

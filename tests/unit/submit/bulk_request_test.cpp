@@ -87,17 +87,6 @@ TEST(BulkRequest, FlagsOfUncheckedBoxes) {
   EXPECT_EQ(r.text(), "IsConcatSMS=0&TOS=N&isDR=0&priority=0&NotifyMe=0");
 }
 
-// A transport whose last answer had this HTTP status (0: a 2xx answer or none).
-class AnsweredWith : public HttpClient {
- public:
-  explicit AnsweredWith(int status) : status_(status) { HttpPost("", ""); }
-  HttpReply post(std::string_view, std::string_view) override { return HttpReply::FailedStatus(status_); }
-  HttpReply get(std::string_view) override { return {}; }
-
- private:
-  int status_;
-};
-
 struct AnswerCase {
   std::string_view reply;
   bool scheduled;
@@ -119,19 +108,18 @@ TEST(BulkAnswerText, MapsEveryAnswer) {
       {"000\r\n", false, "000\r\n"},
       {"Invalid SenderID!!!", false, "Invalid SenderID!!!"},
   };
-  const AnsweredWith answered(0);
   for (const auto& c : cases)
-    EXPECT_EQ(BulkAnswerText(c.reply, 3, c.scheduled, answered), c.expected) << c.reply;
+    EXPECT_EQ(BulkAnswerText(HttpReply(std::string(c.reply)), 3, c.scheduled), c.expected) << c.reply;
 }
 
 TEST(BulkAnswerText, AnErrorPageInsteadOfAReplyAddsItsStatusToTheNotice) {
   EXPECT_EQ(
-      BulkAnswerText("", 3, false, AnsweredWith(500)),
+      BulkAnswerText(HttpReply::FailedStatus(500), 3, false),
       std::string(kSendFailureNotice) + "\n\nThe gateway answered with HTTP status 500 instead of a reply.");
 }
 
 TEST(BulkAnswerText, FailureNoticeIsTheSendersNotice) {
-  const std::string notice = BulkAnswerText("", 1, false, AnsweredWith(0));
+  const std::string notice = BulkAnswerText(HttpReply(), 1, false);
   EXPECT_EQ(notice.substr(0, 29), "Request/Response Failure!!!\r\n");
   EXPECT_NE(notice.find("    So please check delivery reports before sending again."), std::string::npos);
 }

@@ -22,6 +22,8 @@ TEST(MobileNumber, CleanedAndJudged) {
       // A number cell gives all its digits; beyond what a double holds exactly it is no number.
       {CellValue::Number(4.477009E+11), "447700900000", true},
       {CellValue::Number(1e15), "1000000000000000", true},
+      {CellValue::Number(9007199254740992.0), "9007199254740992", true},  // the last exact one
+      {CellValue::Number(0), "0", true},
       {CellValue::Number(-447700900001), "447700900001", true},
       {CellValue::Number(98765.43), "9876543", true},
       {CellValue::Number(1.5e20), "15E+20", false},

@@ -85,9 +85,16 @@ TEST_F(WinInetTest, NamedProxyWithWrongCredentialsReachesNothing) {
        {std::pair<std::string, std::string>{"proxyuser", "wrong"}, {"nobody", "pr0xy-secret"}}) {
     useProxy(user, password);
     WinInetHttpClient client(state_, ui_);
-    // The proxy's refusal (tinyproxy answers 401) is an error page, no reply.
-    EXPECT_EQ(client.HttpPost(kPageGetBalance, "user=winuser"), "") << user;
-    EXPECT_NE(client.lastFailedStatus(), 0) << user;
+    // The proxy's refusal (tinyproxy answers 401) is an error page, no reply. tinyproxy closes
+    // without reading the POST's body, so the kernel may reset the connection before its 401 is
+    // read and then no status can come back: every try must give no reply, one must bring the status.
+    bool statusSeen = false;
+    for (int attempt = 0; attempt < 5 && !statusSeen; ++attempt) {
+      const HttpReply refused = client.post(kPageGetBalance, "user=winuser");
+      EXPECT_EQ(refused.body, "") << user;
+      statusSeen = refused.failedStatus != 0;
+    }
+    EXPECT_TRUE(statusSeen) << user;
   }
   EXPECT_EQ(requestCount(), 0);
 }
@@ -95,13 +102,16 @@ TEST_F(WinInetTest, NamedProxyWithWrongCredentialsReachesNothing) {
 TEST_F(WinInetTest, AnErrorPageIsNoReplyAndKeepsItsStatusForTheCallers) {
   state_.ProxyType = 1;
   WinInetHttpClient client(state_, ui_);
-  EXPECT_EQ(client.HttpPost("SMS_Excel/NoSuchPage.asp", "user=winuser"), "");
-  EXPECT_EQ(client.lastFailedStatus(), 404);
-  EXPECT_EQ(client.HttpGet("http://127.0.0.1:" + std::to_string(env_.gatewayPort) + "/_sim/nothing"), "");
-  EXPECT_EQ(client.lastFailedStatus(), 404);
-  // A 2xx answer gives its body and clears the status of the call before.
-  EXPECT_FALSE(client.HttpPost(kPageGetBalance, "user=winuser").empty());
-  EXPECT_EQ(client.lastFailedStatus(), 0);
+  const HttpReply posted = client.post("SMS_Excel/NoSuchPage.asp", "user=winuser");
+  EXPECT_EQ(posted.body, "");
+  EXPECT_EQ(posted.failedStatus, 404);
+  const HttpReply got = client.get("http://127.0.0.1:" + std::to_string(env_.gatewayPort) + "/_sim/nothing");
+  EXPECT_EQ(got.body, "");
+  EXPECT_EQ(got.failedStatus, 404);
+  // A 2xx answer gives its body and no status.
+  const HttpReply answered = client.post(kPageGetBalance, "user=winuser");
+  EXPECT_FALSE(answered.body.empty());
+  EXPECT_EQ(answered.failedStatus, 0);
 }
 
 TEST_F(WinInetTest, AnUnknownModeSendsNothing) {
