@@ -200,19 +200,23 @@ std::uint32_t CellStore::formatAt(const Block& b, int r) const {
 }
 
 void CellStore::setFormatAt(Block& b, int r, std::uint32_t format) {
-  if ((b.present & ~Bit(r)) == 0 && formatsOf(static_cast<const Block&>(b)) == nullptr) {
+  auto* formats = formatsOf(b);  // null for a block that holds its one cell itself
+  if (formats != nullptr && *formats) {
+    (**formats)[static_cast<std::size_t>(r)] = format;
+    return;
+  }
+  if (b.format == format) return;  // the common case: a column of one format
+  if ((b.present & ~Bit(r)) == 0) {
     b.format = format;  // the block's only cell
     return;
   }
-  if (formatsOf(b) == nullptr) pool(b);
-  auto& formats = *formatsOf(b);
-  if (formats) {
-    (*formats)[static_cast<std::size_t>(r)] = format;
-  } else if (b.format != format) {
-    formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
-    formats->fill(b.format);
-    (*formats)[static_cast<std::size_t>(r)] = format;
+  if (formats == nullptr) {
+    pool(b);
+    formats = formatsOf(b);
   }
+  *formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
+  (*formats)->fill(b.format);
+  (**formats)[static_cast<std::size_t>(r)] = format;
 }
 
 void CellStore::pool(Block& b) {

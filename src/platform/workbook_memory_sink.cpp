@@ -69,7 +69,7 @@ void MemoryWorkbookSink::foundCell(const CellAddress& a, FoundCell&& found) {
     if (sharedStrings_ != nullptr && *found.sharedString < sharedStrings_->size()) {
       cell.sharedString = found.sharedString;
     } else {
-      cell.value = CellValue::Text(std::string(found.sharedText));
+      cell.value = CellValue::Text(std::string((*found.sharedStrings)[*found.sharedString]));
     }
   }
   sheet_->putCell(a, std::move(cell));

@@ -28,10 +28,10 @@ inline constexpr std::uint64_t kDefaultMaxCells = 40'000'000;
 // A cell as a reader found it, before it becomes CellData: it owns no string, so a reader hands over
 // millions of them without allocating.
 struct FoundCell {
-  CellValue value;                            // ignored when sharedString is set
-  std::optional<std::uint32_t> sharedString;  // index into the table given to sharedStrings()
-  std::string_view sharedText;                // that string
-  std::string_view formula;                   // "=SUM(A1:A3)", empty when none
+  CellValue value;                                   // ignored when sharedString is set
+  std::optional<std::uint32_t> sharedString;         // index into the table given to sharedStrings()
+  const SharedStringTable* sharedStrings = nullptr;  // that table
+  std::string_view formula;                          // "=SUM(A1:A3)", empty when none
   CellLook look;
 };
 
@@ -47,7 +47,9 @@ class WorkbookSink {
   // are, the others get them as CellData.
   virtual void foundCell(const CellAddress& a, FoundCell&& found) {
     CellData data;
-    data.value = found.sharedString ? CellValue::Text(std::string(found.sharedText)) : std::move(found.value);
+    data.value = found.sharedString
+                     ? CellValue::Text(std::string((*found.sharedStrings)[*found.sharedString]))
+                     : std::move(found.value);
     data.numberFormat = std::string(found.look.numberFormat);
     data.bold = found.look.bold;
     data.formula = std::string(found.formula);

@@ -304,7 +304,7 @@ void XlsxSheetHandler::endCell() {
   FoundCell found;
   if (type_ == CellType::SharedString && hasValue_) {
     found.sharedString = sharedStringIndex();
-    found.sharedText = context_.sharedStrings[*found.sharedString];
+    found.sharedStrings = &context_.sharedStrings;
   } else {
     found.value = resolveValue();
   }
