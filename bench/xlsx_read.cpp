@@ -5,6 +5,7 @@
 //
 // Besides the benchmark: `bench_xlsx_read --write PATH [ROWS [COLUMNS]]` writes such a workbook (more
 // than 5 columns repeat the five kinds, for sheets of more cells than the row limit allows),
+// `--write-sparse PATH ROWS` one number per row, each in the next of 200 columns,
 // `bench_xlsx_read --read PATH` loads one once into a workbook and prints the time, and `--stream PATH`
 // reads it once without keeping the cells, for bench/peers/run.sh.
 #include <benchmark/benchmark.h>
@@ -66,6 +67,17 @@ void WriteWorkbook(const std::filesystem::path& path, int rows, int columns = 5)
   if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path.string());
 }
 
+// A sparse sheet: one number per row, each row's in the next of 200 columns.
+void WriteSparseWorkbook(const std::filesystem::path& path, int rows) {
+  lxw_workbook* book = workbook_new(path.string().c_str());
+  if (book == nullptr) throw std::runtime_error("cannot create " + path.string());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Sparse");
+  for (int r = 0; r < rows; ++r) {
+    worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(r % 200), r, nullptr);
+  }
+  if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path.string());
+}
+
 vlrs::bench::WorkbookFixtures& TheFixtures() {
   static vlrs::bench::WorkbookFixtures fixtures(
       ".xlsx", [](const std::filesystem::path& p, int rows) { WriteWorkbook(p, rows); });
@@ -109,6 +121,10 @@ int main(int argc, char** argv) {
   try {
     if (argc >= 3 && std::string(argv[1]) == "--write") {
       WriteWorkbook(argv[2], argc >= 4 ? std::atoi(argv[3]) : kFullRows, argc >= 5 ? std::atoi(argv[4]) : 5);
+      return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "--write-sparse") {
+      WriteSparseWorkbook(argv[2], std::atoi(argv[3]));
       return 0;
     }
     if (argc >= 3 && std::string(argv[1]) == "--read") return vlrs::bench::LoadOnce(argv[2]);

@@ -13,7 +13,7 @@
 #include "support/sheet_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string>& sharedStrings = vlrs::fuzz::FixedSharedStrings();
+  const vlrs::SharedStringTable& sharedStrings = vlrs::fuzz::FixedSharedStrings();
   const vlrs::XlsxStyles& styles = vlrs::fuzz::FixedStyles();
   const std::string_view xml = vlrs::fuzz::AsText(data, size);
   for (const bool date1904 : {false, true}) {

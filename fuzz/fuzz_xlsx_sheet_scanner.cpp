@@ -3,7 +3,6 @@
 // first byte picks the chunk size, so every way of cutting a token between two chunks is tried.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/xlsx_xml.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_file.h"
+#include "support/scanner_refusals.h"
 #include "support/sheet_fixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ struct Outcome {
 };
 
 Outcome Read(std::string_view xml, std::size_t chunkBytes, bool scan) {
-  const std::vector<std::string>& sharedStrings = vlrs::fuzz::FixedSharedStrings();
+  const vlrs::SharedStringTable& sharedStrings = vlrs::fuzz::FixedSharedStrings();
   const vlrs::XlsxStyles& styles = vlrs::fuzz::FixedStyles();
   Outcome out;
   vlrs::XlsxSheetContext context{sharedStrings, styles, false, "fuzz.xlsx", "Sheet1", 1000};
@@ -66,18 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view xml = vlrs::fuzz::AsText(data + 1, size - 1);
   const Outcome expat = Read(xml, chunkBytes, false);
   const Outcome scanned = Read(xml, chunkBytes, true);
-  // Where and how expat finds a part malformed can depend on where its input was cut (the scanner
-  // hands it the rest in other pieces); every other error must be the same.
-  const auto malformed = [](const std::string& error) {
-    return error.find("is not well-formed XML") != std::string::npos;
-  };
-  const bool sameRefusal =
-      scanned.error.empty() == expat.error.empty() &&
-      ((malformed(scanned.error) && malformed(expat.error)) || scanned.error == expat.error);
-  if (!sameRefusal) {
-    std::fprintf(stderr, "scanner: %s\nexpat:   %s\n", scanned.error.c_str(), expat.error.c_str());
-  }
-  VLRS_FUZZ_CHECK(sameRefusal);
+  vlrs::fuzz::CheckSameRefusal(scanned.error, expat.error);
   VLRS_FUZZ_CHECK(scanned.sink.cells == expat.sink.cells);
   VLRS_FUZZ_CHECK(scanned.sink.widths == expat.sink.widths);
   VLRS_FUZZ_CHECK(scanned.features == expat.features);

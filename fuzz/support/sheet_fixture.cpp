@@ -2,8 +2,8 @@
 
 namespace vlrs::fuzz {
 
-const std::vector<std::string>& FixedSharedStrings() {
-  static const std::vector<std::string> strings = {"alpha", "", "\xC3\xA9t\xC3\xA9", "#B#"};
+const SharedStringTable& FixedSharedStrings() {
+  static const SharedStringTable strings = {"alpha", "", "\xC3\xA9t\xC3\xA9", "#B#"};
   return strings;
 }
 

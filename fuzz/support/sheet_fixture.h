@@ -1,7 +1,5 @@
 #pragma once
-#include <string>
-#include <vector>
-
+#include "host/shared_string_table.h"
 #include "platform/xlsx_styles.h"
 
 namespace vlrs::fuzz {
@@ -9,7 +7,7 @@ namespace vlrs::fuzz {
 // The workbook around a fuzzed worksheet part: a few shared strings (an empty one, a non-ASCII one, one
 // that looks like a message placeholder) and styles by index: General, a date, a bold number and an
 // elapsed time, so that style indexes in the input reach every way a number is read.
-const std::vector<std::string>& FixedSharedStrings();
+const SharedStringTable& FixedSharedStrings();
 const XlsxStyles& FixedStyles();
 
 }  // namespace vlrs::fuzz

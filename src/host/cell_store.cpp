@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace vlrs {
 
@@ -27,6 +29,14 @@ std::optional<std::uint64_t> PackDate(const LocalDateTime& t) {
   return (static_cast<std::uint64_t>(t.year) << 40) | (static_cast<std::uint64_t>(t.month) << 32) |
          (static_cast<std::uint64_t>(t.day) << 24) | (static_cast<std::uint64_t>(t.hour) << 16) |
          (static_cast<std::uint64_t>(t.minute) << 8) | static_cast<std::uint64_t>(t.second);
+}
+
+// A number that is a whole 32-bit integer, as the 32 bits of its two's complement; not -0.
+std::optional<std::uint64_t> WholeNumber(double d) {
+  if (!(d >= -2147483648.0 && d <= 2147483647.0)) return std::nullopt;  // NaN too
+  const auto i = static_cast<std::int32_t>(d);
+  if (static_cast<double>(i) != d || (i == 0 && std::signbit(d))) return std::nullopt;
+  return static_cast<std::uint32_t>(i);
 }
 
 LocalDateTime UnpackDate(std::uint64_t p) {
@@ -86,7 +96,10 @@ class CellStore::TextPages {
   std::size_t dead_ = 0;
 };
 
-CellStore::CellStore() : texts_(std::make_unique<TextPages>()) {}
+CellStore::CellStore()
+    : texts_(std::make_unique<TextPages>()),
+      rows_(std::make_unique<RowsPool<Rows>>()),
+      narrowRows_(std::make_unique<RowsPool<NarrowRows>>()) {}
 CellStore::~CellStore() = default;
 CellStore::CellStore(CellStore&&) noexcept = default;
 CellStore& CellStore::operator=(CellStore&&) noexcept = default;
@@ -103,7 +116,145 @@ const CellStore::Block* CellStore::findBlock(int row, int column) const {
   return &*it;
 }
 
-CellStore::Where CellStore::slot(int row, int column) {
+// Rows of blocks with more than one cell, in chunks (no allocation per block, no copy as it grows);
+// a block's rows are known by their index and go back to the free list with the block.
+template <typename R>
+class CellStore::RowsPool {
+ public:
+  static constexpr std::size_t kChunk = 1024;
+
+  std::uint32_t take() {
+    if (!free_.empty()) {
+      const std::uint32_t i = free_.back();
+      free_.pop_back();
+      return i;
+    }
+    if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<R[]>(kChunk));
+    return static_cast<std::uint32_t>(used_++);
+  }
+  void give(std::uint64_t i) {
+    (*this)[i] = R{};
+    free_.push_back(static_cast<std::uint32_t>(i));
+  }
+  R& operator[](std::uint64_t i) { return chunks_[i / kChunk][i % kChunk]; }
+  const R& operator[](std::uint64_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+
+ private:
+  std::vector<std::unique_ptr<R[]>> chunks_;
+  std::vector<std::uint32_t> free_;
+  std::size_t used_ = 0;
+};
+
+namespace {
+
+constexpr bool Narrow(std::uint64_t payload) {
+  return payload <= 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+CellStore::Kind CellStore::kindAt(const Block& b, int r) const {
+  const auto i = static_cast<std::size_t>(r);
+  if (b.loneRow == kPooled) return (*rows_)[b.lone].kinds[i];
+  if (b.loneRow == kPooledNarrow) return (*narrowRows_)[b.lone].kinds[i];
+  return b.loneKind;
+}
+
+std::uint64_t CellStore::payloadAt(const Block& b, int r) const {
+  const auto i = static_cast<std::size_t>(r);
+  if (b.loneRow == kPooled) return (*rows_)[b.lone].payload[i];
+  if (b.loneRow == kPooledNarrow) return (*narrowRows_)[b.lone].payload[i];
+  return b.lone;
+}
+
+void CellStore::setCell(Block& b, int r, Kind kind, std::uint64_t payload) {
+  const auto i = static_cast<std::size_t>(r);
+  if (b.loneRow == kPooledNarrow && !Narrow(payload)) widen(b);
+  if (b.loneRow == kPooled) {
+    (*rows_)[b.lone].kinds[i] = kind;
+    (*rows_)[b.lone].payload[i] = payload;
+  } else if (b.loneRow == kPooledNarrow) {
+    (*narrowRows_)[b.lone].kinds[i] = kind;
+    (*narrowRows_)[b.lone].payload[i] = static_cast<std::uint32_t>(payload);
+  } else {
+    b.loneKind = kind;
+    b.lone = payload;
+  }
+}
+
+std::unique_ptr<std::array<std::uint32_t, CellStore::kGroupRows>>* CellStore::formatsOf(Block& b) {
+  if (b.loneRow == kPooled) return &(*rows_)[b.lone].formats;
+  if (b.loneRow == kPooledNarrow) return &(*narrowRows_)[b.lone].formats;
+  return nullptr;
+}
+
+const std::array<std::uint32_t, CellStore::kGroupRows>* CellStore::formatsOf(const Block& b) const {
+  if (b.loneRow == kPooled) return (*rows_)[b.lone].formats.get();
+  if (b.loneRow == kPooledNarrow) return (*narrowRows_)[b.lone].formats.get();
+  return nullptr;
+}
+
+std::uint32_t CellStore::formatAt(const Block& b, int r) const {
+  const auto* formats = formatsOf(b);
+  return formats ? (*formats)[static_cast<std::size_t>(r)] : b.format;
+}
+
+void CellStore::setFormatAt(Block& b, int r, std::uint32_t format) {
+  auto* formats = formatsOf(b);  // null for a block that holds its one cell itself
+  if (formats != nullptr && *formats) {
+    (**formats)[static_cast<std::size_t>(r)] = format;
+    return;
+  }
+  if (b.format == format) return;  // the common case: a column of one format
+  if ((b.present & ~Bit(r)) == 0) {
+    b.format = format;  // the block's only cell
+    return;
+  }
+  if (formats == nullptr) {
+    pool(b);
+    formats = formatsOf(b);
+  }
+  *formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
+  (*formats)->fill(b.format);
+  (**formats)[static_cast<std::size_t>(r)] = format;
+}
+
+void CellStore::pool(Block& b) {
+  const bool narrow = b.present == 0 || Narrow(b.lone);
+  const std::uint32_t i = narrow ? narrowRows_->take() : rows_->take();
+  if (b.present != 0) {
+    if (narrow) {
+      (*narrowRows_)[i].kinds[b.loneRow] = b.loneKind;
+      (*narrowRows_)[i].payload[b.loneRow] = static_cast<std::uint32_t>(b.lone);
+    } else {
+      (*rows_)[i].kinds[b.loneRow] = b.loneKind;
+      (*rows_)[i].payload[b.loneRow] = b.lone;
+    }
+  }
+  b.loneRow = narrow ? kPooledNarrow : kPooled;
+  b.loneKind = Kind::Empty;
+  b.lone = i;
+}
+
+void CellStore::widen(Block& b) {
+  NarrowRows& from = (*narrowRows_)[b.lone];
+  const std::uint32_t i = rows_->take();
+  Rows& to = (*rows_)[i];
+  to.kinds = from.kinds;
+  std::copy(from.payload.begin(), from.payload.end(), to.payload.begin());
+  to.formats = std::move(from.formats);
+  narrowRows_->give(b.lone);
+  b.loneRow = kPooled;
+  b.lone = i;
+}
+
+void CellStore::erase(std::vector<Block>& blocks, Block& b) {
+  if (b.loneRow == kPooled) rows_->give(b.lone);
+  if (b.loneRow == kPooledNarrow) narrowRows_->give(b.lone);
+  blocks.erase(blocks.begin() + (&b - blocks.data()));
+}
+
+CellStore::Where CellStore::slot(int row, int column, std::uint32_t newFormat) {
   const auto g = static_cast<std::size_t>((row - 1) / kGroupRows);
   const int r = (row - 1) % kGroupRows;
   if (g >= groups_.size()) groups_.resize(g + 1);
@@ -133,10 +284,15 @@ CellStore::Where CellStore::slot(int row, int column) {
   hintGroup_ = g;
   hintBlock_ = static_cast<std::size_t>(b - blocks.data());
   if (!(b->present & Bit(r))) {
+    const bool pooled = b->loneRow == kPooled || b->loneRow == kPooledNarrow;
+    if (b->present == 0 && !pooled) {
+      b->loneRow = static_cast<std::uint8_t>(r);
+    } else if (!pooled) {
+      pool(*b);
+    }
+    setFormatAt(*b, r, newFormat);
     b->present |= Bit(r);
-    b->kinds[static_cast<std::size_t>(r)] = Kind::Empty;
-    b->payload[static_cast<std::size_t>(r)] = 0;
-    if (b->formats) (*b->formats)[static_cast<std::size_t>(r)] = 0;
+    setCell(*b, r, Kind::Empty, 0);
     ++cellCount_;
   }
   return {b, r};
@@ -144,26 +300,24 @@ CellStore::Where CellStore::slot(int row, int column) {
 
 void CellStore::dropIfBare(int row, Where w) {
   Block& b = *w.block;
-  const auto i = static_cast<std::size_t>(w.r);
   const std::uint16_t bit = Bit(w.r);
-  if (b.kinds[i] != Kind::Empty || (b.formula & bit) || (b.bold & bit) || (b.italic & bit) ||
-      (b.formats && (*b.formats)[i] != 0)) {
+  if (kindAt(b, w.r) != Kind::Empty || (b.formula & bit) || (b.bold & bit) || (b.italic & bit) ||
+      formatAt(b, w.r) != 0) {
     return;
   }
   b.present = static_cast<std::uint16_t>(b.present & ~bit);
   --cellCount_;
   if (b.present != 0) return;
   auto& blocks = groups_[static_cast<std::size_t>((row - 1) / kGroupRows)];
-  blocks.erase(blocks.begin() + (&b - blocks.data()));
+  erase(blocks, b);
   if (blocks.empty()) std::vector<Block>().swap(blocks);
 }
 
 void CellStore::release(Block& b, int r, int row, int column) {
-  const auto i = static_cast<std::size_t>(r);
-  switch (b.kinds[i]) {
+  switch (kindAt(b, r)) {
     case Kind::Text:
     case Kind::Error:
-      texts_->forget(b.payload[i]);
+      texts_->forget(payloadAt(b, r));
       break;
     case Kind::Spilled:
       spilled_.erase(Key(row, column));
@@ -171,40 +325,38 @@ void CellStore::release(Block& b, int r, int row, int column) {
     default:
       break;
   }
-  b.kinds[i] = Kind::Empty;
-  b.payload[i] = 0;
+  setCell(b, r, Kind::Empty, 0);
 }
 
 void CellStore::store(Block& b, int r, int row, int column, CellValue v) {
   release(b, r, row, column);
-  const auto i = static_cast<std::size_t>(r);
   const auto spill = [&] {
-    b.kinds[i] = Kind::Spilled;
+    setCell(b, r, Kind::Spilled, 0);
     spilled_.insert_or_assign(Key(row, column), std::move(v));
   };
-  const auto text = [&](Kind kind, const std::string& s) {
+  const auto text = [&](Kind textKind, const std::string& s) {
     if (s.size() > TextPages::kMaxText) return spill();
-    b.kinds[i] = kind;
-    b.payload[i] = texts_->add(s);
+    setCell(b, r, textKind, texts_->add(s));
   };
   switch (v.kind()) {
     case CellValue::Kind::Empty:
       break;
     case CellValue::Kind::Number:
-      b.kinds[i] = Kind::Number;
-      b.payload[i] = std::bit_cast<std::uint64_t>(v.number());
+      if (const auto whole = WholeNumber(v.number())) {
+        setCell(b, r, Kind::Int, *whole);
+      } else {
+        setCell(b, r, Kind::Number, std::bit_cast<std::uint64_t>(v.number()));
+      }
       break;
     case CellValue::Kind::DateTime:
       if (const auto packed = PackDate(v.date())) {
-        b.kinds[i] = Kind::Date;
-        b.payload[i] = *packed;
+        setCell(b, r, Kind::Date, *packed);
       } else {
         spill();
       }
       break;
     case CellValue::Kind::Boolean:
-      b.kinds[i] = Kind::Boolean;
-      b.payload[i] = v.boolean() ? 1 : 0;
+      setCell(b, r, Kind::Boolean, v.boolean() ? 1 : 0);
       break;
     case CellValue::Kind::Text:
       text(Kind::Text, v.text());
@@ -217,13 +369,14 @@ void CellStore::store(Block& b, int r, int row, int column, CellValue v) {
 }
 
 CellValue CellStore::load(const Block& b, int r, int row, int column) const {
-  const auto i = static_cast<std::size_t>(r);
-  const std::uint64_t p = b.payload[i];
-  switch (b.kinds[i]) {
+  const std::uint64_t p = payloadAt(b, r);
+  switch (kindAt(b, r)) {
     case Kind::Empty:
       return {};
     case Kind::Number:
       return CellValue::Number(std::bit_cast<double>(p));
+    case Kind::Int:
+      return CellValue::Number(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(p))));
     case Kind::Date:
       return CellValue::Date(UnpackDate(p));
     case Kind::Boolean:
@@ -234,6 +387,8 @@ CellValue CellStore::load(const Block& b, int r, int row, int column) const {
       return CellValue::Error(std::string(texts_->get(p)));
     case Kind::Spilled:
       return spilled_.at(Key(row, column));
+    case Kind::Shared:
+      return CellValue::Text(std::string((*shared_)[p]));
   }
   return {};
 }
@@ -242,10 +397,9 @@ void CellStore::compactTexts() {
   auto fresh = std::make_unique<TextPages>();
   for (auto& blocks : groups_) {
     for (Block& b : blocks) {
-      for (std::size_t i = 0; i < static_cast<std::size_t>(kGroupRows); ++i) {
-        if ((b.present & Bit(static_cast<int>(i))) &&
-            (b.kinds[i] == Kind::Text || b.kinds[i] == Kind::Error)) {
-          b.payload[i] = fresh->add(texts_->get(b.payload[i]));
+      for (int r = 0; r < kGroupRows; ++r) {
+        if ((b.present & Bit(r)) && (kindAt(b, r) == Kind::Text || kindAt(b, r) == Kind::Error)) {
+          setCell(b, r, kindAt(b, r), fresh->add(texts_->get(payloadAt(b, r))));
         }
       }
     }
@@ -262,12 +416,19 @@ CellValue CellStore::value(int row, int column) const {
   return b ? load(*b, (row - 1) % kGroupRows, row, column) : CellValue();
 }
 
+std::optional<CellStore::Held> CellStore::find(int row, int column) const {
+  const Block* b = findBlock(row, column);
+  if (b == nullptr) return std::nullopt;
+  const int r = (row - 1) % kGroupRows;
+  return Held{load(*b, r, row, column),
+              Look{formatAt(*b, r), (b->bold & Bit(r)) != 0, (b->italic & Bit(r)) != 0}};
+}
+
 CellStore::Look CellStore::look(int row, int column) const {
   const Block* b = findBlock(row, column);
   if (b == nullptr) return {};
   const int r = (row - 1) % kGroupRows;
-  return Look{b->formats ? (*b->formats)[static_cast<std::size_t>(r)] : 0u, (b->bold & Bit(r)) != 0,
-              (b->italic & Bit(r)) != 0};
+  return Look{formatAt(*b, r), (b->bold & Bit(r)) != 0, (b->italic & Bit(r)) != 0};
 }
 
 const std::string* CellStore::formula(int row, int column) const {
@@ -299,8 +460,7 @@ void CellStore::applyLook(Block& b, int r, const Look& look) {
   const std::uint16_t bit = Bit(r);
   b.bold = static_cast<std::uint16_t>(look.bold ? (b.bold | bit) : (b.bold & ~bit));
   b.italic = static_cast<std::uint16_t>(look.italic ? (b.italic | bit) : (b.italic & ~bit));
-  if (look.format != 0 && !b.formats) b.formats = std::make_unique<std::array<std::uint32_t, kGroupRows>>();
-  if (b.formats) (*b.formats)[static_cast<std::size_t>(r)] = look.format;
+  setFormatAt(b, r, look.format);
 }
 
 void CellStore::setFormula(int row, int column, std::string formula) {
@@ -310,7 +470,7 @@ void CellStore::setFormula(int row, int column, std::string formula) {
 }
 
 void CellStore::setLook(int row, int column, const Look& look) {
-  const Where w = slot(row, column);
+  const Where w = slot(row, column, look.format);
   applyLook(*w.block, w.r, look);
   dropIfBare(row, w);
 }
@@ -333,8 +493,33 @@ void CellStore::setItalic(int row, int column, bool italic) {
   setLook(row, column, l);
 }
 
+void CellStore::putShared(int row, int column, std::uint32_t index, std::string formula, const Look& look) {
+  if (!shared_ || index >= shared_->size()) throw std::out_of_range("no such shared string");
+  const Where w = slot(row, column, look.format);
+  release(*w.block, w.r, row, column);
+  setCell(*w.block, w.r, Kind::Shared, index);
+  applyFormula(*w.block, w.r, row, column, std::move(formula));
+  applyLook(*w.block, w.r, look);
+}
+
+void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table) {
+  if (table == shared_) return;
+  if (shared_) {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      for (Block& b : groups_[g]) {
+        for (int r = 0; r < kGroupRows; ++r) {
+          if (!(b.present & Bit(r)) || kindAt(b, r) != Kind::Shared) continue;
+          const int row = static_cast<int>(g) * kGroupRows + r + 1;
+          store(b, r, row, b.column, CellValue::Text(std::string((*shared_)[payloadAt(b, r)])));
+        }
+      }
+    }
+  }
+  shared_ = std::move(table);
+}
+
 void CellStore::put(int row, int column, CellValue v, std::string formula, const Look& look) {
-  const Where w = slot(row, column);
+  const Where w = slot(row, column, look.format);
   store(*w.block, w.r, row, column, std::move(v));
   applyFormula(*w.block, w.r, row, column, std::move(formula));
   applyLook(*w.block, w.r, look);
@@ -358,6 +543,9 @@ void CellStore::clear() {
   groups_.clear();
   groups_.shrink_to_fit();
   texts_ = std::make_unique<TextPages>();
+  rows_ = std::make_unique<RowsPool<Rows>>();
+  narrowRows_ = std::make_unique<RowsPool<NarrowRows>>();
+  shared_.reset();
   formulas_.clear();
   spilled_.clear();
   cellCount_ = 0;

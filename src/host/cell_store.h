@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "base/cell_value.h"
+#include "host/shared_string_table.h"
 
 namespace vlrs {
 
 // The cells of one worksheet in a compact layout: rows are grouped by kGroupRows, and within a group
 // every column that holds a cell has one block with a kind byte and an 8-byte payload per row (a
-// number, a packed date, a boolean or a reference into the sheet's text pages). Texts live in large
-// pages shared by every cell, so a million-row sheet costs about ten bytes a cell plus its
-// characters, with no heap object per cell. Formulas (rare) are kept beside the blocks.
+// number, a packed date, a boolean, an index into the workbook's shared strings or a reference into
+// the sheet's text pages). Texts of their own live in large pages shared by every cell, so a
+// million-row sheet costs about ten bytes a cell plus the characters of the texts it does not share,
+// with no heap object per cell. Formulas (rare) are kept beside the blocks.
 class CellStore {
  public:
   static constexpr int kGroupRows = 16;
@@ -39,6 +41,12 @@ class CellStore {
   Look look(int row, int column) const;
   // Nothing when the cell holds no formula.
   const std::string* formula(int row, int column) const;
+  // Value and look in one look-up; nothing for a cell never written.
+  struct Held {
+    CellValue value;
+    Look look;
+  };
+  std::optional<Held> find(int row, int column) const;
 
   // Every write creates the cell when it is absent; a cell left without value, formula or look is
   // dropped again.
@@ -51,6 +59,13 @@ class CellStore {
   void setItalic(int row, int column, bool italic);
   // A whole cell at once, the readers' fast path.
   void put(int row, int column, CellValue v, std::string formula, const Look& look);
+  // The same for a cell whose text is string `index` of sharedStrings().
+  void putShared(int row, int column, std::uint32_t index, std::string formula, const Look& look);
+
+  // The table putShared's indexes refer to; null until one is given. A new table makes the cells
+  // that shared the old one keep their texts as their own.
+  void useSharedStrings(std::shared_ptr<const SharedStringTable> table);
+  const SharedStringTable* sharedStrings() const { return shared_.get(); }
 
   std::size_t cellCount() const { return cellCount_; }
   void clear();
@@ -75,25 +90,56 @@ class CellStore {
   int rowLimit() const { return static_cast<int>(groups_.size()) * kGroupRows + 1; }
 
  private:
-  enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled };
+  // Int: a number that is a whole 32-bit integer, so it fits a narrow payload.
+  enum class Kind : std::uint8_t { Empty, Number, Date, Text, Boolean, Error, Spilled, Shared, Int };
+  // Block::loneRow of a block whose cells are in a pool: payloads of 64 or of 32 bits.
+  static constexpr std::uint8_t kPooled = 0xFF;
+  static constexpr std::uint8_t kPooledNarrow = 0xFE;
+  // The values of a block that holds more than one cell, kept in one of the store's pools. Most
+  // columns hold shared strings, whole numbers or booleans, which need only 32 bits a payload.
+  template <typename Payload>
+  struct RowsOf {
+    std::array<Kind, kGroupRows> kinds{};
+    std::array<Payload, kGroupRows> payload{};
+    std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // once the cells' formats differ
+  };
+  using Rows = RowsOf<std::uint64_t>;
+  using NarrowRows = RowsOf<std::uint32_t>;
   struct Block {
     std::uint16_t column = 0;
     std::uint16_t present = 0;  // bit r: row r of the group holds a cell
     std::uint16_t bold = 0;
     std::uint16_t italic = 0;
-    std::uint16_t formula = 0;  // bit r: formulas_ holds its text
-    std::array<Kind, kGroupRows> kinds{};
-    std::array<std::uint64_t, kGroupRows> payload{};
-    std::unique_ptr<std::array<std::uint32_t, kGroupRows>> formats;  // only once a cell has one
+    std::uint16_t formula = 0;    // bit r: formulas_ holds its text
+    Kind loneKind = Kind::Empty;  // the one cell's, while loneRow is not kPooled
+    std::uint8_t loneRow = 0;     // the row of that cell, or kPooled
+    std::uint32_t format = 0;     // of every cell in the block while its Rows has no formats
+    std::uint64_t lone = 0;       // the one cell's payload, or the index of its Rows in the pool
   };
   struct Where {
     Block* block;
     int r;
   };
   class TextPages;
+  template <typename R>
+  class RowsPool;
 
+  Kind kindAt(const Block& b, int r) const;
+  std::uint64_t payloadAt(const Block& b, int r) const;
+  // Sets a cell's value; a payload beyond 32 bits moves a narrow block's cells to the wide pool.
+  void setCell(Block& b, int r, Kind kind, std::uint64_t payload);
+  std::unique_ptr<std::array<std::uint32_t, kGroupRows>>* formatsOf(Block& b);
+  const std::array<std::uint32_t, kGroupRows>* formatsOf(const Block& b) const;
+  void widen(Block& b);
   const Block* findBlock(int row, int column) const;
-  Where slot(int row, int column);
+  // The cell's slot, made when absent; a new cell gets `newFormat` (the look's format it is given next,
+  // so a column of one format never needs a format per cell).
+  Where slot(int row, int column, std::uint32_t newFormat = 0);
+  std::uint32_t formatAt(const Block& b, int r) const;
+  void setFormatAt(Block& b, int r, std::uint32_t format);
+  // Makes room for a second cell in a block that holds one.
+  void pool(Block& b);
+  void erase(std::vector<Block>& blocks, Block& b);
   // Drops the cell when nothing is left in it; `w` is invalid afterwards.
   void dropIfBare(int row, Where w);
   void release(Block& b, int r, int row, int column);  // frees what the value refers to
@@ -105,6 +151,9 @@ class CellStore {
 
   std::vector<std::vector<Block>> groups_;  // index = (row - 1) / kGroupRows; blocks sorted by column
   std::unique_ptr<TextPages> texts_;
+  std::unique_ptr<RowsPool<Rows>> rows_;
+  std::unique_ptr<RowsPool<NarrowRows>> narrowRows_;
+  std::shared_ptr<const SharedStringTable> shared_;
   std::unordered_map<std::uint64_t, std::string> formulas_;  // key: Key(row, column)
   std::unordered_map<std::uint64_t, CellValue> spilled_;     // values that fit no payload
   std::size_t cellCount_ = 0;

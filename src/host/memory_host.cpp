@@ -109,8 +109,9 @@ CellValue MemorySheet::value(const CellAddress& a) const {
 
 std::string MemorySheet::text(const CellAddress& a) const {
   checkAddress(a);
-  if (!cells_.has(a.row, a.column)) return {};
-  return formats_[cells_.look(a.row, a.column).format].format(cells_.value(a.row, a.column));
+  const auto held = cells_.find(a.row, a.column);
+  if (!held) return {};
+  return formats_[held->look.format].format(held->value);
 }
 
 bool MemorySheet::italic(const CellAddress& a) const {
@@ -191,29 +192,38 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
 }
 
 void MemorySheet::putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look) {
+  putCell(a, ReadCell{std::move(value), std::nullopt, {}, look});
+}
+
+void MemorySheet::putCell(const CellAddress& a, ReadCell&& cell) {
   checkAddress(a);
-  if (look.format >= formats_.size()) throw std::out_of_range("a number format id this sheet never gave");
-  cells_.put(a.row, a.column, std::move(value), std::string(), look);
+  if (cell.look.format >= formats_.size())
+    throw std::out_of_range("a number format id this sheet never gave");
+  if (cell.sharedString) {
+    if (cells_.sharedStrings() != book_.sharedStrings_.get()) cells_.useSharedStrings(book_.sharedStrings_);
+    cells_.putShared(a.row, a.column, *cell.sharedString, std::string(cell.formula), cell.look);
+  } else {
+    cells_.put(a.row, a.column, std::move(cell.value), std::string(cell.formula), cell.look);
+  }
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
 std::optional<CellData> MemorySheet::cell(const CellAddress& a) const {
   checkAddress(a);
-  if (!cells_.has(a.row, a.column)) return std::nullopt;
-  const CellStore::Look look = cells_.look(a.row, a.column);
+  auto held = cells_.find(a.row, a.column);
+  if (!held) return std::nullopt;
   const std::string* f = cells_.formula(a.row, a.column);
-  return CellData{cells_.value(a.row, a.column), formats_[look.format].code(), look.bold,
-                  f ? *f : std::string(), look.italic};
+  return CellData{std::move(held->value), formats_[held->look.format].code(), held->look.bold,
+                  f ? *f : std::string(), held->look.italic};
 }
 
 void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const CellView&)>& fn) const {
   checkConnected();
   cells_.forEach([&](int row, int column) {
-    const CellValue value = cells_.value(row, column);
-    const CellStore::Look look = cells_.look(row, column);
+    const auto held = cells_.find(row, column);
     const std::string* f = cells_.formula(row, column);
-    fn(CellAddress{row, column},
-       CellView{value, formats_[look.format].code(), look.bold, f ? std::string_view(*f) : "", look.italic});
+    fn(CellAddress{row, column}, CellView{held->value, formats_[held->look.format].code(), held->look.bold,
+                                          f ? std::string_view(*f) : "", held->look.italic});
   });
 }
 
@@ -316,6 +326,7 @@ void MemoryWorkbook::disconnect() {
   open_ = false;
   active_ = nullptr;
   for (auto& s : sheets_) s->release();
+  sharedStrings_.reset();
 }
 
 std::string MemoryWorkbook::name() const {
@@ -460,6 +471,11 @@ bool MemoryWorkbook::fromXls() const {
 void MemoryWorkbook::setFromXls(bool x) {
   checkConnected();
   fromXls_ = x;
+}
+
+void MemoryWorkbook::setSharedStrings(std::shared_ptr<const SharedStringTable> table) {
+  checkConnected();
+  sharedStrings_ = std::move(table);
 }
 
 void MemoryWorkbook::forgetChanges() {

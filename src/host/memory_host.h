@@ -30,6 +30,16 @@ struct CellData {
   bool operator==(const CellData&) const = default;
 };
 
+// A cell as file readers hand it to a sheet, with no string of its own: its number format by id
+// (MemorySheet::formatId) and, for a text of the workbook's shared strings, that string's index
+// (MemoryWorkbook::setSharedStrings) in place of a value.
+struct ReadCell {
+  CellValue value;  // ignored when sharedString is set
+  std::optional<std::uint32_t> sharedString;
+  std::string_view formula;  // "=SUM(A1:A3)", empty when none
+  CellStore::Look look;
+};
+
 // A read-only view of a stored cell, valid until the sheet changes.
 struct CellView {
   const CellValue& value;
@@ -82,6 +92,8 @@ class MemorySheet : public Sheet {
   void putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look);
   // The sheet's id of a number format code, made on first use; 0 is "General".
   std::uint32_t formatId(std::string_view code);
+  // The same with a formula and, for a text of the workbook's shared strings, its index (ReadCell).
+  void putCell(const CellAddress& a, ReadCell&& cell);
   // The stored cell, or nothing when the cell was never written or was cleared.
   std::optional<CellData> cell(const CellAddress& a) const;
   // Every stored cell, rows top down and columns left to right within a row.
@@ -161,6 +173,9 @@ class MemoryWorkbook : public Workbook {
   MemorySheet& addSheet(std::string_view name);
   // Read-only access for writers of files.
   const MemorySheet& sheet(int position) const;
+  // The shared strings of the file the workbook was read from, which its sheets' cells may refer to
+  // by index (ReadCell); given once, before those cells.
+  void setSharedStrings(std::shared_ptr<const SharedStringTable> table);
   // Position (1-based) of one of this workbook's sheets.
   int positionOf(const Sheet& s) const;
   // False once the workbook was closed or its application quit.
@@ -185,6 +200,7 @@ class MemoryWorkbook : public Workbook {
   const MemoryApplication* app_ = nullptr;
   std::vector<std::unique_ptr<MemorySheet>> sheets_;
   MemorySheet* active_ = nullptr;
+  std::shared_ptr<const SharedStringTable> sharedStrings_;
 };
 
 // An application holding workbooks in memory; files are loaded and saved through a WorkbookFiles

@@ -45,21 +45,39 @@ void MemoryWorkbookSink::cell(const CellAddress& a, CellData&& data) {
   sheet_->putCell(a, std::move(data));
 }
 
-void MemoryWorkbookSink::styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
-  if (sheet_ == nullptr) beginSheet("Sheet1");
+std::uint32_t MemoryWorkbookSink::formatOf(const CellLook& look) {
   // Styles are small numbers (an .xls numbers them from 0 up to a few thousand); a reader that
   // gives larger ones takes the lookup by format code each time.
   constexpr std::uint32_t kRememberedStyles = 1u << 16;
-  std::uint32_t format = kUnknownFormat;
-  if (look.style < kRememberedStyles) {
-    if (look.style >= formatOfStyle_.size()) formatOfStyle_.resize(look.style + 1, kUnknownFormat);
-    std::uint32_t& known = formatOfStyle_[look.style];
-    if (known == kUnknownFormat) known = sheet_->formatId(look.numberFormat);
-    format = known;
-  } else {
-    format = sheet_->formatId(look.numberFormat);
+  if (look.style >= kRememberedStyles) return sheet_->formatId(look.numberFormat);
+  if (look.style >= formatOfStyle_.size()) formatOfStyle_.resize(look.style + 1, kUnknownFormat);
+  std::uint32_t& known = formatOfStyle_[look.style];
+  if (known == kUnknownFormat) known = sheet_->formatId(look.numberFormat);
+  return known;
+}
+
+void MemoryWorkbookSink::styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
+  if (sheet_ == nullptr) beginSheet("Sheet1");
+  sheet_->putCell(a, std::move(value), CellStore::Look{formatOf(look), look.bold, look.italic});
+}
+
+void MemoryWorkbookSink::foundCell(const CellAddress& a, FoundCell&& found) {
+  if (sheet_ == nullptr) beginSheet("Sheet1");
+  ReadCell cell{std::move(found.value), std::nullopt, found.formula,
+                CellStore::Look{formatOf(found.look), found.look.bold, found.look.italic}};
+  if (found.sharedString) {
+    if (sharedStrings_ != nullptr && *found.sharedString < sharedStrings_->size()) {
+      cell.sharedString = found.sharedString;
+    } else {
+      cell.value = CellValue::Text(std::string((*found.sharedStrings)[*found.sharedString]));
+    }
   }
-  sheet_->putCell(a, std::move(value), CellStore::Look{format, look.bold, look.italic});
+  sheet_->putCell(a, std::move(cell));
+}
+
+void MemoryWorkbookSink::sharedStrings(std::shared_ptr<const SharedStringTable> table) {
+  sharedStrings_ = table.get();
+  book_.setSharedStrings(std::move(table));
 }
 
 void MemoryWorkbookSink::columnWidth(int column, double width, bool hidden) {

@@ -15,6 +15,8 @@ class MemoryWorkbookSink : public WorkbookSink {
   explicit MemoryWorkbookSink(MemoryWorkbook& book) : book_(book) {}
   void beginSheet(std::string_view name) override;
   void cell(const CellAddress& a, CellData&& data) override;
+  void foundCell(const CellAddress& a, FoundCell&& found) override;
+  void sharedStrings(std::shared_ptr<const SharedStringTable> table) override;
   void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
@@ -23,8 +25,10 @@ class MemoryWorkbookSink : public WorkbookSink {
  private:
   MemoryWorkbook& book_;
   MemorySheet* sheet_ = nullptr;
+  const SharedStringTable* sharedStrings_ = nullptr;
   // The sheet's format id of each reader style met on this sheet, kUnknownFormat before.
   static constexpr std::uint32_t kUnknownFormat = 0xFFFFFFFF;
+  std::uint32_t formatOf(const CellLook& look);
   std::vector<std::uint32_t> formatOfStyle_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,16 @@ struct CellLook {
 // beyond any list the add-in sends to, and a bound on what a hostile file can make us allocate.
 inline constexpr std::uint64_t kDefaultMaxCells = 40'000'000;
 
+// A cell as a reader found it, before it becomes CellData: it owns no string, so a reader hands over
+// millions of them without allocating.
+struct FoundCell {
+  CellValue value;                                   // ignored when sharedString is set
+  std::optional<std::uint32_t> sharedString;         // index into the table given to sharedStrings()
+  const SharedStringTable* sharedStrings = nullptr;  // that table
+  std::string_view formula;                          // "=SUM(A1:A3)", empty when none
+  CellLook look;
+};
+
 // Receives what a file reader finds: sheets in workbook order, each followed by its cells in file
 // order. A reader never keeps cells itself, so what it costs in memory is what the receiver keeps.
 class WorkbookSink {
@@ -31,6 +43,21 @@ class WorkbookSink {
   virtual void beginSheet(std::string_view name) = 0;
   // A cell of the sheet begun last; `a` is within kMaxRows x kMaxFileColumns.
   virtual void cell(const CellAddress& a, CellData&& data) = 0;
+  // The same for readers of large sheets; a receiver that keeps cells compactly takes them as they
+  // are, the others get them as CellData.
+  virtual void foundCell(const CellAddress& a, FoundCell&& found) {
+    CellData data;
+    data.value = found.sharedString
+                     ? CellValue::Text(std::string((*found.sharedStrings)[*found.sharedString]))
+                     : std::move(found.value);
+    data.numberFormat = std::string(found.look.numberFormat);
+    data.bold = found.look.bold;
+    data.formula = std::string(found.formula);
+    data.italic = found.look.italic;
+    cell(a, std::move(data));
+  }
+  // The workbook's shared strings, once before the sheets whose cells refer to them.
+  virtual void sharedStrings(std::shared_ptr<const SharedStringTable> table) { (void)table; }
   // The same for a cell without a formula whose look the reader numbers (see CellLook).
   virtual void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
     CellData data;

@@ -1,5 +1,6 @@
 #include "platform/xlsx_reader.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,14 +75,18 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
   std::unordered_map<std::string, const XlsxRelationship*> byId;
   for (const auto& rel : rels) byId.emplace(rel.id, &rel);
 
-  std::vector<std::string> sharedStrings;
+  auto sharedStrings = std::make_shared<SharedStringTable>();
   std::vector<std::size_t> tooLongStrings;
   if (const std::string part = PartOfKind(rels, "sharedStrings", archive, "xl/sharedStrings.xml");
       !part.empty()) {
     ZipEntryStream stream = archive.open(part);
-    XlsxSharedStringsHandler handler(sharedStrings, tooLongStrings);
-    ParseXmlPart(stream, handler, file);
+    XlsxSharedStringsHandler handler(*sharedStrings, tooLongStrings);
+    // Nearly all of the part is its items: the content scanner reads them, as it reads a sheet's cells.
+    XmlParseOptions parse;
+    parse.scannedElement = "sst";
+    ParseXmlPart(stream, handler, file, parse);
   }
+  if (sharedStrings->size() > 0) sink.sharedStrings(sharedStrings);
 
   XlsxStyles styles;
   if (const std::string part = PartOfKind(rels, "styles", archive, "xl/styles.xml"); !part.empty()) {
@@ -107,8 +112,8 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
       continue;
     }
     ZipEntryStream stream = archive.open(rel.target);
-    XlsxSheetContext context{sharedStrings, styles,           info.date1904,  file,
-                             entry.name,    options.maxCells, &tooLongStrings};
+    XlsxSheetContext context{*sharedStrings, styles,           info.date1904,  file,
+                             entry.name,     options.maxCells, &tooLongStrings};
     XlsxSheetHandler handler(context, sink, features, cellBudget);
     // Nearly all of a sheet is its <sheetData>: the content scanner reads it, expat the rest.
     XmlParseOptions parse;

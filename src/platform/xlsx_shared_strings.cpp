@@ -22,25 +22,31 @@ void XlsxStringItemCollector::end(std::string_view name) {
   }
 }
 
-std::string XlsxStringItemCollector::take() {
-  std::string out = std::move(text_);
-  text_.clear();
+std::string_view XlsxStringItemCollector::finish() {
+  if (finished_) text_.clear();
   phoneticDepth_ = 0;
   inText_ = false;
   tookTooLong_ = tooLong_;
   tooLong_ = false;
   if (!tookTooLong_) {
-    DecodeXmlCharEscapes(out);
-    tookTooLong_ = IsTooLongForACell(out);
+    DecodeXmlCharEscapes(text_);
+    tookTooLong_ = IsTooLongForACell(text_);
   }
-  if (tookTooLong_) out.clear();
+  if (tookTooLong_) text_.clear();
+  finished_ = true;
+  return text_;
+}
+
+std::string XlsxStringItemCollector::take() {
+  std::string out(finish());
+  text_.clear();
   return out;
 }
 
 void XlsxSharedStringsHandler::startElement(std::string_view name, const XmlAttributes& atts) {
   if (name == "si") {
     inItem_ = true;
-    item_.take();
+    item_.finish();
   } else if (inItem_) {
     item_.start(name);
   } else if (name == "sst") {
@@ -54,8 +60,13 @@ void XlsxSharedStringsHandler::startElement(std::string_view name, const XmlAttr
 
 void XlsxSharedStringsHandler::endElement(std::string_view name) {
   if (name == "si") {
-    out_.push_back(item_.take());
-    if (item_.tookTooLong()) tooLong_.push_back(out_.size() - 1);
+    const std::string_view text = item_.finish();
+    bool tooLong = item_.tookTooLong();
+    if (!out_.add(text)) {
+      out_.add({});
+      tooLong = true;
+    }
+    if (tooLong) tooLong_.push_back(out_.size() - 1);
     inItem_ = false;
   } else if (inItem_) {
     item_.end(name);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/shared_string_table.h"
 #include "platform/xlsx_text.h"
 #include "platform/xlsx_xml.h"
 
@@ -15,11 +16,18 @@ class XlsxStringItemCollector {
   void start(std::string_view name);
   void end(std::string_view name);
   void characters(std::string_view text) {
-    if (inText_ && phoneticDepth_ == 0 && !tooLong_) tooLong_ = !AppendCellText(text_, text);
+    if (!inText_ || phoneticDepth_ != 0 || tooLong_) return;
+    if (finished_) {
+      text_.clear();
+      finished_ = false;
+    }
+    tooLong_ = !AppendCellText(text_, text);
   }
   // The text so far, with its "_xHHHH_" escapes undone; resets the collector. Empty when the text is
   // longer than a cell holds, and tookTooLong() then says so.
   std::string take();
+  // The same without a copy: valid until the collector gets more text.
+  std::string_view finish();
   bool tookTooLong() const { return tookTooLong_; }
 
  private:
@@ -27,6 +35,7 @@ class XlsxStringItemCollector {
   bool inText_ = false;
   bool tooLong_ = false;
   bool tookTooLong_ = false;
+  bool finished_ = false;  // text_ is what finish() gave: the next text starts afresh
   std::string text_;
 };
 
@@ -35,14 +44,14 @@ class XlsxStringItemCollector {
 // kept empty and its index noted in `tooLong` (ascending): a cell that uses it is the error.
 class XlsxSharedStringsHandler : public XmlContentHandler {
  public:
-  XlsxSharedStringsHandler(std::vector<std::string>& out, std::vector<std::size_t>& tooLong)
+  XlsxSharedStringsHandler(SharedStringTable& out, std::vector<std::size_t>& tooLong)
       : out_(out), tooLong_(tooLong) {}
   void startElement(std::string_view name, const XmlAttributes& atts) override;
   void endElement(std::string_view name) override;
   void characters(std::string_view text) override;
 
  private:
-  std::vector<std::string>& out_;
+  SharedStringTable& out_;
   std::vector<std::size_t>& tooLong_;
   bool inItem_ = false;
   XlsxStringItemCollector item_;

@@ -245,23 +245,24 @@ void XlsxSheetHandler::endElement(std::string_view name) {
   if (name == "sheetData") inSheetData_ = false;
 }
 
+std::uint32_t XlsxSheetHandler::sharedStringIndex() const {
+  const long long index = DigitsValue(value_);
+  if (index < 0 || static_cast<unsigned long long>(index) >= context_.sharedStrings.size()) {
+    fail("cell " + CellAddressText({row_, column_}) + " refers to shared string " + value_ +
+         ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) + " shared strings");
+  }
+  const auto i = static_cast<std::size_t>(index);
+  if (context_.tooLongStrings != nullptr &&
+      std::binary_search(context_.tooLongStrings->begin(), context_.tooLongStrings->end(), i)) {
+    failTooLong();
+  }
+  return static_cast<std::uint32_t>(i);
+}
+
 CellValue XlsxSheetHandler::resolveValue() {
   switch (type_) {
-    case CellType::SharedString: {
-      if (!hasValue_) return {};
-      const long long index = DigitsValue(value_);
-      if (index < 0 || static_cast<unsigned long long>(index) >= context_.sharedStrings.size()) {
-        fail("cell " + CellAddressText({row_, column_}) + " refers to shared string " + value_ +
-             ", but the workbook has only " + GroupedNumber(context_.sharedStrings.size()) +
-             " shared strings");
-      }
-      const auto i = static_cast<std::size_t>(index);
-      if (context_.tooLongStrings != nullptr &&
-          std::binary_search(context_.tooLongStrings->begin(), context_.tooLongStrings->end(), i)) {
-        failTooLong();
-      }
-      return CellValue::Text(context_.sharedStrings[i]);
-    }
+    case CellType::SharedString:
+      return {};  // endCell refers to the table instead
     case CellType::InlineString:
       if (sawInline_) {
         std::string text = inline_.take();
@@ -300,8 +301,13 @@ CellValue XlsxSheetHandler::resolveValue() {
 }
 
 void XlsxSheetHandler::endCell() {
-  CellData data;
-  data.value = resolveValue();
+  FoundCell found;
+  if (type_ == CellType::SharedString && hasValue_) {
+    found.sharedString = sharedStringIndex();
+    found.sharedStrings = &context_.sharedStrings;
+  } else {
+    found.value = resolveValue();
+  }
   if (hasFormula_) {
     if (!sharedIndex_.empty()) {
       if (!formula_.empty()) {
@@ -311,18 +317,23 @@ void XlsxSheetHandler::endCell() {
             ShiftFormulaReferences(it->second.text, row_ - it->second.row, column_ - it->second.column);
       }
     }
-    if (!formula_.empty()) data.formula = "=" + formula_;
+    if (!formula_.empty()) {
+      cellFormula_.assign("=");
+      cellFormula_ += formula_;
+      found.formula = cellFormula_;
+    }
   }
-  if (data.value.isEmpty() && data.formula.empty()) return;
+  if (!found.sharedString && found.value.isEmpty() && found.formula.empty()) return;
   if (cellBudget_ == 0) {
     fail("takes the workbook beyond " + GroupedNumber(context_.maxCells) + " cells, more than can be read");
   }
   --cellBudget_;
+  // Indexes beyond the list all mean the default style: one key for them.
+  const std::size_t styles = context_.styles.cellStyles.size();
   const XlsxCellStyle& style = context_.styles.style(styleIndex_);
-  data.numberFormat = style.formatCode;
-  data.bold = style.bold;
-  data.italic = style.italic;
-  sink_.cell(CellAddress{row_, column_}, std::move(data));
+  found.look = CellLook{static_cast<std::uint32_t>(std::min(styleIndex_, styles)), style.formatCode,
+                        style.bold, style.italic};
+  sink_.foundCell(CellAddress{row_, column_}, std::move(found));
 }
 
 }  // namespace vlrs

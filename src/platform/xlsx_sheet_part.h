@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/shared_string_table.h"
 #include "platform/workbook_features.h"
 #include "platform/workbook_sink.h"
 #include "platform/xlsx_shared_strings.h"
@@ -16,7 +17,7 @@ namespace vlrs {
 
 // What a worksheet part is read against.
 struct XlsxSheetContext {
-  const std::vector<std::string>& sharedStrings;
+  const SharedStringTable& sharedStrings;
   const XlsxStyles& styles;
   bool date1904 = false;
   std::filesystem::path file;                 // named in error messages
@@ -57,6 +58,7 @@ class XlsxSheetHandler : public XmlContentHandler {
   void startFormula(const XmlAttributes& atts);
   void endCell();
   CellValue resolveValue();
+  std::uint32_t sharedStringIndex() const;  // of a t="s" cell, checked
   [[noreturn]] void fail(const std::string& reason) const;
   [[noreturn]] void failTooLong() const;
 
@@ -76,6 +78,7 @@ class XlsxSheetHandler : public XmlContentHandler {
   bool hasValue_ = false;
   std::string formula_;
   bool hasFormula_ = false;
+  std::string cellFormula_;  // "=" and formula_, as the sink gets it
   std::string sharedIndex_;  // "si" of a shared formula, empty when none
   bool sawInline_ = false;
   XlsxStringItemCollector inline_;

@@ -41,15 +41,18 @@ const char* kStyles =
     "<xf numFmtId=\"165\" fontId=\"0\"/></cellXfs></styleSheet>";
 
 struct Parts {
-  std::vector<std::string> strings;
+  SharedStringTable strings;
   std::vector<std::size_t> tooLong;
   XlsxStyles styles;
 };
 
-Parts LoadParts() {
+// `scan`: the shared strings are read as the reader reads them, by the content scanner.
+Parts LoadParts(bool scan = true) {
   Parts p;
   XlsxSharedStringsHandler sst(p.strings, p.tooLong);
-  ParseXmlText(kSharedStrings, sst, "t.xlsx", "xl/sharedStrings.xml");
+  XmlParseOptions options;
+  options.scannedElement = scan ? "sst" : "";
+  ParseXmlText(kSharedStrings, sst, "t.xlsx", "xl/sharedStrings.xml", options);
   XlsxStylesHandler styles(p.styles);
   ParseXmlText(kStyles, styles, "t.xlsx", "xl/styles.xml");
   styles.finish();
@@ -73,8 +76,12 @@ RecordingSink ReadSheet(const std::string& sheetData, bool date1904 = false, std
 }
 
 TEST(XlsxSharedStrings, JoinsRunsDropsPhoneticRunsKeepsEmptyItems) {
-  const Parts p = LoadParts();
-  EXPECT_EQ(p.strings, (std::vector<std::string>{"plain", "Rich ", "", "", "a\rb"}));
+  for (const bool scan : {false, true}) {
+    const Parts p = LoadParts(scan);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < p.strings.size(); ++i) texts.emplace_back(p.strings[i]);
+    EXPECT_EQ(texts, (std::vector<std::string>{"plain", "Rich ", "", "", "a\rb"})) << "scanned: " << scan;
+  }
 }
 
 struct ExpectedCell {

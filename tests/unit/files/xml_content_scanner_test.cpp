@@ -34,7 +34,7 @@ struct Outcome {
 };
 
 Outcome Read(const std::string& xml, bool scan, std::size_t chunkBytes) {
-  static const std::vector<std::string> strings = {"zero", "one"};
+  static const SharedStringTable strings = {"zero", "one"};
   static const XlsxStyles styles = TwoStyles();
   Outcome out;
   RecordingSink sink;
