@@ -78,9 +78,9 @@ class CountingSink : public WorkbookSink {
     benchmark::DoNotOptimize(data);
     ++cells;
   }
-  void styledCell(const CellAddress&, CellValue&& value, const CellLook& look) override {
-    benchmark::DoNotOptimize(value);
-    benchmark::DoNotOptimize(look);
+  // Taken as found, so a streamed read times the reader alone.
+  void foundCell(const CellAddress&, FoundCell&& found) override {
+    benchmark::DoNotOptimize(found);
     ++cells;
   }
   std::size_t cells = 0;

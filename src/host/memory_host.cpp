@@ -191,10 +191,6 @@ void MemorySheet::putCell(const CellAddress& a, CellData data) {
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
-void MemorySheet::putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look) {
-  putCell(a, ReadCell{std::move(value), std::nullopt, {}, look});
-}
-
 void MemorySheet::putCell(const CellAddress& a, ReadCell&& cell) {
   checkAddress(a);
   if (cell.look.format >= formats_.size())

@@ -87,9 +87,6 @@ class MemorySheet : public Sheet {
   void setFormula(const CellAddress& a, std::string_view formula, CellValue cached = {});
   // Stores a whole cell at once (the fast path of file readers).
   void putCell(const CellAddress& a, CellData data);
-  // The same without a formula, its number format given by formatId(): readers that meet the same
-  // few formats over and over look each one up once.
-  void putCell(const CellAddress& a, CellValue&& value, const CellStore::Look& look);
   // The sheet's id of a number format code, made on first use; 0 is "General".
   std::uint32_t formatId(std::string_view code);
   // The same with a formula and, for a text of the workbook's shared strings, its index (ReadCell).

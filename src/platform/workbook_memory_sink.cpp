@@ -56,11 +56,6 @@ std::uint32_t MemoryWorkbookSink::formatOf(const CellLook& look) {
   return known;
 }
 
-void MemoryWorkbookSink::styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
-  if (sheet_ == nullptr) beginSheet("Sheet1");
-  sheet_->putCell(a, std::move(value), CellStore::Look{formatOf(look), look.bold, look.italic});
-}
-
 void MemoryWorkbookSink::foundCell(const CellAddress& a, FoundCell&& found) {
   if (sheet_ == nullptr) beginSheet("Sheet1");
   ReadCell cell{std::move(found.value), std::nullopt, found.formula,

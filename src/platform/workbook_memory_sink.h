@@ -17,7 +17,6 @@ class MemoryWorkbookSink : public WorkbookSink {
   void cell(const CellAddress& a, CellData&& data) override;
   void foundCell(const CellAddress& a, FoundCell&& found) override;
   void sharedStrings(std::shared_ptr<const SharedStringTable> table) override;
-  void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) override;
   void activateSheet(int position) override;
   void columnWidth(int column, double width, bool hidden) override;
   void hideSheet() override;

@@ -58,15 +58,6 @@ class WorkbookSink {
   }
   // The workbook's shared strings, once before the sheets whose cells refer to them.
   virtual void sharedStrings(std::shared_ptr<const SharedStringTable> table) { (void)table; }
-  // The same for a cell without a formula whose look the reader numbers (see CellLook).
-  virtual void styledCell(const CellAddress& a, CellValue&& value, const CellLook& look) {
-    CellData data;
-    data.value = std::move(value);
-    data.numberFormat = std::string(look.numberFormat);
-    data.bold = look.bold;
-    data.italic = look.italic;
-    cell(a, std::move(data));
-  }
   // The sheet (1-based position) the file was showing when it was saved.
   virtual void activateSheet(int position) { (void)position; }
   // The sheet begun last is hidden in the file.

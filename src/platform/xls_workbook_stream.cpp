@@ -20,14 +20,16 @@ namespace vlrs {
 namespace {
 
 namespace rec {
+// BLANK, MULBLANK, ROW and PANE are passed over with every record not named here: a blank cell holds
+// nothing a message reads.
 constexpr std::uint16_t kFormula = 0x0006, kEof = 0x000A, kNote = 0x001C, kName = 0x0018, kDateMode = 0x0022,
-                        kFilePass = 0x002F, kFont = 0x0031, kPane = 0x0041, kCodePage = 0x0042,
-                        kWindow1 = 0x003D, kObj = 0x005D, kColInfo = 0x007D, kBoundSheet = 0x0085,
-                        kMulRk = 0x00BD, kMulBlank = 0x00BE, kRString = 0x00D6, kXf = 0x00E0,
-                        kMergedCells = 0x00E5, kSst = 0x00FC, kLabelSst = 0x00FD, kCondFmt = 0x01B0,
-                        kDv = 0x01BE, kHlink = 0x01B8, kBlank = 0x0201, kNumber = 0x0203, kLabel = 0x0204,
-                        kBoolErr = 0x0205, kString = 0x0207, kRow = 0x0208, kWindow2 = 0x023E, kRk = 0x027E,
-                        kFormat = 0x041E, kBof = 0x0809, kArray = 0x0221, kTable = 0x0236, kShrFmla = 0x04BC;
+                        kFilePass = 0x002F, kFont = 0x0031, kCodePage = 0x0042, kWindow1 = 0x003D,
+                        kObj = 0x005D, kColInfo = 0x007D, kBoundSheet = 0x0085, kMulRk = 0x00BD,
+                        kRString = 0x00D6, kXf = 0x00E0, kMergedCells = 0x00E5, kSst = 0x00FC,
+                        kLabelSst = 0x00FD, kCondFmt = 0x01B0, kDv = 0x01BE, kHlink = 0x01B8,
+                        kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207,
+                        kWindow2 = 0x023E, kRk = 0x027E, kFormat = 0x041E, kBof = 0x0809, kArray = 0x0221,
+                        kTable = 0x0236, kShrFmla = 0x04BC;
 }  // namespace rec
 
 constexpr std::uint16_t kBiff8 = 0x0600;
@@ -425,7 +427,9 @@ class XlsStreamReader {
                                " cells, more than can be read");
     }
     --budget_;
-    CellLook look;
+    FoundCell found;
+    found.value = std::move(value);
+    CellLook& look = found.look;
     look.style = xf;
     if (xf < styles_.size()) {
       const CellStyle& style = styles_[xf];
@@ -434,7 +438,7 @@ class XlsStreamReader {
       look.italic = style.italic;
       if (!style.plainFont) features_.add(UnkeptFeature::FillsAndBorders);
     }
-    sink_.styledCell(CellAddress{row, column}, std::move(value), look);
+    sink_.foundCell(CellAddress{row, column}, std::move(found));
   }
 
   std::string_view stream_;

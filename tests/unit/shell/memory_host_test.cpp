@@ -152,14 +152,17 @@ TEST(MemorySheetTest, PutCellByFormatIdSharesOneIdPerCodeAndReplacesAFormula) {
   EXPECT_EQ(s.formatId("General"), 0u);
   EXPECT_EQ(s.formatId("#,##0.00"), money);
   s.setFormula({1, 1}, "=1+1", CellValue::Number(2));
-  s.putCell({1, 1}, CellValue::Number(1250.5), CellStore::Look{money, false, true});
-  s.putCell({2, 1}, CellValue::Text("x"), CellStore::Look{0, true, false});
+  s.putCell({1, 1},
+            ReadCell{CellValue::Number(1250.5), std::nullopt, {}, CellStore::Look{money, false, true}});
+  s.putCell({2, 1}, ReadCell{CellValue::Text("x"), std::nullopt, {}, CellStore::Look{0, true, false}});
   EXPECT_EQ(s.cell({1, 1}), (CellData{CellValue::Number(1250.5), "#,##0.00", false, "", true}));
   EXPECT_EQ(s.text({1, 1}), "1,250.50");
   EXPECT_EQ(s.cell({2, 1}), (CellData{CellValue::Text("x"), "General", true, "", false}));
   // An id the sheet never gave would leave the cell without a format to show it by.
-  EXPECT_THROW(s.putCell({3, 1}, CellValue::Number(1), CellStore::Look{money + 1, false, false}),
-               std::out_of_range);
+  EXPECT_THROW(
+      s.putCell({3, 1},
+                ReadCell{CellValue::Number(1), std::nullopt, {}, CellStore::Look{money + 1, false, false}}),
+      std::out_of_range);
   EXPECT_FALSE(s.cell({3, 1}).has_value());
 }
 
