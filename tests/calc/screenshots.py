@@ -108,14 +108,27 @@ def main():
         time.sleep(2)
         shot(display, "calc-menu-and-toolbar")
 
+        def no_dialog_left(timeout=20):
+            deadline = time.time() + timeout
+            while screen.dialogs() and time.time() < deadline:
+                time.sleep(0.1)
+
         def form(command_name, title, file_name, close=("Cancel", "Close", "OK")):
             command(command_name)
-            dialog = screen.wait_dialog(title)
+            try:
+                dialog = screen.wait_dialog(title, timeout=10)
+            except TimeoutError:
+                # A command given while the last form was still closing can be dropped on a busy
+                # machine: ask once more.
+                no_dialog_left()
+                command(command_name)
+                dialog = screen.wait_dialog(title)
             time.sleep(0.7)
             shot(display, "calc-" + file_name)
             for label in close:
                 try:
                     a11y.press(dialog, label)
+                    no_dialog_left()
                     break
                 except LookupError:
                     continue
