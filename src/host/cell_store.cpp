@@ -283,19 +283,21 @@ CellStore::Where CellStore::slot(int row, int column, std::uint32_t newFormat) {
   }
   hintGroup_ = g;
   hintBlock_ = static_cast<std::size_t>(b - blocks.data());
-  if (!(b->present & Bit(r))) {
-    const bool pooled = b->loneRow == kPooled || b->loneRow == kPooledNarrow;
-    if (b->present == 0 && !pooled) {
-      b->loneRow = static_cast<std::uint8_t>(r);
-    } else if (!pooled) {
-      pool(*b);
-    }
-    setFormatAt(*b, r, newFormat);
-    b->present |= Bit(r);
-    setCell(*b, r, Kind::Empty, 0);
-    ++cellCount_;
+  if (b->present & Bit(r)) return {b, r, false};
+  // A row without a cell already holds an empty value: release() empties a value before its cell
+  // can be dropped, and pools hand out cleared rows.
+  const bool pooled = b->loneRow == kPooled || b->loneRow == kPooledNarrow;
+  if (b->present == 0 && !pooled) {
+    b->loneRow = static_cast<std::uint8_t>(r);
+    b->loneKind = Kind::Empty;
+    b->lone = 0;
+  } else if (!pooled) {
+    pool(*b);
   }
-  return {b, r};
+  setFormatAt(*b, r, newFormat);
+  b->present |= Bit(r);
+  ++cellCount_;
+  return {b, r, true};
 }
 
 void CellStore::dropIfBare(int row, Where w) {
@@ -328,8 +330,8 @@ void CellStore::release(Block& b, int r, int row, int column) {
   setCell(b, r, Kind::Empty, 0);
 }
 
-void CellStore::store(Block& b, int r, int row, int column, CellValue v) {
-  release(b, r, row, column);
+void CellStore::store(Block& b, int r, int row, int column, CellValue&& v) {
+  if (kindAt(b, r) != Kind::Empty) release(b, r, row, column);
   const auto spill = [&] {
     setCell(b, r, Kind::Spilled, 0);
     spilled_.insert_or_assign(Key(row, column), std::move(v));
@@ -493,13 +495,26 @@ void CellStore::setItalic(int row, int column, bool italic) {
   setLook(row, column, l);
 }
 
-void CellStore::putShared(int row, int column, std::uint32_t index, std::string formula, const Look& look) {
+void CellStore::putShared(int row, int column, std::uint32_t index, std::string_view formula,
+                          const Look& look) {
   if (!shared_ || index >= shared_->size()) throw std::out_of_range("no such shared string");
   const Where w = slot(row, column, look.format);
-  release(*w.block, w.r, row, column);
+  if (!w.fresh) release(*w.block, w.r, row, column);
   setCell(*w.block, w.r, Kind::Shared, index);
-  applyFormula(*w.block, w.r, row, column, std::move(formula));
-  applyLook(*w.block, w.r, look);
+  finishPut(row, column, w, formula, look);
+}
+
+void CellStore::finishPut(int row, int column, Where w, std::string_view formula, const Look& look) {
+  Block& b = *w.block;
+  const std::uint16_t bit = Bit(w.r);
+  if (!formula.empty() || (b.formula & bit)) applyFormula(b, w.r, row, column, std::string(formula));
+  if (!w.fresh) {
+    applyLook(b, w.r, look);
+  } else if (look.bold || look.italic) {
+    b.bold = static_cast<std::uint16_t>(look.bold ? (b.bold | bit) : b.bold);
+    b.italic = static_cast<std::uint16_t>(look.italic ? (b.italic | bit) : b.italic);
+  }
+  dropIfBare(row, w);
 }
 
 void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table) {
@@ -518,12 +533,10 @@ void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table)
   shared_ = std::move(table);
 }
 
-void CellStore::put(int row, int column, CellValue v, std::string formula, const Look& look) {
+void CellStore::put(int row, int column, CellValue&& v, std::string_view formula, const Look& look) {
   const Where w = slot(row, column, look.format);
   store(*w.block, w.r, row, column, std::move(v));
-  applyFormula(*w.block, w.r, row, column, std::move(formula));
-  applyLook(*w.block, w.r, look);
-  dropIfBare(row, w);
+  finishPut(row, column, w, formula, look);
 }
 
 std::optional<std::pair<int, int>> CellStore::rowSpan(int row) const {

@@ -58,9 +58,9 @@ class CellStore {
   void setBold(int row, int column, bool bold);
   void setItalic(int row, int column, bool italic);
   // A whole cell at once, the readers' fast path.
-  void put(int row, int column, CellValue v, std::string formula, const Look& look);
+  void put(int row, int column, CellValue&& v, std::string_view formula, const Look& look);
   // The same for a cell whose text is string `index` of sharedStrings().
-  void putShared(int row, int column, std::uint32_t index, std::string formula, const Look& look);
+  void putShared(int row, int column, std::uint32_t index, std::string_view formula, const Look& look);
 
   // The table putShared's indexes refer to; null until one is given. A new table makes the cells
   // that shared the old one keep their texts as their own.
@@ -119,6 +119,7 @@ class CellStore {
   struct Where {
     Block* block;
     int r;
+    bool fresh;  // slot() made the cell: it holds nothing yet but the format it was given
   };
   class TextPages;
   template <typename R>
@@ -143,7 +144,10 @@ class CellStore {
   // Drops the cell when nothing is left in it; `w` is invalid afterwards.
   void dropIfBare(int row, Where w);
   void release(Block& b, int r, int row, int column);  // frees what the value refers to
-  void store(Block& b, int r, int row, int column, CellValue v);
+  void store(Block& b, int r, int row, int column, CellValue&& v);
+  // What put and putShared do after the value: the formula and the look, and the drop of a cell
+  // left bare. A fresh cell has no formula to clear and already has its format.
+  void finishPut(int row, int column, Where w, std::string_view formula, const Look& look);
   CellValue load(const Block& b, int r, int row, int column) const;
   void applyFormula(Block& b, int r, int row, int column, std::string formula);
   void applyLook(Block& b, int r, const Look& look);

@@ -155,7 +155,7 @@ void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
   // Typing sets a format only on a cell that has none of its own.
   const bool looks = !in.numberFormat.empty() && look.format == 0;
   if (looks) look.format = formatId(in.numberFormat);
-  cells_.put(a.row, a.column, std::move(in.value), std::move(in.formula), look);
+  cells_.put(a.row, a.column, std::move(in.value), in.formula, look);
   changes_.noteCell(a, SheetChangeRecord::kValue | (looks ? SheetChangeRecord::kLook : 0));
   book_.dirty_ = true;
 }
@@ -180,14 +180,14 @@ void MemorySheet::setNumberFormat(const CellAddress& a, std::string_view format)
 
 void MemorySheet::setFormula(const CellAddress& a, std::string_view formula, CellValue cached) {
   checkAddress(a);
-  cells_.put(a.row, a.column, std::move(cached), std::string(formula), cells_.look(a.row, a.column));
+  cells_.put(a.row, a.column, std::move(cached), formula, cells_.look(a.row, a.column));
   changes_.noteCell(a, SheetChangeRecord::kValue);
 }
 
 void MemorySheet::putCell(const CellAddress& a, CellData data) {
   checkAddress(a);
   const CellStore::Look look{formatId(data.numberFormat), data.bold, data.italic};
-  cells_.put(a.row, a.column, std::move(data.value), std::move(data.formula), look);
+  cells_.put(a.row, a.column, std::move(data.value), data.formula, look);
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
@@ -197,9 +197,9 @@ void MemorySheet::putCell(const CellAddress& a, ReadCell&& cell) {
     throw std::out_of_range("a number format id this sheet never gave");
   if (cell.sharedString) {
     if (cells_.sharedStrings() != book_.sharedStrings_.get()) cells_.useSharedStrings(book_.sharedStrings_);
-    cells_.putShared(a.row, a.column, *cell.sharedString, std::string(cell.formula), cell.look);
+    cells_.putShared(a.row, a.column, *cell.sharedString, cell.formula, cell.look);
   } else {
-    cells_.put(a.row, a.column, std::move(cell.value), std::string(cell.formula), cell.look);
+    cells_.put(a.row, a.column, std::move(cell.value), cell.formula, cell.look);
   }
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
