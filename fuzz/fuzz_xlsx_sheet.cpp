@@ -13,12 +13,13 @@
 #include "support/sheet_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const vlrs::SharedStringTable& sharedStrings = vlrs::fuzz::FixedSharedStrings();
+  const auto& sharedStrings = vlrs::fuzz::FixedSharedStrings();
   const vlrs::XlsxStyles& styles = vlrs::fuzz::FixedStyles();
   const std::string_view xml = vlrs::fuzz::AsText(data, size);
   for (const bool date1904 : {false, true}) {
-    vlrs::XlsxSheetContext context{sharedStrings, styles, date1904, "fuzz.xlsx", "Sheet1"};
+    vlrs::XlsxSheetContext context{*sharedStrings, styles, date1904, "fuzz.xlsx", "Sheet1"};
     vlrs::fuzz::CheckingSink sink;
+    sink.sharedStrings(sharedStrings);
     sink.beginSheet("Sheet1");
     vlrs::WorkbookFeatures features;
     std::uint64_t budget = 100'000;

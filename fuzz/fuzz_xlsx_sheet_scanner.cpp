@@ -40,10 +40,11 @@ struct Outcome {
 };
 
 Outcome Read(std::string_view xml, std::size_t chunkBytes, bool scan) {
-  const vlrs::SharedStringTable& sharedStrings = vlrs::fuzz::FixedSharedStrings();
+  const auto& sharedStrings = vlrs::fuzz::FixedSharedStrings();
   const vlrs::XlsxStyles& styles = vlrs::fuzz::FixedStyles();
   Outcome out;
-  vlrs::XlsxSheetContext context{sharedStrings, styles, false, "fuzz.xlsx", "Sheet1", 1000};
+  out.sink.sharedStrings(sharedStrings);
+  vlrs::XlsxSheetContext context{*sharedStrings, styles, false, "fuzz.xlsx", "Sheet1", 1000};
   std::uint64_t budget = 1000;
   vlrs::XlsxSheetHandler handler(context, out.sink, out.features, budget);
   vlrs::XmlParseOptions options;

@@ -2,8 +2,9 @@
 
 namespace vlrs::fuzz {
 
-const SharedStringTable& FixedSharedStrings() {
-  static const SharedStringTable strings = {"alpha", "", "\xC3\xA9t\xC3\xA9", "#B#"};
+const std::shared_ptr<const SharedStringTable>& FixedSharedStrings() {
+  static const std::shared_ptr<const SharedStringTable> strings =
+      std::make_shared<const SharedStringTable>(SharedStringTable{"alpha", "", "\xC3\xA9t\xC3\xA9", "#B#"});
   return strings;
 }
 

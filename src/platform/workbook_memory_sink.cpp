@@ -58,20 +58,13 @@ std::uint32_t MemoryWorkbookSink::formatOf(const CellLook& look) {
 
 void MemoryWorkbookSink::foundCell(const CellAddress& a, FoundCell&& found) {
   if (sheet_ == nullptr) beginSheet("Sheet1");
-  ReadCell cell{std::move(found.value), std::nullopt, found.formula,
-                CellStore::Look{formatOf(found.look), found.look.bold, found.look.italic}};
-  if (found.sharedString) {
-    if (sharedStrings_ != nullptr && *found.sharedString < sharedStrings_->size()) {
-      cell.sharedString = found.sharedString;
-    } else {
-      cell.value = CellValue::Text(std::string((*found.sharedStrings)[*found.sharedString]));
-    }
-  }
-  sheet_->putCell(a, std::move(cell));
+  // A shared string stays an index into the table the book keeps.
+  sheet_->putCell(a, ReadCell{std::move(found.value), found.sharedString, found.formula,
+                              CellStore::Look{formatOf(found.look), found.look.bold, found.look.italic}});
 }
 
 void MemoryWorkbookSink::sharedStrings(std::shared_ptr<const SharedStringTable> table) {
-  sharedStrings_ = table.get();
+  WorkbookSink::sharedStrings(table);
   book_.setSharedStrings(std::move(table));
 }
 

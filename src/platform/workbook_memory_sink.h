@@ -24,7 +24,6 @@ class MemoryWorkbookSink : public WorkbookSink {
  private:
   MemoryWorkbook& book_;
   MemorySheet* sheet_ = nullptr;
-  const SharedStringTable* sharedStrings_ = nullptr;
   // The sheet's format id of each reader style met on this sheet, kUnknownFormat before.
   static constexpr std::uint32_t kUnknownFormat = 0xFFFFFFFF;
   std::uint32_t formatOf(const CellLook& look);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,10 +29,9 @@ inline constexpr std::uint64_t kDefaultMaxCells = 40'000'000;
 // A cell as a reader found it, before it becomes CellData: it owns no string, so a reader hands over
 // millions of them without allocating.
 struct FoundCell {
-  CellValue value;                                   // ignored when sharedString is set
-  std::optional<std::uint32_t> sharedString;         // index into the table given to sharedStrings()
-  const SharedStringTable* sharedStrings = nullptr;  // that table
-  std::string_view formula;                          // "=SUM(A1:A3)", empty when none
+  CellValue value;                            // ignored when sharedString is set
+  std::optional<std::uint32_t> sharedString;  // index into the table given to sharedStrings()
+  std::string_view formula;                   // "=SUM(A1:A3)", empty when none
   CellLook look;
 };
 
@@ -47,9 +47,8 @@ class WorkbookSink {
   // are, the others get them as CellData.
   virtual void foundCell(const CellAddress& a, FoundCell&& found) {
     CellData data;
-    data.value = found.sharedString
-                     ? CellValue::Text(std::string((*found.sharedStrings)[*found.sharedString]))
-                     : std::move(found.value);
+    data.value = found.sharedString ? CellValue::Text(std::string(sharedString(*found.sharedString)))
+                                    : std::move(found.value);
     data.numberFormat = std::string(found.look.numberFormat);
     data.bold = found.look.bold;
     data.formula = std::string(found.formula);
@@ -57,7 +56,9 @@ class WorkbookSink {
     cell(a, std::move(data));
   }
   // The workbook's shared strings, once before the sheets whose cells refer to them.
-  virtual void sharedStrings(std::shared_ptr<const SharedStringTable> table) { (void)table; }
+  virtual void sharedStrings(std::shared_ptr<const SharedStringTable> table) {
+    sharedStrings_ = std::move(table);
+  }
   // The sheet (1-based position) the file was showing when it was saved.
   virtual void activateSheet(int position) { (void)position; }
   // The sheet begun last is hidden in the file.
@@ -69,6 +70,16 @@ class WorkbookSink {
     (void)width;
     (void)hidden;
   }
+
+ protected:
+  // Text `index` of that table; a reader gives no index beyond it.
+  std::string_view sharedString(std::uint32_t index) const {
+    if (!sharedStrings_ || index >= sharedStrings_->size()) throw std::out_of_range("no such shared string");
+    return (*sharedStrings_)[index];
+  }
+
+ private:
+  std::shared_ptr<const SharedStringTable> sharedStrings_;
 };
 
 }  // namespace vlrs

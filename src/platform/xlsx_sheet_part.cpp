@@ -304,7 +304,6 @@ void XlsxSheetHandler::endCell() {
   FoundCell found;
   if (type_ == CellType::SharedString && hasValue_) {
     found.sharedString = sharedStringIndex();
-    found.sharedStrings = &context_.sharedStrings;
   } else {
     found.value = resolveValue();
   }

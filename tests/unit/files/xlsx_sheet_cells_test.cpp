@@ -41,7 +41,7 @@ const char* kStyles =
     "<xf numFmtId=\"165\" fontId=\"0\"/></cellXfs></styleSheet>";
 
 struct Parts {
-  SharedStringTable strings;
+  std::shared_ptr<SharedStringTable> strings = std::make_shared<SharedStringTable>();
   std::vector<std::size_t> tooLong;
   XlsxStyles styles;
 };
@@ -49,7 +49,7 @@ struct Parts {
 // `scan`: the shared strings are read as the reader reads them, by the content scanner.
 Parts LoadParts(bool scan = true) {
   Parts p;
-  XlsxSharedStringsHandler sst(p.strings, p.tooLong);
+  XlsxSharedStringsHandler sst(*p.strings, p.tooLong);
   XmlParseOptions options;
   options.scannedElement = scan ? "sst" : "";
   ParseXmlText(kSharedStrings, sst, "t.xlsx", "xl/sharedStrings.xml", options);
@@ -65,9 +65,10 @@ RecordingSink ReadSheet(const std::string& sheetData, bool date1904 = false, std
   const std::string xml = std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:x=\"" + kMain + "\">" +
                           before + "<sheetData>" + sheetData + "</sheetData></worksheet>";
   RecordingSink sink;
+  sink.sharedStrings(parts.strings);
   sink.beginSheet("Data");
   WorkbookFeatures features;
-  XlsxSheetContext context{parts.strings, parts.styles, date1904, "t.xlsx", "Data", budget};
+  XlsxSheetContext context{*parts.strings, parts.styles, date1904, "t.xlsx", "Data", budget};
   XlsxSheetHandler handler(context, sink, features, budget);
   XmlParseOptions options;
   options.scannedElement = "sheetData";  // as the reader parses a sheet
@@ -79,7 +80,7 @@ TEST(XlsxSharedStrings, JoinsRunsDropsPhoneticRunsKeepsEmptyItems) {
   for (const bool scan : {false, true}) {
     const Parts p = LoadParts(scan);
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < p.strings.size(); ++i) texts.emplace_back(p.strings[i]);
+    for (std::size_t i = 0; i < p.strings->size(); ++i) texts.emplace_back((*p.strings)[i]);
     EXPECT_EQ(texts, (std::vector<std::string>{"plain", "Rich ", "", "", "a\rb"})) << "scanned: " << scan;
   }
 }

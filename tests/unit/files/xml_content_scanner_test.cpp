@@ -34,13 +34,14 @@ struct Outcome {
 };
 
 Outcome Read(const std::string& xml, bool scan, std::size_t chunkBytes) {
-  static const SharedStringTable strings = {"zero", "one"};
+  static const auto strings = std::make_shared<const SharedStringTable>(SharedStringTable{"zero", "one"});
   static const XlsxStyles styles = TwoStyles();
   Outcome out;
   RecordingSink sink;
+  sink.sharedStrings(strings);
   sink.beginSheet("Data");
   std::uint64_t budget = 50;
-  XlsxSheetContext context{strings, styles, false, "t.xlsx", "Data", budget};
+  XlsxSheetContext context{*strings, styles, false, "t.xlsx", "Data", budget};
   XlsxSheetHandler handler(context, sink, out.features, budget);
   XmlParseOptions options;
   options.scannedElement = scan ? "sheetData" : "";
