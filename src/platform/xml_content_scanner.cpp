@@ -16,12 +16,14 @@ enum ByteClass : std::uint8_t {
   kNameChar = 2,    // those, digits, '-' and '.'
   kPlainText = 4,   // text as it stands: printable ASCII but '<', '&' and ']', tab, line feed
   kPlainValue = 8,  // an attribute value's character as it stands: printable ASCII but '<' and '&'
+  kValueRun = 16,   // such a character that is no quote either: it cannot end the value
 };
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
   std::array<std::uint8_t, 256> table{};
   for (int c = 0x20; c < 0x7F; ++c) {
     if (c != '<' && c != '&') table[c] |= kPlainValue;
+    if (c != '<' && c != '&' && c != '"' && c != '\'') table[c] |= kValueRun;
     if (c != '<' && c != '&' && c != ']') table[c] |= kPlainText;
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (letter || c == '_' || c == ':') table[c] |= kNameStart | kNameChar;
@@ -316,6 +318,18 @@ XmlContentScanner::Step XmlContentScanner::tag(std::string_view bytes, std::size
 XmlContentScanner::Step XmlContentScanner::endTag(std::string_view bytes, std::size_t& pos) {
   std::size_t i = pos + 2;
   if (i >= bytes.size()) return Step::NeedMore;
+  // Nearly always the open element's name straight followed by '>': what the long road below
+  // would read too, as '>' ends any name.
+  if (depth_ > baseDepth_) {
+    const std::string& open = stack_[depth_ - 1];
+    if (i + open.size() < bytes.size() && bytes[i + open.size()] == '>' &&
+        SameName(bytes.substr(i, open.size()), open)) {
+      --depth_;
+      pos = i + open.size() + 1;
+      handler_.endElement(XmlAttributes::LocalNameOf(bytes.substr(i, open.size())));
+      return Step::Done;
+    }
+  }
   if (!Is(bytes[i], kNameStart)) return Step::HandOver;
   const std::size_t nameStart = i;
   std::size_t localStart = 0;
@@ -376,6 +390,7 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
     const std::size_t valueStart = ++i;
     bool turned = false;  // has references, tabs or line ends
     for (;;) {
+      while (i < bytes.size() && Is(bytes[i], kValueRun)) ++i;
       if (i >= bytes.size()) return Step::NeedMore;
       const unsigned char c = at(i);
       if (c == static_cast<unsigned char>(quote)) break;
@@ -408,7 +423,9 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
   }
   if (!empty) {
     if (depth_ == stack_.size()) stack_.emplace_back();
-    stack_[depth_++].assign(name);
+    // The same elements open at the same depth row after row: most names are there already.
+    if (!SameName(stack_[depth_], name)) stack_[depth_].assign(name);
+    ++depth_;
   }
   pos = i;
   handler_.startElement(localName, XmlAttributes(attributes_.data(), count));
