@@ -23,6 +23,14 @@ bool IsDigit(char c) {
 long long DigitsValue(std::string_view s) {
   if (s.empty()) return -1;
   long long n = 0;
+  if (s.size() <= 18) {  // no overflow: no need to saturate
+    for (char c : s) {
+      const auto d = static_cast<unsigned char>(c - '0');
+      if (d > 9) return -1;
+      n = n * 10 + d;
+    }
+    return n;
+  }
   for (char c : s) {
     if (!IsDigit(c)) return -1;
     if (n < 100'000'000'000LL) n = n * 10 + (c - '0');
@@ -33,7 +41,7 @@ long long DigitsValue(std::string_view s) {
 }  // namespace
 
 XlsxSheetHandler::CellType XlsxSheetHandler::TypeOf(std::string_view t) {
-  if (t == "s") return CellType::SharedString;
+  if (t.size() == 1 && t[0] == 's') return CellType::SharedString;  // nearly every text cell
   if (t == "str") return CellType::FormulaString;
   if (t == "inlineStr") return CellType::InlineString;
   if (t == "b") return CellType::Boolean;
