@@ -335,7 +335,9 @@ XmlContentScanner::Step XmlContentScanner::endTag(std::string_view bytes, std::s
         SameName(bytes.substr(i, open.size()), open)) {
       --depth_;
       pos = i + open.size() + 1;
-      handler_.endElement(XmlAttributes::LocalNameOf(bytes.substr(i, open.size())));
+      std::size_t local = open.size();
+      while (local > 0 && open[local - 1] != ':') --local;  // names are short: no call
+      handler_.endElement(bytes.substr(i + local, open.size() - local));
       return Step::Done;
     }
   }
