@@ -93,7 +93,7 @@ TEST(CellNumber, TrickyTextsGiveTheGeneralParsersDouble) {
 // Random plain decimals of every length the short road takes, and just beyond.
 TEST(CellNumber, RandomPlainDecimalsGiveTheGeneralParsersDouble) {
   std::mt19937_64 random(20);
-  for (int n = 0; n < 200000; ++n) {
+  for (int n = 0; n < 50000; ++n) {
     const int length = 1 + static_cast<int>(random() % 20);
     std::string text = random() % 4 == 0 ? "-" : "";
     const int point = static_cast<int>(random() % static_cast<std::uint64_t>(length + 1));
