@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -414,49 +415,75 @@ std::string FormatFraction(double a, const Section& sec, std::size_t slash, bool
   return (showMinus && !zero ? "-" : "") + out;
 }
 
-std::string FormatDigits(double a, const Section& sec, bool showMinus) {
-  if (const auto slash = FractionSlash(sec)) return FormatFraction(a, sec, *slash, showMinus);
+// What the tokens of a digit section mean, worked out once per format rather than per cell.
+struct DigitLayout {
   // Where each token stands: integer part, fraction part or exponent.
-  enum class Part { Int, Frac, Exp };
-  std::vector<Part> part(sec.size(), Part::Int);
+  enum class Part : std::uint8_t { Int, Frac, Exp };
+  std::optional<std::size_t> fractionSlash;
+  std::vector<Part> part;
   std::vector<std::size_t> intPh, fracPh, expPh;
   int percents = 0;
-  bool seenPoint = false;
   bool seenExp = false;
   char expSign = '+';
+  bool thousands = false;
+  int scaling = 0;
+  std::vector<bool> commaShown;
+};
+
+DigitLayout LayOutDigits(const Section& sec) {
+  using Part = DigitLayout::Part;
+  DigitLayout lay;
+  lay.fractionSlash = FractionSlash(sec);
+  lay.part.assign(sec.size(), Part::Int);
+  bool seenPoint = false;
   for (std::size_t i = 0; i < sec.size(); ++i) {
     const Token& t = sec[i];
-    if (t.kind == Tok::Exponent && !seenExp) {
-      seenExp = true;
-      expSign = t.ch;
-    } else if (t.kind == Tok::Point && !seenPoint && !seenExp) {
+    if (t.kind == Tok::Exponent && !lay.seenExp) {
+      lay.seenExp = true;
+      lay.expSign = t.ch;
+    } else if (t.kind == Tok::Point && !seenPoint && !lay.seenExp) {
       seenPoint = true;
     }
-    part[i] = seenExp ? Part::Exp : (seenPoint ? Part::Frac : Part::Int);
-    if (t.kind == Tok::Percent) ++percents;
+    lay.part[i] = lay.seenExp ? Part::Exp : (seenPoint ? Part::Frac : Part::Int);
+    if (t.kind == Tok::Percent) ++lay.percents;
     if (t.kind == Tok::Digit) {
-      (part[i] == Part::Int ? intPh : part[i] == Part::Frac ? fracPh : expPh).push_back(i);
+      (lay.part[i] == Part::Int    ? lay.intPh
+       : lay.part[i] == Part::Frac ? lay.fracPh
+                                   : lay.expPh)
+          .push_back(i);
     }
   }
   // Commas: between integer placeholders they group thousands; right after the last integer
   // placeholder each one divides by 1000.
-  bool thousands = false;
-  int scaling = 0;
-  std::vector<bool> commaShown(sec.size(), false);
+  lay.commaShown.assign(sec.size(), false);
   for (std::size_t i = 0; i < sec.size(); ++i) {
     if (sec[i].kind != Tok::Comma) continue;
-    const bool afterDigit = !intPh.empty() && intPh.front() < i;
-    const bool beforeDigit = !intPh.empty() && intPh.back() > i;
-    if (part[i] == Part::Int && afterDigit && beforeDigit) {
-      thousands = true;
-    } else if (part[i] == Part::Int && afterDigit && !beforeDigit) {
-      ++scaling;
+    const bool afterDigit = !lay.intPh.empty() && lay.intPh.front() < i;
+    const bool beforeDigit = !lay.intPh.empty() && lay.intPh.back() > i;
+    if (lay.part[i] == Part::Int && afterDigit && beforeDigit) {
+      lay.thousands = true;
+    } else if (lay.part[i] == Part::Int && afterDigit && !beforeDigit) {
+      ++lay.scaling;
     } else {
-      commaShown[i] = true;  // shown as it stands
+      lay.commaShown[i] = true;  // shown as it stands
     }
   }
-  for (int i = 0; i < percents; ++i) a *= 100.0;
-  for (int i = 0; i < scaling; ++i) a /= 1000.0;
+  return lay;
+}
+
+std::string FormatDigits(double a, const Section& sec, const DigitLayout& lay, bool showMinus) {
+  if (lay.fractionSlash) return FormatFraction(a, sec, *lay.fractionSlash, showMinus);
+  using Part = DigitLayout::Part;
+  const auto& part = lay.part;
+  const auto& intPh = lay.intPh;
+  const auto& fracPh = lay.fracPh;
+  const auto& expPh = lay.expPh;
+  const bool seenExp = lay.seenExp;
+  const char expSign = lay.expSign;
+  const bool thousands = lay.thousands;
+  const auto& commaShown = lay.commaShown;
+  for (int i = 0; i < lay.percents; ++i) a *= 100.0;
+  for (int i = 0; i < lay.scaling; ++i) a /= 1000.0;
 
   const int decimals = static_cast<int>(fracPh.size());
   std::string intDigits;
@@ -741,7 +768,8 @@ bool IsGeneral(std::string_view code) {
 struct NumberFormat::Impl {
   std::string code;
   bool general = true;
-  std::vector<Section> sections;  // all of them, the text section included
+  std::vector<Section> sections;     // all of them, the text section included
+  std::vector<DigitLayout> layouts;  // one a section
 };
 
 NumberFormat::NumberFormat(std::string_view code) : impl_(std::make_unique<Impl>()) {
@@ -749,6 +777,7 @@ NumberFormat::NumberFormat(std::string_view code) : impl_(std::make_unique<Impl>
   impl_->general = IsGeneral(code);
   if (!impl_->general) {
     for (const auto part : SplitSections(code)) impl_->sections.push_back(Tokenize(part));
+    for (const Section& sec : impl_->sections) impl_->layouts.push_back(LayOutDigits(sec));
   }
 }
 
@@ -788,7 +817,7 @@ std::string NumberFormat::formatNumber(double x) const {
   const Section& sec = secs[chosen];
   // A negative date under a one-section format cannot be shown.
   if (IsDateSection(sec)) return showMinus ? "########" : FormatDate(a, sec, false);
-  return FormatDigits(a, sec, showMinus);
+  return FormatDigits(a, sec, impl_->layouts[chosen], showMinus);
 }
 
 std::string NumberFormat::formatText(const std::string& text) const {
