@@ -21,6 +21,7 @@ class CellText {
   std::string_view view() const {
     return value_.kind() == CellValue::Kind::Text ? std::string_view(value_.text()) : converted_;
   }
+  bool empty() const { return value_.isEmpty(); }
 
  private:
   CellValue value_;
@@ -28,9 +29,10 @@ class CellText {
 };
 
 // A formula the workbook never calculated has no value to compare or copy: the fill stops there.
-void CheckCalculated(const Sheet& sheet, std::int32_t row, int column) {
+// Such a cell reads as empty, so only an empty cell needs the question.
+void CheckCalculated(const Sheet& sheet, std::int32_t row, int column, const CellText& read) {
   const CellAddress cell{row, column};
-  if (sheet.holdsUncalculatedFormula(cell))
+  if (read.empty() && sheet.holdsUncalculatedFormula(cell))
     throw RuntimeError(kErrApplication, UncalculatedFormulaText(cell));
 }
 
@@ -54,10 +56,10 @@ void WalkUntilBlankRun(const Sheet& sheet, const WalkHooks& hooks, Visit&& visit
 MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColumn, const WalkHooks& hooks) {
   MobilePairs pairs;
   WalkUntilBlankRun(source, hooks, [&](std::int32_t row) {
-    CheckCalculated(source, row, idColumn);
-    CheckCalculated(source, row, mobileColumn);
     const CellText id(source, row, idColumn);
+    CheckCalculated(source, row, idColumn, id);
     const CellText mobile(source, row, mobileColumn);
+    CheckCalculated(source, row, mobileColumn, mobile);
     if (id.view().empty() || mobile.view().empty()) return false;
     pairs.add(id.view(), mobile.view());
     if (hooks.pairKept) hooks.pairKept();
@@ -72,8 +74,8 @@ std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, c
   // fill ask the lookup ahead of the row it writes; the fill still reads every ID afresh.
   std::vector<std::uint64_t> hashes;
   WalkUntilBlankRun(destination, WalkHooks{}, [&](std::int32_t row) {
-    CheckCalculated(destination, row, idColumn);
     const CellText id(destination, row, idColumn);
+    CheckCalculated(destination, row, idColumn, id);
     hashes.push_back(MobileLookup::HashOf(id.view()));
     return !id.view().empty();
   });
