@@ -30,10 +30,14 @@ class CellText {
 
 // A formula the workbook never calculated has no value to compare or copy: the fill stops there.
 // Such a cell reads as empty, so only an empty cell needs the question.
+struct UncalculatedFormula : RuntimeError {
+  using RuntimeError::RuntimeError;
+};
+
 void CheckCalculated(const Sheet& sheet, std::int32_t row, int column, const CellText& read) {
   const CellAddress cell{row, column};
   if (read.empty() && sheet.holdsUncalculatedFormula(cell))
-    throw RuntimeError(kErrApplication, UncalculatedFormulaText(cell));
+    throw UncalculatedFormula(kErrApplication, UncalculatedFormulaText(cell));
 }
 
 // Calls visit(row) for rows 1, 2, ...; visit answers whether the row held data.
@@ -68,36 +72,77 @@ MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColum
   return MobileLookup(std::move(pairs));
 }
 
-std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, const MobileLookup& lookup,
-                             const WalkHooks& hooks) {
-  // The whole ID column is checked before the first cell is written. The hashes of its IDs let the
-  // fill ask the lookup ahead of the row it writes; the fill still reads every ID afresh.
-  std::vector<std::uint64_t> hashes;
-  WalkUntilBlankRun(destination, WalkHooks{}, [&](std::int32_t row) {
-    const CellText id(destination, row, idColumn);
-    CheckCalculated(destination, row, idColumn, id);
-    hashes.push_back(MobileLookup::HashOf(id.view()));
-    return !id.view().empty();
-  });
+namespace {
+
+// The client IDs of the destination's rows as they were read, end to end in one buffer.
+class ReadIds {
+ public:
+  void add(std::int32_t row, std::string_view id) {
+    rows_.push_back({row, text_.size(), id.size(), MobileLookup::HashOf(id)});
+    text_.append(id);
+  }
+  std::size_t size() const { return rows_.size(); }
+  std::int32_t row(std::size_t i) const { return rows_[i].row; }
+  std::uint64_t hash(std::size_t i) const { return rows_[i].hash; }
+  std::string_view id(std::size_t i) const {
+    return std::string_view(text_).substr(rows_[i].offset, rows_[i].length);
+  }
+
+ private:
+  struct Row {
+    std::int32_t row;
+    std::size_t offset;
+    std::size_t length;
+    std::uint64_t hash;
+  };
+  std::vector<Row> rows_;
+  std::string text_;
+};
+
+// Writes the mobile numbers of the IDs read so far, asking the lookup a few rows ahead so that IDs
+// in any order cost about what IDs in row order do.
+std::size_t WriteMobiles(Sheet& destination, int fillColumn, const MobileLookup& lookup, const ReadIds& ids) {
   constexpr std::size_t kSlotsAhead = 32;
   constexpr std::size_t kPairsAhead = 16;
-  const auto askAhead = [&](std::int32_t row) {
-    const auto i = static_cast<std::size_t>(row - 1);
-    if (i + kSlotsAhead < hashes.size()) lookup.prefetchSlot(hashes[i + kSlotsAhead]);
-    if (i + kPairsAhead < hashes.size()) lookup.prefetchPair(hashes[i + kPairsAhead]);
-  };
   std::size_t written = 0;
-  WalkUntilBlankRun(destination, hooks, [&](std::int32_t row) {
-    askAhead(row);
-    const CellText id(destination, row, idColumn);
-    if (id.view().empty()) return false;
-    if (const std::optional<std::string_view> mobile = lookup.find(id.view())) {
-      destination.setLiteralText({row, fillColumn}, *mobile);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i + kSlotsAhead < ids.size()) lookup.prefetchSlot(ids.hash(i + kSlotsAhead));
+    if (i + kPairsAhead < ids.size()) lookup.prefetchPair(ids.hash(i + kPairsAhead));
+    if (const std::optional<std::string_view> mobile = lookup.find(ids.id(i), ids.hash(i))) {
+      destination.setLiteralText({ids.row(i), fillColumn}, *mobile);
       ++written;
     }
-    return true;
-  });
+  }
   return written;
+}
+
+}  // namespace
+
+std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, const MobileLookup& lookup,
+                             const WalkHooks& hooks) {
+  // Every ID is read once, after its row's events ran; the cells are written once the walk is over.
+  // A formula never calculated refuses the fill before any cell is written; a walk stopped by its
+  // events or by a failing read writes the rows it had reached, as writing row by row would have.
+  ReadIds ids;
+  try {
+    WalkUntilBlankRun(destination, hooks, [&](std::int32_t row) {
+      const CellText id(destination, row, idColumn);
+      CheckCalculated(destination, row, idColumn, id);
+      if (id.view().empty()) return false;
+      ids.add(row, id.view());
+      return true;
+    });
+  } catch (const UncalculatedFormula&) {
+    throw;
+  } catch (...) {
+    try {
+      WriteMobiles(destination, fillColumn, lookup, ids);
+    } catch (...) {
+      // The error that stopped the walk is the one to tell (a closed sheet refuses the writes too).
+    }
+    throw;
+  }
+  return WriteMobiles(destination, fillColumn, lookup, ids);
 }
 
 }  // namespace vlrs

@@ -159,8 +159,12 @@ std::size_t MobileLookup::slotFor(std::string_view id, std::uint64_t hash) const
 }
 
 std::optional<std::string_view> MobileLookup::find(std::string_view clientId) const {
+  return find(clientId, HashOf(clientId));
+}
+
+std::optional<std::string_view> MobileLookup::find(std::string_view clientId, std::uint64_t hash) const {
   if (slots_.empty()) return std::nullopt;
-  const Slot slot = slots_[slotFor(clientId, HashOf(clientId))];
+  const Slot slot = slots_[slotFor(clientId, hash)];
   if (slot == 0) return std::nullopt;
   return mobileAt((slot & kOffsetMask) - 1);
 }
