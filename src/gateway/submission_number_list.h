@@ -1,25 +1,19 @@
 #pragma once
 #include <cstddef>
-#include <initializer_list>
 #include <iterator>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace vlrs {
 
-// The numbers of a submission as the journal keeps them: either each number given as a view, or the
-// request's comma-separated number field as it stands, read item by item (trimmed of spaces, empty
-// items left out, repeats kept). The field form costs nothing however many numbers it holds.
+// The numbers of a submission as the journal keeps them: the request's comma-separated number field
+// as it stands, read item by item (trimmed of spaces, empty items left out, repeats kept). It views
+// the field, so it costs nothing however many numbers the field holds.
 class SubmissionNumberList {
  public:
   SubmissionNumberList() = default;
-  SubmissionNumberList(std::vector<std::string_view> numbers) : views_(std::move(numbers)) {}  // NOLINT
-  SubmissionNumberList(std::initializer_list<std::string_view> numbers) : views_(numbers) {}
   static SubmissionNumberList OfField(std::string_view field) {
     SubmissionNumberList list;
     list.field_ = field;
-    list.isField_ = true;
     return list;
   }
 
@@ -47,41 +41,23 @@ class SubmissionNumberList {
 
    private:
     friend class SubmissionNumberList;
-    const_iterator(const SubmissionNumberList* list, std::size_t at) : list_(list), at_(at) {}
+    const_iterator(std::string_view field, std::size_t at) : field_(field), at_(at) {}
     void advance();
 
-    const SubmissionNumberList* list_ = nullptr;
-    std::size_t at_ = 0;  // views: the index; field: where the next item starts (npos at the end)
+    std::string_view field_;
+    std::size_t at_ = std::string_view::npos;  // where the next item starts; npos at the end
     std::string_view current_;
   };
 
   const_iterator begin() const;
-  const_iterator end() const { return {this, isField_ ? std::string_view::npos : views_.size()}; }
+  const_iterator end() const { return {field_, std::string_view::npos}; }
   bool empty() const { return begin() == end(); }
 
-  // A text that reads back as a field to the same numbers, given to fn(piece) in pieces: the field
-  // as it stands in one piece, or the views joined by ",".
-  template <class F>
-  void forEachJoinedPiece(F&& fn) const {
-    if (isField_) {
-      fn(field_);
-      return;
-    }
-    for (std::size_t i = 0; i < views_.size(); ++i) {
-      if (i > 0) fn(std::string_view(","));
-      fn(views_[i]);
-    }
-  }
-  std::size_t joinedSize() const {
-    std::size_t bytes = 0;
-    forEachJoinedPiece([&](std::string_view piece) { bytes += piece.size(); });
-    return bytes;
-  }
+  // The field as it stands: a text that reads back to the same numbers.
+  std::string_view field() const { return field_; }
 
  private:
-  std::vector<std::string_view> views_;
   std::string_view field_;
-  bool isField_ = false;
 };
 
 }  // namespace vlrs

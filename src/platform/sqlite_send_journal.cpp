@@ -35,11 +35,11 @@ std::string Sha256Hex(const std::vector<std::string_view>& pieces) {
   return hex;
 }
 
-// Writes the numbers joined by "," into the submission's blob, a megabyte at a time: long pieces
-// (a request's whole number field) go in as they stand, short ones are gathered first, so a million
-// numbers are never copied whole.
+// Writes the request's number field as it stands into the submission's blob, a megabyte at a time,
+// so a million numbers are never copied.
 void WriteNumbers(JournalDatabase& db, std::int64_t id, const SubmissionNumberList& numbers) {
-  const auto bytes = static_cast<std::int64_t>(numbers.joinedSize());
+  const std::string_view field = numbers.field();
+  const auto bytes = static_cast<std::int64_t>(field.size());
   JournalDatabase::Statement row(
       db, "INSERT INTO submission_numbers (submission_id, numbers) VALUES (?1, zeroblob(?2))");
   row.bind(1, id).bind(2, bytes);
@@ -51,30 +51,12 @@ void WriteNumbers(JournalDatabase& db, std::int64_t id, const SubmissionNumberLi
     db.fail();
   }
   constexpr std::size_t kPiece = 1 << 20;
-  std::string gathered;
-  int offset = 0;
   bool ok = true;
-  const auto write = [&](std::string_view text) {
-    for (std::size_t from = 0; ok && from < text.size(); from += kPiece) {
-      const std::string_view part = text.substr(from, kPiece);
-      ok = sqlite3_blob_write(blob, part.data(), static_cast<int>(part.size()), offset) == SQLITE_OK;
-      offset += static_cast<int>(part.size());
-    }
-  };
-  numbers.forEachJoinedPiece([&](std::string_view piece) {
-    if (piece.size() >= kPiece / 16) {
-      write(gathered);
-      gathered.clear();
-      write(piece);
-      return;
-    }
-    gathered += piece;
-    if (gathered.size() >= kPiece) {
-      write(gathered);
-      gathered.clear();
-    }
-  });
-  write(gathered);
+  for (std::size_t from = 0; ok && from < field.size(); from += kPiece) {
+    const std::string_view part = field.substr(from, kPiece);
+    ok = sqlite3_blob_write(blob, part.data(), static_cast<int>(part.size()), static_cast<int>(from)) ==
+         SQLITE_OK;
+  }
   if (!ok) {
     const std::string reason = sqlite3_errmsg(db.handle());
     sqlite3_blob_close(blob);

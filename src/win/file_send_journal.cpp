@@ -31,19 +31,6 @@ std::optional<Int> ParseInt(std::string_view text) {
   return value;
 }
 
-// The numbers view `text`.
-std::vector<std::string_view> SplitNumbers(std::string_view text) {
-  std::vector<std::string_view> numbers;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string_view::npos) comma = text.size();
-    if (comma > start) numbers.emplace_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return numbers;
-}
-
 // Replays one line; a line that does not read (damaged) is passed over.
 void Replay(MemorySendJournal& events, std::string_view line) {
   const std::vector<std::string> f = SplitFields(line);
@@ -52,7 +39,8 @@ void Replay(MemorySendJournal& events, std::string_view line) {
     const auto time = ParseJournalTime(f[2]);
     const auto recipients = ParseInt<std::size_t>(f[6]);
     if (!time || !recipients) return;
-    SubmissionRecord record{*time, f[3], f[4], f[5], *recipients, SplitNumbers(f[7]), {f[8]}};
+    SubmissionRecord record{*time, f[3], f[4], f[5], *recipients, SubmissionNumberList::OfField(f[7]),
+                            {f[8]}};
     events.recordPosting(record);
   } else if (f[0][0] == kOutcome && f.size() == 4) {
     const auto id = ParseInt<std::int64_t>(f[1]);

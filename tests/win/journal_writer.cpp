@@ -20,7 +20,7 @@ int main() {
                                 "Sheet1",
                                 "SMS_Excel/Send.asp",
                                 2,
-                                {"491701234567", "491709876543"},
+                                vlrs::SubmissionNumberList::OfField("491701234567,491709876543"),
                                 {body}};
   journal->recordPosting(record);
   TerminateProcess(GetCurrentProcess(), 9);

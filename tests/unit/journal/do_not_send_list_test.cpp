@@ -175,7 +175,7 @@ TEST_F(DoNotSendFileTest, AnOldJournalIsUpgradedInPlaceAndKeepsItsSubmissions) {
     // Submissions go on being journalled beside the list.
     SubmissionRecord r;
     r.time = kAdded;
-    r.numbers = {"447700900104"};
+    r.numbers = SubmissionNumberList::OfField("447700900104");
     r.recipients = 1;
     journal.recordPosting(r);
     EXPECT_EQ(journal.history(std::nullopt).size(), 3u);

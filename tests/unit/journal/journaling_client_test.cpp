@@ -137,7 +137,7 @@ TEST_P(JournalingClientTest, ASubmissionLeftPostingAsks) {
                            "Sheet1",
                            std::string(kPageSendBulk),
                            2,
-                           {"9800000001", "9800000002"},
+                           SubmissionNumberList::OfField("9800000001,9800000002"),
                            {"mobilenumber=9800000001,9800000002&passwd=", ""}});
   clock->advanceSeconds(60);
   ui->queueAnswer(Answer::No);

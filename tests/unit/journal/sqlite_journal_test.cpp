@@ -36,17 +36,31 @@ std::string QueryText(const std::filesystem::path& file, const char* sql) {
   return out;
 }
 
-SubmissionRecord Record(const LocalDateTime& at, std::vector<std::string_view> numbers) {
-  SubmissionRecord r;
-  r.time = at;
-  r.workbook = "/data/customers.xlsx";
-  r.sheet = "Sheet1";
-  r.page = std::string(kPageSendBulk);
-  r.recipients = numbers.size();
-  r.numbers = std::move(numbers);
-  r.bodyWithoutPassword = {"mobilenumber=1&passwd=", "&ver=1.0"};
-  return r;
-}
+// A submission as the journal is given one: its numbers view a request's number field, which this
+// keeps (so it is made in place and never copied).
+class Record {
+ public:
+  Record(const LocalDateTime& at, const std::vector<std::string_view>& numbers) {
+    for (const std::string_view n : numbers) {
+      if (!field_.empty()) field_ += ',';
+      field_ += n;
+    }
+    record_.time = at;
+    record_.workbook = "/data/customers.xlsx";
+    record_.sheet = "Sheet1";
+    record_.page = std::string(kPageSendBulk);
+    record_.recipients = numbers.size();
+    record_.numbers = SubmissionNumberList::OfField(field_);
+    record_.bodyWithoutPassword = {"mobilenumber=1&passwd=", "&ver=1.0"};
+  }
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  operator const SubmissionRecord&() const { return record_; }  // NOLINT: given as the record
+
+ private:
+  std::string field_;
+  SubmissionRecord record_;
+};
 
 class SqliteJournalTest : public ::testing::Test {
  protected:

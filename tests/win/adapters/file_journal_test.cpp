@@ -34,10 +34,11 @@ DWORD RunKilledWriter(const std::filesystem::path& journal) {
   return code;
 }
 
-SubmissionRecord Record(std::vector<std::string_view> numbers, int minute) {
-  const std::size_t count = numbers.size();
-  return SubmissionRecord{{2026, 12, 25, 11, minute, 0}, "Book1", "Sheet1",
-                          "SMS_Excel/Send.asp",          count,   std::move(numbers),
+// `numbers`: the request's number field, a literal that outlives the record.
+SubmissionRecord Record(std::string_view numbers, int minute) {
+  const SubmissionNumberList list = SubmissionNumberList::OfField(numbers);
+  const auto count = static_cast<std::size_t>(std::distance(list.begin(), list.end()));
+  return SubmissionRecord{{2026, 12, 25, 11, minute, 0}, "Book1", "Sheet1", "SMS_Excel/Send.asp", count, list,
                           {"user=a&", "&msg=hi"}};
 }
 
@@ -60,8 +61,8 @@ TEST(FileSendJournalTest, OutcomesAndOddTextSurviveAReopen) {
   const auto file = dir.path() / "journal.log";
   {
     FileSendJournal journal(file);
-    const auto first = journal.recordPosting(Record({"4911", "4922"}, 1));
-    const auto second = journal.recordPosting(Record({"4933"}, 2));
+    const auto first = journal.recordPosting(Record("4911,4922", 1));
+    const auto second = journal.recordPosting(Record("4933", 2));
     journal.recordOutcome(first, SubmissionState::Answered, "OK\tline one\nline two \\ end");
     journal.recordOutcome(second, SubmissionState::NoAnswer, "");
     EXPECT_THROW(journal.recordOutcome(7, SubmissionState::NoAnswer, ""), RuntimeError);
@@ -74,7 +75,7 @@ TEST(FileSendJournalTest, OutcomesAndOddTextSurviveAReopen) {
   EXPECT_EQ(entries[0].state, SubmissionState::NoAnswer);
   EXPECT_EQ(reopened.findUnanswered({"4933"}, {2026, 1, 1, 0, 0, 0}).sharedNumbers, 1u);
   EXPECT_EQ(reopened.findUnanswered({"4911"}, {2026, 1, 1, 0, 0, 0}).sharedNumbers, 0u);
-  EXPECT_EQ(reopened.recordPosting(Record({"4944"}, 3)), 3);
+  EXPECT_EQ(reopened.recordPosting(Record("4944", 3)), 3);
 }
 
 TEST(FileSendJournalTest, ALineCutShortByACrashIsDroppedAndTheNextOneStartsClean) {
@@ -82,14 +83,14 @@ TEST(FileSendJournalTest, ALineCutShortByACrashIsDroppedAndTheNextOneStartsClean
   const auto file = dir.path() / "journal.log";
   {
     FileSendJournal journal(file);
-    journal.recordPosting(Record({"4911"}, 1));
+    journal.recordPosting(Record("4911", 1));
   }
   std::ofstream(file, std::ios::binary | std::ios::app) << "O\t1\tansw";  // torn: no line end
   {
     FileSendJournal journal(file);
     ASSERT_EQ(journal.history(std::nullopt).size(), 1u);
     EXPECT_EQ(journal.history(std::nullopt)[0].state, SubmissionState::Posting);
-    EXPECT_EQ(journal.recordPosting(Record({"4922"}, 2)), 2);
+    EXPECT_EQ(journal.recordPosting(Record("4922", 2)), 2);
   }
   FileSendJournal journal(file);
   EXPECT_EQ(journal.history(std::nullopt).size(), 2u);
