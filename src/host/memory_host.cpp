@@ -56,16 +56,24 @@ void MemorySheet::checkConnected() const {
 }
 
 void MemorySheet::checkAddress(const CellAddress& a) const {
-  checkConnected();
-  const bool xls = book_.fromXls();
+  // Asked on every cell read and write: the common answer comes without a call.
+  const bool xls = book_.fromXls_;
   const std::int32_t rows = xls ? kXlsRows : kMaxRows;
   const int maxColumn = xls ? kXlsColumns : kMaxFileColumns;
-  if (a.row < 1 || a.row > rows || a.column < 1 || a.column > maxColumn) {
-    throw RuntimeError(kErrApplication, "The cell at row " + std::to_string(a.row) + ", column " +
-                                            std::to_string(a.column) + " lies outside the worksheet (" +
-                                            std::to_string(rowCount()) + " rows, " +
-                                            std::to_string(maxColumn) + " columns).");
+  const bool connected = book_.open_ && (book_.app_ == nullptr || !book_.app_->hasQuit());
+  if (connected && a.row >= 1 && a.row <= rows && a.column >= 1 && a.column <= maxColumn) [[likely]] {
+    return;
   }
+  refuseAddress(a);
+}
+
+void MemorySheet::refuseAddress(const CellAddress& a) const {
+  checkConnected();
+  const int maxColumn = book_.fromXls() ? kXlsColumns : kMaxFileColumns;
+  throw RuntimeError(kErrApplication, "The cell at row " + std::to_string(a.row) + ", column " +
+                                          std::to_string(a.column) + " lies outside the worksheet (" +
+                                          std::to_string(rowCount()) + " rows, " + std::to_string(maxColumn) +
+                                          " columns).");
 }
 
 std::uint32_t MemorySheet::formatId(std::string_view code) {
@@ -534,10 +542,6 @@ void MemoryWorkbook::forgetChanges() {
 MemoryApplication::MemoryApplication(std::unique_ptr<WorkbookFiles> files) : files_(std::move(files)) {}
 
 MemoryApplication::~MemoryApplication() = default;
-
-bool MemoryApplication::hasQuit() const {
-  return quit_;
-}
 
 void MemoryApplication::checkConnected() const {
   if (quit_) ThrowDisconnected();

@@ -121,6 +121,7 @@ class MemorySheet : public Sheet {
   friend class MemoryWorkbook;
   void checkConnected() const;
   void checkAddress(const CellAddress& a) const;
+  [[noreturn]] void refuseAddress(const CellAddress& a) const;  // the error checkAddress throws
   const std::string& formatCode(std::uint32_t id) const;
   void release();  // frees the cells of a closed workbook
   // Keeps usedRange up to date after a write of `a`: `kept` when the write surely left the cell
@@ -237,7 +238,7 @@ class MemoryApplication : public Application {
   // Saves under a new path (the workbook takes that path and name); a read-only workbook refuses
   // only its own path.
   void saveAs(Workbook& w, const std::string& path);
-  bool hasQuit() const;
+  bool hasQuit() const { return quit_; }
   void setFiles(std::unique_ptr<WorkbookFiles> files);
 
  private:
