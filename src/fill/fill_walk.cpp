@@ -1,5 +1,6 @@
 #include "fill/fill_walk.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,37 +79,42 @@ namespace {
 class ReadIds {
  public:
   void add(std::int32_t row, std::string_view id) {
-    rows_.push_back({row, text_.size(), id.size(), MobileLookup::HashOf(id)});
+    rows_.push_back({row, text_.size()});
     text_.append(id);
   }
   std::size_t size() const { return rows_.size(); }
   std::int32_t row(std::size_t i) const { return rows_[i].row; }
-  std::uint64_t hash(std::size_t i) const { return rows_[i].hash; }
   std::string_view id(std::size_t i) const {
-    return std::string_view(text_).substr(rows_[i].offset, rows_[i].length);
+    const std::size_t end = i + 1 < rows_.size() ? rows_[i + 1].offset : text_.size();
+    return std::string_view(text_).substr(rows_[i].offset, end - rows_[i].offset);
   }
 
  private:
   struct Row {
     std::int32_t row;
-    std::size_t offset;
-    std::size_t length;
-    std::uint64_t hash;
+    std::size_t offset;  // the ID runs to the next row's offset
   };
   std::vector<Row> rows_;
   std::string text_;
 };
 
 // Writes the mobile numbers of the IDs read so far, asking the lookup a few rows ahead so that IDs
-// in any order cost about what IDs in row order do.
+// in any order cost about what IDs in row order do. Each ID is hashed once, when first asked ahead.
 std::size_t WriteMobiles(Sheet& destination, int fillColumn, const MobileLookup& lookup, const ReadIds& ids) {
   constexpr std::size_t kSlotsAhead = 32;
   constexpr std::size_t kPairsAhead = 16;
+  constexpr std::size_t kRing = 64;  // a power of two beyond kSlotsAhead
+  std::uint64_t hashes[kRing];
+  const std::size_t count = ids.size();
+  for (std::size_t i = 0; i < std::min(count, kSlotsAhead); ++i) hashes[i] = MobileLookup::HashOf(ids.id(i));
   std::size_t written = 0;
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i + kSlotsAhead < ids.size()) lookup.prefetchSlot(ids.hash(i + kSlotsAhead));
-    if (i + kPairsAhead < ids.size()) lookup.prefetchPair(ids.hash(i + kPairsAhead));
-    if (const std::optional<std::string_view> mobile = lookup.find(ids.id(i), ids.hash(i))) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (const std::size_t ahead = i + kSlotsAhead; ahead < count) {
+      hashes[ahead % kRing] = MobileLookup::HashOf(ids.id(ahead));
+      lookup.prefetchSlot(hashes[ahead % kRing]);
+    }
+    if (i + kPairsAhead < count) lookup.prefetchPair(hashes[(i + kPairsAhead) % kRing]);
+    if (const std::optional<std::string_view> mobile = lookup.find(ids.id(i), hashes[i % kRing])) {
       destination.setLiteralText({ids.row(i), fillColumn}, *mobile);
       ++written;
     }
