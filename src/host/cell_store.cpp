@@ -330,8 +330,12 @@ void CellStore::release(Block& b, int r, int row, int column) {
   setCell(b, r, Kind::Empty, 0);
 }
 
-void CellStore::store(Block& b, int r, int row, int column, CellValue&& v) {
-  if (kindAt(b, r) != Kind::Empty) release(b, r, row, column);
+void CellStore::store(Block& b, int r, int row, int column, CellValue&& v, bool fresh) {
+  // Only a release leaves dead texts behind: squeeze them out before the new value goes in.
+  if (!fresh && kindAt(b, r) != Kind::Empty) {
+    release(b, r, row, column);
+    if (texts_->wasteful()) compactTexts();
+  }
   const auto spill = [&] {
     setCell(b, r, Kind::Spilled, 0);
     spilled_.insert_or_assign(Key(row, column), std::move(v));
@@ -367,7 +371,6 @@ void CellStore::store(Block& b, int r, int row, int column, CellValue&& v) {
       text(Kind::Error, v.error().text);
       break;
   }
-  if (texts_->wasteful()) compactTexts();
 }
 
 CellValue CellStore::load(const Block& b, int r, int row, int column) const {
@@ -501,10 +504,11 @@ void CellStore::putShared(int row, int column, std::uint32_t index, std::string_
   const Where w = slot(row, column, look.format);
   if (!w.fresh) release(*w.block, w.r, row, column);
   setCell(*w.block, w.r, Kind::Shared, index);
-  finishPut(row, column, w, formula, look);
+  finishPut(row, column, w, formula, look, true);
 }
 
-void CellStore::finishPut(int row, int column, Where w, std::string_view formula, const Look& look) {
+void CellStore::finishPut(int row, int column, Where w, std::string_view formula, const Look& look,
+                          bool holdsValue) {
   Block& b = *w.block;
   const std::uint16_t bit = Bit(w.r);
   if (!formula.empty() || (b.formula & bit)) applyFormula(b, w.r, row, column, std::string(formula));
@@ -514,7 +518,7 @@ void CellStore::finishPut(int row, int column, Where w, std::string_view formula
     b.bold = static_cast<std::uint16_t>(look.bold ? (b.bold | bit) : b.bold);
     b.italic = static_cast<std::uint16_t>(look.italic ? (b.italic | bit) : b.italic);
   }
-  dropIfBare(row, w);
+  if (!holdsValue) dropIfBare(row, w);
 }
 
 void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table) {
@@ -535,8 +539,9 @@ void CellStore::useSharedStrings(std::shared_ptr<const SharedStringTable> table)
 
 void CellStore::put(int row, int column, CellValue&& v, std::string_view formula, const Look& look) {
   const Where w = slot(row, column, look.format);
-  store(*w.block, w.r, row, column, std::move(v));
-  finishPut(row, column, w, formula, look);
+  const bool holdsValue = !v.isEmpty();
+  store(*w.block, w.r, row, column, std::move(v), w.fresh);
+  finishPut(row, column, w, formula, look, holdsValue);
 }
 
 std::optional<std::pair<int, int>> CellStore::rowSpan(int row) const {

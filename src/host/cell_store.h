@@ -144,10 +144,12 @@ class CellStore {
   // Drops the cell when nothing is left in it; `w` is invalid afterwards.
   void dropIfBare(int row, Where w);
   void release(Block& b, int r, int row, int column);  // frees what the value refers to
-  void store(Block& b, int r, int row, int column, CellValue&& v);
+  // `fresh`: the cell was just made by slot(), so it holds no value to release.
+  void store(Block& b, int r, int row, int column, CellValue&& v, bool fresh = false);
   // What put and putShared do after the value: the formula and the look, and the drop of a cell
   // left bare. A fresh cell has no formula to clear and already has its format.
-  void finishPut(int row, int column, Where w, std::string_view formula, const Look& look);
+  // `holdsValue`: the cell was given a value, so it cannot be bare.
+  void finishPut(int row, int column, Where w, std::string_view formula, const Look& look, bool holdsValue);
   CellValue load(const Block& b, int r, int row, int column) const;
   void applyFormula(Block& b, int r, int row, int column, std::string formula);
   void applyLook(Block& b, int r, const Look& look);

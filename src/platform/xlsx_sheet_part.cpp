@@ -1,11 +1,11 @@
 #include "platform/xlsx_sheet_part.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
+#include "platform/xlsx_cell_number.h"
 #include "platform/xlsx_formula.h"
 #include "platform/xlsx_text.h"
 #include "platform/xlsx_workbook_part.h"
@@ -23,6 +23,14 @@ bool IsDigit(char c) {
 long long DigitsValue(std::string_view s) {
   if (s.empty()) return -1;
   long long n = 0;
+  if (s.size() <= 18) {  // no overflow: no need to saturate
+    for (char c : s) {
+      const auto d = static_cast<unsigned char>(c - '0');
+      if (d > 9) return -1;
+      n = n * 10 + d;
+    }
+    return n;
+  }
   for (char c : s) {
     if (!IsDigit(c)) return -1;
     if (n < 100'000'000'000LL) n = n * 10 + (c - '0');
@@ -30,24 +38,10 @@ long long DigitsValue(std::string_view s) {
   return n;
 }
 
-std::optional<double> ParseDouble(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 XlsxSheetHandler::CellType XlsxSheetHandler::TypeOf(std::string_view t) {
-  if (t == "s") return CellType::SharedString;
+  if (t.size() == 1 && t[0] == 's') return CellType::SharedString;  // nearly every text cell
   if (t == "str") return CellType::FormulaString;
   if (t == "inlineStr") return CellType::InlineString;
   if (t == "b") return CellType::Boolean;
@@ -114,7 +108,7 @@ void XlsxSheetHandler::startElement(std::string_view name, const XmlAttributes& 
 void XlsxSheetHandler::startColumns(const XmlAttributes& atts) {
   const long long first = DigitsValue(atts.get("min").value_or(""));
   const long long last = DigitsValue(atts.get("max").value_or(""));
-  const auto width = ParseDouble(atts.get("width").value_or(""));
+  const auto width = ParseCellNumber(atts.get("width").value_or(""));
   const bool hidden = XmlTrue(atts.get("hidden").value_or(""));
   if (first < 1 || last < first || (!width && !hidden)) return;
   for (long long c = first; c <= last && c <= kMaxFileColumns; ++c) {
@@ -292,7 +286,7 @@ CellValue XlsxSheetHandler::resolveValue() {
       break;
   }
   if (!hasValue_ || value_.empty()) return {};
-  const auto number = ParseDouble(value_);
+  const auto number = ParseCellNumber(value_);
   if (!number) return CellValue::Text(std::move(value_));
   if (context_.styles.style(styleIndex_).isDate) {
     if (const auto date = DateFromFileSerial(*number, context_.date1904)) return CellValue::Date(*date);

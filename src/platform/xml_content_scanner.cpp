@@ -16,12 +16,14 @@ enum ByteClass : std::uint8_t {
   kNameChar = 2,    // those, digits, '-' and '.'
   kPlainText = 4,   // text as it stands: printable ASCII but '<', '&' and ']', tab, line feed
   kPlainValue = 8,  // an attribute value's character as it stands: printable ASCII but '<' and '&'
+  kValueRun = 16,   // such a character that is no quote either: it cannot end the value
 };
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
   std::array<std::uint8_t, 256> table{};
   for (int c = 0x20; c < 0x7F; ++c) {
     if (c != '<' && c != '&') table[c] |= kPlainValue;
+    if (c != '<' && c != '&' && c != '"' && c != '\'') table[c] |= kValueRun;
     if (c != '<' && c != '&' && c != ']') table[c] |= kPlainText;
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (letter || c == '_' || c == ':') table[c] |= kNameStart | kNameChar;
@@ -57,6 +59,15 @@ std::size_t NameEnd(std::string_view bytes, std::size_t i, std::size_t& local) {
     if (bytes[i] == ':') local = i + 1;
   }
   return i;
+}
+
+// The same on pointers, for the start tags.
+const char* NameEndAt(const char* p, const char* end, const char*& local) {
+  local = *p == ':' ? p + 1 : p;
+  for (++p; p < end && Is(*p, kNameChar); ++p) {
+    if (*p == ':') local = p + 1;
+  }
+  return p;
 }
 
 bool IsXmlChar(std::uint32_t c) {
@@ -316,6 +327,20 @@ XmlContentScanner::Step XmlContentScanner::tag(std::string_view bytes, std::size
 XmlContentScanner::Step XmlContentScanner::endTag(std::string_view bytes, std::size_t& pos) {
   std::size_t i = pos + 2;
   if (i >= bytes.size()) return Step::NeedMore;
+  // Nearly always the open element's name straight followed by '>': what the long road below
+  // would read too, as '>' ends any name.
+  if (depth_ > baseDepth_) {
+    const std::string& open = stack_[depth_ - 1];
+    if (i + open.size() < bytes.size() && bytes[i + open.size()] == '>' &&
+        SameName(bytes.substr(i, open.size()), open)) {
+      --depth_;
+      pos = i + open.size() + 1;
+      std::size_t local = open.size();
+      while (local > 0 && open[local - 1] != ':') --local;  // names are short: no call
+      handler_.endElement(bytes.substr(i + local, open.size() - local));
+      return Step::Done;
+    }
+  }
   if (!Is(bytes[i], kNameStart)) return Step::HandOver;
   const std::size_t nameStart = i;
   std::size_t localStart = 0;
@@ -333,69 +358,75 @@ XmlContentScanner::Step XmlContentScanner::endTag(std::string_view bytes, std::s
 }
 
 XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std::size_t& pos) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  std::size_t i = pos + 1;
-  if (!Is(bytes[i], kNameStart)) return Step::HandOver;
-  const std::size_t nameStart = i;
-  std::size_t localStart = 0;
-  i = NameEnd(bytes, i, localStart);
-  const std::string_view name = bytes.substr(nameStart, i - nameStart);
-  const std::string_view localName = bytes.substr(localStart, i - localStart);
+  // Pointers rather than indexes: this runs for every tag of a sheet.
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const auto skipSpace = [end](const char* p) {
+    while (p < end && IsTagSpace(static_cast<unsigned char>(*p))) ++p;
+    return p;
+  };
+  const char* p = begin + pos + 1;
+  if (!Is(*p, kNameStart)) return Step::HandOver;
+  const char* const nameStart = p;
+  const char* localStart = nullptr;
+  p = NameEndAt(p, end, localStart);
+  const std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
+  const std::string_view localName(localStart, static_cast<std::size_t>(p - localStart));
   std::size_t count = 0;
   bool empty = false;
   for (;;) {
-    const std::size_t spaceStart = i;
-    while (i < bytes.size() && IsTagSpace(at(i))) ++i;
-    if (i >= bytes.size()) return Step::NeedMore;
-    if (bytes[i] == '>') {
-      ++i;
+    const char* const spaceStart = p;
+    p = skipSpace(p);
+    if (p >= end) return Step::NeedMore;
+    if (*p == '>') {
+      ++p;
       break;
     }
-    if (bytes[i] == '/') {
-      if (i + 1 >= bytes.size()) return Step::NeedMore;
-      if (bytes[i + 1] != '>') return Step::HandOver;
-      i += 2;
+    if (*p == '/') {
+      if (p + 1 >= end) return Step::NeedMore;
+      if (p[1] != '>') return Step::HandOver;
+      p += 2;
       empty = true;
       break;
     }
     // An attribute, which must be set off from what comes before it by white space.
-    if (i == spaceStart || !Is(bytes[i], kNameStart) || count == kMaxAttributes) return Step::HandOver;
-    const std::size_t attributeStart = i;
-    std::size_t attributeLocal = 0;
-    i = NameEnd(bytes, i, attributeLocal);
-    const std::string_view attribute = bytes.substr(attributeStart, i - attributeStart);
-    const std::string_view attributeLocalName = bytes.substr(attributeLocal, i - attributeLocal);
-    while (i < bytes.size() && IsTagSpace(at(i))) ++i;
-    if (i >= bytes.size()) return Step::NeedMore;
-    if (bytes[i] != '=') return Step::HandOver;
-    ++i;
-    while (i < bytes.size() && IsTagSpace(at(i))) ++i;
-    if (i >= bytes.size()) return Step::NeedMore;
-    const char quote = bytes[i];
+    if (p == spaceStart || !Is(*p, kNameStart) || count == kMaxAttributes) return Step::HandOver;
+    const char* const attributeStart = p;
+    const char* attributeLocal = nullptr;
+    p = NameEndAt(p, end, attributeLocal);
+    const std::string_view attribute(attributeStart, static_cast<std::size_t>(p - attributeStart));
+    const std::string_view attributeLocalName(attributeLocal, static_cast<std::size_t>(p - attributeLocal));
+    p = skipSpace(p);
+    if (p >= end) return Step::NeedMore;
+    if (*p != '=') return Step::HandOver;
+    p = skipSpace(p + 1);
+    if (p >= end) return Step::NeedMore;
+    const char quote = *p;
     if (quote != '"' && quote != '\'') return Step::HandOver;
-    const std::size_t valueStart = ++i;
+    const char* const valueStart = ++p;
     bool turned = false;  // has references, tabs or line ends
     for (;;) {
-      if (i >= bytes.size()) return Step::NeedMore;
-      const unsigned char c = at(i);
+      while (p < end && Is(*p, kValueRun)) ++p;
+      if (p >= end) return Step::NeedMore;
+      const auto c = static_cast<unsigned char>(*p);
       if (c == static_cast<unsigned char>(quote)) break;
       if (Is(static_cast<char>(c), kPlainValue)) {
-        ++i;
+        ++p;  // the other quote
       } else if (c == '&' || c == '\t' || c == '\n' || c == '\r') {
         turned = true;
-        ++i;
+        ++p;
       } else if (c >= 0x80) {
         std::size_t length = 0;
-        const Sequence sequence = Utf8SequenceAt(bytes, i, length);
+        const Sequence sequence = Utf8SequenceAt(bytes, static_cast<std::size_t>(p - begin), length);
         if (sequence == Sequence::Short) return Step::NeedMore;
         if (sequence == Sequence::Invalid) return Step::HandOver;
-        i += length;
+        p += length;
       } else {
         return Step::HandOver;  // '<', control characters, DEL
       }
     }
-    std::string_view value = bytes.substr(valueStart, i - valueStart);
-    ++i;  // the closing quote
+    std::string_view value(valueStart, static_cast<std::size_t>(p - valueStart));
+    ++p;  // the closing quote
     for (std::size_t k = 0; k < count; ++k) {
       if (SameName(qualified_[k], attribute)) return Step::HandOver;  // expat names the duplicate
     }
@@ -408,9 +439,11 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
   }
   if (!empty) {
     if (depth_ == stack_.size()) stack_.emplace_back();
-    stack_[depth_++].assign(name);
+    // The same elements open at the same depth row after row: most names are there already.
+    if (!SameName(stack_[depth_], name)) stack_[depth_].assign(name);
+    ++depth_;
   }
-  pos = i;
+  pos = static_cast<std::size_t>(p - begin);
   handler_.startElement(localName, XmlAttributes(attributes_.data(), count));
   if (empty) handler_.endElement(localName);
   return Step::Done;

@@ -1,8 +1,11 @@
 """The office's windows as a user meets them, through the accessibility API: find top windows and
 controls by role and name, read texts, type, press, select."""
+import threading
 import time
 
 import uno
+import unohelper
+from com.sun.star.awt import XTopWindowListener
 
 
 def role(name):
@@ -43,12 +46,63 @@ def find(context, role_name, name=None):
     raise LookupError("no %s %r" % (role_name, name))
 
 
+class _Shown(unohelper.Base, XTopWindowListener):
+    """The top windows showing, as the toolkit tells them opened and closed."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.windows = []
+
+    def windowOpened(self, event):
+        with self.lock:
+            if event.Source not in self.windows:
+                self.windows.append(event.Source)
+
+    def windowClosed(self, event):
+        with self.lock:
+            self.windows = [w for w in self.windows if w != event.Source]
+
+    def disposing(self, event):
+        self.windowClosed(event)
+
+    def windowClosing(self, event):
+        pass
+
+    def windowMinimized(self, event):
+        pass
+
+    def windowNormalized(self, event):
+        pass
+
+    def windowActivated(self, event):
+        pass
+
+    def windowDeactivated(self, event):
+        pass
+
+
 class Screen:
+    """Dialogs are found among the top windows the toolkit told shown since the screen was made.
+    Asking the toolkit for every top window instead makes it build a peer for each, also for a window
+    it is tearing down; on a busy machine that crashed the office."""
+
     def __init__(self, office):
         self.office = office
         self.toolkit = office.smgr.createInstanceWithContext("com.sun.star.awt.Toolkit", office.ctx)
+        self._shown = _Shown()
+        self.toolkit.addTopWindowListener(self._shown)
+
+    def close(self):
+        self.toolkit.removeTopWindowListener(self._shown)
 
     def top_windows(self):
+        """The top windows shown since the screen was made and still showing."""
+        with self._shown.lock:
+            return list(self._shown.windows)
+
+    def every_top_window(self):
+        """Every top window, asked of the toolkit: for windows that showed before the screen was made,
+        such as a document's, while no dialog comes or goes."""
         out = []
         for i in range(self.toolkit.getTopWindowCount()):
             w = self.toolkit.getTopWindow(i)

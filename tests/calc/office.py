@@ -8,11 +8,13 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import uno
 import unohelper
 from com.sun.star.connection import NoConnectException
+from com.sun.star.frame import XStatusListener
 from com.sun.star.task import XInteractionHandler
 from com.sun.star.ucb import XCommandEnvironment, XProgressHandler
 from com.sun.star.task import XInteractionApprove
@@ -59,6 +61,22 @@ class _Environment(unohelper.Base, XCommandEnvironment):
 
     def getProgressHandler(self):
         return _Quiet()
+
+
+class _Enabled(unohelper.Base, XStatusListener):
+    """Follows whether a command is enabled, as the add-in tells its menu items."""
+
+    def __init__(self):
+        self.event = threading.Event()
+
+    def statusChanged(self, state):
+        if state.IsEnabled:
+            self.event.set()
+        else:
+            self.event.clear()
+
+    def disposing(self, source):
+        pass
 
 
 class Office:
@@ -171,6 +189,26 @@ class Office:
                 if e is not None:
                     out.append(e.getIdentifier().Value)
         return out
+
+    # --- commands ----------------------------------------------------------------------------------
+    def command(self, frame, address, wait_enabled=10):
+        """Gives a command to a frame as a menu item would, once the command shows enabled: the add-in
+        drops a command given while the last one is still ending, as a disabled menu item would.
+        `wait_enabled` is how long to wait for that (then it is given anyway); 0 for a command that
+        may be disabled on purpose."""
+        url = uno.createUnoStruct("com.sun.star.util.URL")
+        url.Complete = address
+        transformer = self.smgr.createInstanceWithContext("com.sun.star.util.URLTransformer", self.ctx)
+        _, url = transformer.parseStrict(url)
+        dispatch = frame.queryDispatch(url, "", 0)
+        if dispatch is None:
+            raise LookupError("no dispatch for " + address)
+        if wait_enabled:
+            enabled = _Enabled()
+            dispatch.addStatusListener(enabled, url)
+            enabled.event.wait(wait_enabled)
+            dispatch.removeStatusListener(enabled, url)
+        dispatch.dispatch(url, ())
 
     # --- documents ---------------------------------------------------------------------------------
     def new_calc(self):

@@ -100,10 +100,9 @@ def main():
         window = doc.CurrentController.Frame.ContainerWindow
         window.setPosSize(0, 0, 1280, 860, 15)
         screen = a11y.Screen(office)
-        helper = office.smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", office.ctx)
 
         def command(name):
-            helper.executeDispatch(doc.CurrentController.Frame, PROTOCOL + name, "", 0, ())
+            office.command(doc.CurrentController.Frame, PROTOCOL + name)
 
         time.sleep(2)
         shot(display, "calc-menu-and-toolbar")
@@ -115,14 +114,7 @@ def main():
 
         def form(command_name, title, file_name, close=("Cancel", "Close", "OK")):
             command(command_name)
-            try:
-                dialog = screen.wait_dialog(title, timeout=10)
-            except TimeoutError:
-                # A command given while the last form was still closing can be dropped on a busy
-                # machine: ask once more.
-                no_dialog_left()
-                command(command_name)
-                dialog = screen.wait_dialog(title)
+            dialog = screen.wait_dialog(title)
             time.sleep(0.7)
             shot(display, "calc-" + file_name)
             for label in close:

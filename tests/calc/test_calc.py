@@ -56,14 +56,17 @@ def tearDownModule():
 
 def main_window(title_part):
     screen = a11y.Screen(office)
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        for w in screen.top_windows():
-            ctx = w.getAccessibleContext()
-            if ctx is not None and title_part in ctx.getAccessibleName():
-                return ctx
-        time.sleep(0.1)
-    raise TimeoutError("no window with %r" % title_part)
+    try:
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            for w in screen.every_top_window():
+                ctx = w.getAccessibleContext()
+                if ctx is not None and title_part in ctx.getAccessibleName():
+                    return ctx
+            time.sleep(0.1)
+        raise TimeoutError("no window with %r" % title_part)
+    finally:
+        screen.close()
 
 
 def menu_entries(menu):
@@ -78,6 +81,7 @@ class CalcTest(unittest.TestCase):
     def setUp(self):
         gateway.reset()
         self.screen = a11y.Screen(office)
+        self.addCleanup(self.screen.close)  # after tearDown, which may still look for forms
         self.docs = []
 
     def tearDown(self):
@@ -101,8 +105,8 @@ class CalcTest(unittest.TestCase):
         return doc
 
     def command(self, doc, name):
-        helper = office.smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", office.ctx)
-        helper.executeDispatch(doc.CurrentController.Frame, PROTOCOL + name, "", 0, ())
+        # Logout is disabled while nobody is logged in: it is given at once.
+        office.command(doc.CurrentController.Frame, PROTOCOL + name, wait_enabled=0 if name == "menu.Logout" else 10)
 
     def answer_box(self, expected_text, button="OK", timeout=20):
         box = self.screen.wait_dialog(BOX_TITLE, timeout=timeout)
