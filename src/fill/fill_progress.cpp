@@ -20,10 +20,27 @@ void FillProgress::show(std::string_view caption, std::int32_t row) {
 
 void FillProgress::setRow(std::string_view caption, std::int32_t row) {
   if (!isOpen()) return;
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
-  text_.assign(caption);
-  text_.append(digits, end);
+  if (captionLength_ != caption.size() || std::string_view(text_).substr(0, captionLength_) != caption) {
+    text_.assign(caption);
+    captionLength_ = caption.size();
+    row_ = -1;
+  }
+  if (row == row_ + 1 && row_ > 0) {
+    // The next row of a walk: the digits count on in place.
+    std::size_t i = text_.size();
+    while (i > captionLength_ && text_[i - 1] == '9') text_[--i] = '0';
+    if (i > captionLength_) {
+      ++text_[i - 1];
+    } else {
+      text_.insert(captionLength_, 1, '1');
+    }
+  } else {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+    text_.resize(captionLength_);
+    text_.append(digits, end);
+  }
+  row_ = row;
   window_->Label1.setCaptionText(text_);
 }
 

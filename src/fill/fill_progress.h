@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class FillProgress {
   Context& ctx_;
   frmDisplay* window_ = nullptr;
   std::string text_;  // reused for every row
+  // text_ is the caption of this length followed by the digits of row_.
+  std::size_t captionLength_ = 0;
+  std::int32_t row_ = -1;
 };
 
 }  // namespace vlrs

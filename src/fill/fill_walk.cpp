@@ -1,5 +1,6 @@
 #include "fill/fill_walk.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ class CellText {
   std::string_view view() const {
     return value_.kind() == CellValue::Kind::Text ? std::string_view(value_.text()) : converted_;
   }
+  bool empty() const { return value_.isEmpty(); }
 
  private:
   CellValue value_;
@@ -28,10 +30,15 @@ class CellText {
 };
 
 // A formula the workbook never calculated has no value to compare or copy: the fill stops there.
-void CheckCalculated(const Sheet& sheet, std::int32_t row, int column) {
+// Such a cell reads as empty, so only an empty cell needs the question.
+struct UncalculatedFormula : RuntimeError {
+  using RuntimeError::RuntimeError;
+};
+
+void CheckCalculated(const Sheet& sheet, std::int32_t row, int column, const CellText& read) {
   const CellAddress cell{row, column};
-  if (sheet.holdsUncalculatedFormula(cell))
-    throw RuntimeError(kErrApplication, UncalculatedFormulaText(cell));
+  if (read.empty() && sheet.holdsUncalculatedFormula(cell))
+    throw UncalculatedFormula(kErrApplication, UncalculatedFormulaText(cell));
 }
 
 // Calls visit(row) for rows 1, 2, ...; visit answers whether the row held data.
@@ -54,10 +61,10 @@ void WalkUntilBlankRun(const Sheet& sheet, const WalkHooks& hooks, Visit&& visit
 MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColumn, const WalkHooks& hooks) {
   MobilePairs pairs;
   WalkUntilBlankRun(source, hooks, [&](std::int32_t row) {
-    CheckCalculated(source, row, idColumn);
-    CheckCalculated(source, row, mobileColumn);
     const CellText id(source, row, idColumn);
+    CheckCalculated(source, row, idColumn, id);
     const CellText mobile(source, row, mobileColumn);
+    CheckCalculated(source, row, mobileColumn, mobile);
     if (id.view().empty() || mobile.view().empty()) return false;
     pairs.add(id.view(), mobile.view());
     if (hooks.pairKept) hooks.pairKept();
@@ -66,36 +73,82 @@ MobileLookup ReadMobileLookup(const Sheet& source, int idColumn, int mobileColum
   return MobileLookup(std::move(pairs));
 }
 
-std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, const MobileLookup& lookup,
-                             const WalkHooks& hooks) {
-  // The whole ID column is checked before the first cell is written. The hashes of its IDs let the
-  // fill ask the lookup ahead of the row it writes; the fill still reads every ID afresh.
-  std::vector<std::uint64_t> hashes;
-  WalkUntilBlankRun(destination, WalkHooks{}, [&](std::int32_t row) {
-    CheckCalculated(destination, row, idColumn);
-    const CellText id(destination, row, idColumn);
-    hashes.push_back(MobileLookup::HashOf(id.view()));
-    return !id.view().empty();
-  });
+namespace {
+
+// The client IDs of the destination's rows as they were read, end to end in one buffer.
+class ReadIds {
+ public:
+  void add(std::int32_t row, std::string_view id) {
+    rows_.push_back({row, text_.size()});
+    text_.append(id);
+  }
+  std::size_t size() const { return rows_.size(); }
+  std::int32_t row(std::size_t i) const { return rows_[i].row; }
+  std::string_view id(std::size_t i) const {
+    const std::size_t end = i + 1 < rows_.size() ? rows_[i + 1].offset : text_.size();
+    return std::string_view(text_).substr(rows_[i].offset, end - rows_[i].offset);
+  }
+
+ private:
+  struct Row {
+    std::int32_t row;
+    std::size_t offset;  // the ID runs to the next row's offset
+  };
+  std::vector<Row> rows_;
+  std::string text_;
+};
+
+// Writes the mobile numbers of the IDs read so far, asking the lookup a few rows ahead so that IDs
+// in any order cost about what IDs in row order do. Each ID is hashed once, when first asked ahead.
+std::size_t WriteMobiles(Sheet& destination, int fillColumn, const MobileLookup& lookup, const ReadIds& ids) {
   constexpr std::size_t kSlotsAhead = 32;
   constexpr std::size_t kPairsAhead = 16;
-  const auto askAhead = [&](std::int32_t row) {
-    const auto i = static_cast<std::size_t>(row - 1);
-    if (i + kSlotsAhead < hashes.size()) lookup.prefetchSlot(hashes[i + kSlotsAhead]);
-    if (i + kPairsAhead < hashes.size()) lookup.prefetchPair(hashes[i + kPairsAhead]);
-  };
+  constexpr std::size_t kRing = 64;  // a power of two beyond kSlotsAhead
+  std::uint64_t hashes[kRing];
+  const std::size_t count = ids.size();
+  for (std::size_t i = 0; i < std::min(count, kSlotsAhead); ++i) hashes[i] = MobileLookup::HashOf(ids.id(i));
   std::size_t written = 0;
-  WalkUntilBlankRun(destination, hooks, [&](std::int32_t row) {
-    askAhead(row);
-    const CellText id(destination, row, idColumn);
-    if (id.view().empty()) return false;
-    if (const std::optional<std::string_view> mobile = lookup.find(id.view())) {
-      destination.setLiteralText({row, fillColumn}, *mobile);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (const std::size_t ahead = i + kSlotsAhead; ahead < count) {
+      hashes[ahead % kRing] = MobileLookup::HashOf(ids.id(ahead));
+      lookup.prefetchSlot(hashes[ahead % kRing]);
+    }
+    if (i + kPairsAhead < count) lookup.prefetchPair(hashes[(i + kPairsAhead) % kRing]);
+    if (const std::optional<std::string_view> mobile = lookup.find(ids.id(i), hashes[i % kRing])) {
+      destination.setLiteralText({ids.row(i), fillColumn}, *mobile);
       ++written;
     }
-    return true;
-  });
+  }
   return written;
+}
+
+}  // namespace
+
+std::size_t FillMobileColumn(Sheet& destination, int idColumn, int fillColumn, const MobileLookup& lookup,
+                             const WalkHooks& hooks) {
+  // Every ID is read once, after its row's events ran; the cells are written once the walk is over.
+  // A formula never calculated refuses the fill before any cell is written; a walk stopped by its
+  // events or by a failing read writes the rows it had reached, as writing row by row would have.
+  ReadIds ids;
+  try {
+    WalkUntilBlankRun(destination, hooks, [&](std::int32_t row) {
+      const CellText id(destination, row, idColumn);
+      CheckCalculated(destination, row, idColumn, id);
+      if (id.view().empty()) return false;
+      ids.add(row, id.view());
+      return true;
+    });
+  } catch (const UncalculatedFormula&) {
+    throw;
+  } catch (...) {
+    try {
+      WriteMobiles(destination, fillColumn, lookup, ids);
+    } catch (...) {
+      // The error that stopped the walk is the one to tell (a closed sheet refuses the writes too).
+    }
+    throw;
+  }
+  return WriteMobiles(destination, fillColumn, lookup, ids);
 }
 
 }  // namespace vlrs

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
 
 #include "base/runtime_error.h"
@@ -38,8 +37,36 @@ void Prefetch(const void* p) {
 
 }  // namespace
 
+// IDs are short: eight bytes at a time, then a full mix, as both the slot (low bits) and the tag
+// (top bits) come from the hash.
 std::uint64_t MobileLookup::HashOf(std::string_view id) {
-  return std::hash<std::string_view>{}(id);
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t h = id.size() * kMultiplier;
+  const char* p = id.data();
+  std::size_t n = id.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  if (n >= 4) {
+    // Two four-byte reads that may overlap cover the rest.
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    h = (h ^ (std::uint64_t{high} << 32 | low)) * kMultiplier;
+  } else if (n > 0) {
+    const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    h = (h ^ (byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1))) * kMultiplier;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDu;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53u;
+  h ^= h >> 33;
+  return h;
 }
 
 void MobileLookup::prefetchSlot(std::uint64_t hash) const {
@@ -132,8 +159,12 @@ std::size_t MobileLookup::slotFor(std::string_view id, std::uint64_t hash) const
 }
 
 std::optional<std::string_view> MobileLookup::find(std::string_view clientId) const {
+  return find(clientId, HashOf(clientId));
+}
+
+std::optional<std::string_view> MobileLookup::find(std::string_view clientId, std::uint64_t hash) const {
   if (slots_.empty()) return std::nullopt;
-  const Slot slot = slots_[slotFor(clientId, HashOf(clientId))];
+  const Slot slot = slots_[slotFor(clientId, hash)];
   if (slot == 0) return std::nullopt;
   return mobileAt((slot & kOffsetMask) - 1);
 }

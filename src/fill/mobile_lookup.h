@@ -36,6 +36,8 @@ class MobileLookup {
 
   // The mobile number of the ID, or nothing.
   std::optional<std::string_view> find(std::string_view clientId) const;
+  // The same for an ID whose HashOf is known.
+  std::optional<std::string_view> find(std::string_view clientId, std::uint64_t hash) const;
 
   // For walks that know the IDs they will ask for: asking for an ID's slot and then for its pair a
   // few rows ahead brings both into the cache before find() needs them, so scattered IDs cost about

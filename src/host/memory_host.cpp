@@ -35,6 +35,11 @@ std::string NormalPath(std::string_view path) {
   return Utf8OfPath(abs.lexically_normal());
 }
 
+// A look other than the plain one keeps a cell without value or formula.
+bool HasLook(const CellStore::Look& look) {
+  return look.format != 0 || look.bold || look.italic;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -51,16 +56,24 @@ void MemorySheet::checkConnected() const {
 }
 
 void MemorySheet::checkAddress(const CellAddress& a) const {
-  checkConnected();
-  const bool xls = book_.fromXls();
+  // Asked on every cell read and write: the common answer comes without a call.
+  const bool xls = book_.fromXls_;
   const std::int32_t rows = xls ? kXlsRows : kMaxRows;
   const int maxColumn = xls ? kXlsColumns : kMaxFileColumns;
-  if (a.row < 1 || a.row > rows || a.column < 1 || a.column > maxColumn) {
-    throw RuntimeError(kErrApplication, "The cell at row " + std::to_string(a.row) + ", column " +
-                                            std::to_string(a.column) + " lies outside the worksheet (" +
-                                            std::to_string(rowCount()) + " rows, " +
-                                            std::to_string(maxColumn) + " columns).");
+  const bool connected = book_.open_ && (book_.app_ == nullptr || !book_.app_->hasQuit());
+  if (connected && a.row >= 1 && a.row <= rows && a.column >= 1 && a.column <= maxColumn) [[likely]] {
+    return;
   }
+  refuseAddress(a);
+}
+
+void MemorySheet::refuseAddress(const CellAddress& a) const {
+  checkConnected();
+  const int maxColumn = book_.fromXls() ? kXlsColumns : kMaxFileColumns;
+  throw RuntimeError(kErrApplication, "The cell at row " + std::to_string(a.row) + ", column " +
+                                          std::to_string(a.column) + " lies outside the worksheet (" +
+                                          std::to_string(rowCount()) + " rows, " + std::to_string(maxColumn) +
+                                          " columns).");
 }
 
 std::uint32_t MemorySheet::formatId(std::string_view code) {
@@ -82,6 +95,28 @@ const std::string& MemorySheet::formatCode(std::uint32_t id) const {
 
 void MemorySheet::release() {
   cells_.clear();
+  used_.reset();
+  usedKnown_ = true;
+}
+
+void MemorySheet::noteWritten(const CellAddress& a, bool kept) {
+  if (!usedKnown_) return;
+  if (kept || cells_.has(a.row, a.column)) {
+    if (!used_) {
+      used_ = UsedRange{a, a};
+      return;
+    }
+    used_->first.row = std::min(used_->first.row, a.row);
+    used_->first.column = std::min(used_->first.column, a.column);
+    used_->last.row = std::max(used_->last.row, a.row);
+    used_->last.column = std::max(used_->last.column, a.column);
+    return;
+  }
+  // A cell gone from inside leaves the range as it is; one from its edge may shrink it.
+  if (used_ && (a.row == used_->first.row || a.row == used_->last.row || a.column == used_->first.column ||
+                a.column == used_->last.column)) {
+    usedKnown_ = false;
+  }
 }
 
 std::string MemorySheet::name() const {
@@ -143,7 +178,9 @@ std::string MemorySheet::formula(const CellAddress& a) const {
 
 void MemorySheet::setValue(const CellAddress& a, CellValue v) {
   checkAddress(a);
+  const bool kept = !v.isEmpty();
   cells_.setValue(a.row, a.column, std::move(v));
+  noteWritten(a, kept);
   changes_.noteCell(a, SheetChangeRecord::kValue);
   book_.dirty_ = true;
 }
@@ -155,39 +192,54 @@ void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
   // Typing sets a format only on a cell that has none of its own.
   const bool looks = !in.numberFormat.empty() && look.format == 0;
   if (looks) look.format = formatId(in.numberFormat);
+  const bool kept = !in.value.isEmpty() || !in.formula.empty();
   cells_.put(a.row, a.column, std::move(in.value), in.formula, look);
+  noteWritten(a, kept);
   changes_.noteCell(a, SheetChangeRecord::kValue | (looks ? SheetChangeRecord::kLook : 0));
   book_.dirty_ = true;
 }
 
 void MemorySheet::setLiteralText(const CellAddress& a, std::string_view text) {
-  setValue(a, text.empty() ? CellValue() : CellValue::Text(std::string(text)));
+  // Made where the store takes it, so the value is not moved once more on the way (a fill writes
+  // a column of them).
+  checkAddress(a);
+  cells_.setValue(a.row, a.column, text.empty() ? CellValue() : CellValue::Text(std::string(text)));
+  noteWritten(a, !text.empty());
+  changes_.noteCell(a, SheetChangeRecord::kValue);
+  book_.dirty_ = true;
 }
 
 void MemorySheet::setBold(const CellAddress& a, bool b) {
   checkAddress(a);
   cells_.setBold(a.row, a.column, b);
+  noteWritten(a, b);
   changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
 void MemorySheet::setNumberFormat(const CellAddress& a, std::string_view format) {
   checkAddress(a);
-  cells_.setFormat(a.row, a.column, formatId(format));
+  const std::uint32_t id = formatId(format);
+  cells_.setFormat(a.row, a.column, id);
+  noteWritten(a, id != 0);
   changes_.noteCell(a, SheetChangeRecord::kLook);
   book_.dirty_ = true;
 }
 
 void MemorySheet::setFormula(const CellAddress& a, std::string_view formula, CellValue cached) {
   checkAddress(a);
+  const bool kept = !formula.empty() || !cached.isEmpty();
   cells_.put(a.row, a.column, std::move(cached), formula, cells_.look(a.row, a.column));
+  noteWritten(a, kept);
   changes_.noteCell(a, SheetChangeRecord::kValue);
 }
 
 void MemorySheet::putCell(const CellAddress& a, CellData data) {
   checkAddress(a);
   const CellStore::Look look{formatId(data.numberFormat), data.bold, data.italic};
+  const bool kept = !data.value.isEmpty() || !data.formula.empty() || HasLook(look);
   cells_.put(a.row, a.column, std::move(data.value), data.formula, look);
+  noteWritten(a, kept);
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
 
@@ -198,8 +250,11 @@ void MemorySheet::putCell(const CellAddress& a, ReadCell&& cell) {
   if (cell.sharedString) {
     if (cells_.sharedStrings() != book_.sharedStrings_.get()) cells_.useSharedStrings(book_.sharedStrings_);
     cells_.putShared(a.row, a.column, *cell.sharedString, cell.formula, cell.look);
+    noteWritten(a, true);
   } else {
+    const bool kept = !cell.value.isEmpty() || !cell.formula.empty() || HasLook(cell.look);
     cells_.put(a.row, a.column, std::move(cell.value), cell.formula, cell.look);
+    noteWritten(a, kept);
   }
   changes_.noteCell(a, SheetChangeRecord::kValue | SheetChangeRecord::kLook);
 }
@@ -225,6 +280,14 @@ void MemorySheet::forEachCell(const std::function<void(const CellAddress&, const
 
 std::optional<UsedRange> MemorySheet::usedRange() const {
   checkConnected();
+  if (!usedKnown_) {
+    used_ = scanUsedRange();
+    usedKnown_ = true;
+  }
+  return used_;
+}
+
+std::optional<UsedRange> MemorySheet::scanUsedRange() const {
   std::optional<UsedRange> used;
   for (int row = 1; row < cells_.rowLimit(); ++row) {
     const auto span = cells_.rowSpan(row);
@@ -485,10 +548,6 @@ void MemoryWorkbook::forgetChanges() {
 MemoryApplication::MemoryApplication(std::unique_ptr<WorkbookFiles> files) : files_(std::move(files)) {}
 
 MemoryApplication::~MemoryApplication() = default;
-
-bool MemoryApplication::hasQuit() const {
-  return quit_;
-}
 
 void MemoryApplication::checkConnected() const {
   if (quit_) ThrowDisconnected();

@@ -121,12 +121,20 @@ class MemorySheet : public Sheet {
   friend class MemoryWorkbook;
   void checkConnected() const;
   void checkAddress(const CellAddress& a) const;
+  [[noreturn]] void refuseAddress(const CellAddress& a) const;  // the error checkAddress throws
   const std::string& formatCode(std::uint32_t id) const;
   void release();  // frees the cells of a closed workbook
+  // Keeps usedRange up to date after a write of `a`: `kept` when the write surely left the cell
+  // holding something, else the store is asked.
+  void noteWritten(const CellAddress& a, bool kept);
+  std::optional<UsedRange> scanUsedRange() const;
 
   MemoryWorkbook& book_;
   std::string name_;
   CellStore cells_;
+  // The used range as cells come and go; unknown once a cell on its edge went, until asked again.
+  mutable std::optional<UsedRange> used_;
+  mutable bool usedKnown_ = true;
   std::vector<NumberFormat> formats_;  // id -> format read once; id 0 = "General"
   std::unordered_map<std::string, std::uint32_t> formatIds_;
   std::uint32_t lastFormat_ = 0;  // readers give a column's cells one format after another
@@ -230,7 +238,7 @@ class MemoryApplication : public Application {
   // Saves under a new path (the workbook takes that path and name); a read-only workbook refuses
   // only its own path.
   void saveAs(Workbook& w, const std::string& path);
-  bool hasQuit() const;
+  bool hasQuit() const { return quit_; }
   void setFiles(std::unique_ptr<WorkbookFiles> files);
 
  private:

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,6 +117,114 @@ TEST(MemorySheetTest, ClearingACellDropsIt) {
   EXPECT_EQ(s.cellCount(), 1u);
   EXPECT_TRUE(s.bold({4, 4}));
   EXPECT_FALSE(s.bold({4, 5}));
+}
+
+// The used range follows cells as they are written and dropped, whatever way they go; every step
+// is checked against a walk over the stored cells.
+struct UsedRangeStep {
+  std::function<void(MemorySheet&)> write;
+  std::optional<UsedRange> expected;
+};
+
+struct UsedRangeCase {
+  const char* name;
+  std::vector<UsedRangeStep> steps;
+};
+
+std::optional<UsedRange> UsedRangeOfCells(const MemorySheet& s) {
+  std::optional<UsedRange> used;
+  s.forEachCell([&](const CellAddress& a, const CellView&) {
+    if (!used) used = UsedRange{a, a};
+    used->first = {std::min(used->first.row, a.row), std::min(used->first.column, a.column)};
+    used->last = {std::max(used->last.row, a.row), std::max(used->last.column, a.column)};
+  });
+  return used;
+}
+
+TEST(MemorySheetTest, UsedRangeFollowsCellsWrittenAndDropped) {
+  const auto put = [](CellAddress a, double v) {
+    return [a, v](MemorySheet& s) { s.setValue(a, CellValue::Number(v)); };
+  };
+  const auto clear = [](CellAddress a) { return [a](MemorySheet& s) { s.setValue(a, CellValue()); }; };
+  const auto range = [](CellAddress first, CellAddress last) { return UsedRange{first, last}; };
+  const std::vector<UsedRangeCase> cases = {
+      {"EmptySheet", {{[](MemorySheet&) {}, std::nullopt}}},
+      {"OneCell", {{put({5, 3}, 1), range({5, 3}, {5, 3})}, {clear({5, 3}), std::nullopt}}},
+      {"ClearingAnEmptyCellChangesNothing",
+       {{put({2, 2}, 1), range({2, 2}, {2, 2})}, {clear({9, 9}), range({2, 2}, {2, 2})}}},
+      {"CellsClearedAtEachEdge",
+       {{put({2, 2}, 1), range({2, 2}, {2, 2})},
+        {put({10, 8}, 1), range({2, 2}, {10, 8})},
+        {put({5, 1}, 1), range({2, 1}, {10, 8})},
+        {put({6, 5}, 1), range({2, 1}, {10, 8})},
+        {clear({6, 5}), range({2, 1}, {10, 8})},
+        {clear({10, 8}), range({2, 1}, {5, 2})},
+        {clear({5, 1}), range({2, 2}, {2, 2})},
+        {clear({2, 2}), std::nullopt}}},
+      {"AnEdgeCellClearedWhileAnotherHoldsTheEdge",
+       {{put({1, 1}, 1), range({1, 1}, {1, 1})},
+        {put({1, 4}, 1), range({1, 1}, {1, 4})},
+        {put({3, 4}, 1), range({1, 1}, {3, 4})},
+        {clear({1, 4}), range({1, 1}, {3, 4})}}},
+      {"ALookAloneKeepsACell",
+       {{[](MemorySheet& s) {
+           s.setBold({4, 4}, true);
+         },
+         range({4, 4}, {4, 4})},
+        {[](MemorySheet& s) {
+           s.setNumberFormat({7, 2}, "0.00");
+         },
+         range({4, 2}, {7, 4})},
+        {clear({4, 4}), range({4, 2}, {7, 4})},
+        {[](MemorySheet& s) {
+           s.setBold({4, 4}, false);
+         },
+         range({7, 2}, {7, 2})},
+        {[](MemorySheet& s) {
+           s.setNumberFormat({7, 2}, "General");
+         },
+         std::nullopt}}},
+      {"FormulasTypingAndReadersCount",
+       {{[](MemorySheet& s) {
+           s.setFormula({3, 3}, "=1+1");
+         },
+         range({3, 3}, {3, 3})},
+        {[](MemorySheet& s) {
+           s.setValueAsTyped({8, 1}, "12");
+         },
+         range({3, 1}, {8, 3})},
+        {[](MemorySheet& s) {
+           s.setValueAsTyped({8, 1}, "");
+         },
+         range({3, 3}, {3, 3})},
+        {[](MemorySheet& s) {
+           CellData boldOnly;
+           boldOnly.bold = true;
+           s.putCell({1, 9}, boldOnly);
+         },
+         range({1, 3}, {3, 9})},
+        {[](MemorySheet& s) {
+           s.putCell({1, 9}, CellData{});
+         },
+         range({3, 3}, {3, 3})},
+        {[](MemorySheet& s) {
+           s.setFormula({3, 3}, "");
+         },
+         std::nullopt}}},
+      {"TheLastRowAndColumn",
+       {{put({1048576, 16384}, 1), range({1048576, 16384}, {1048576, 16384})},
+        {put({1, 1}, 1), range({1, 1}, {1048576, 16384})},
+        {clear({1048576, 16384}), range({1, 1}, {1, 1})}}},
+  };
+  for (const UsedRangeCase& c : cases) {
+    MemoryWorkbook book("U.xlsx");
+    MemorySheet& s = book.sheet(1);
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      c.steps[i].write(s);
+      EXPECT_EQ(s.usedRange(), c.steps[i].expected) << c.name << ", step " << i + 1;
+      EXPECT_EQ(s.usedRange(), UsedRangeOfCells(s)) << c.name << ", step " << i + 1;
+    }
+  }
 }
 
 TEST(MemorySheetTest, ForEachCellWalksRowsTopDownAndColumnsLeftToRight) {
