@@ -200,13 +200,7 @@ void MemorySheet::setValueAsTyped(const CellAddress& a, std::string_view text) {
 }
 
 void MemorySheet::setLiteralText(const CellAddress& a, std::string_view text) {
-  // Made where the store takes it, so the value is not moved once more on the way (a fill writes
-  // a column of them).
-  checkAddress(a);
-  cells_.setValue(a.row, a.column, text.empty() ? CellValue() : CellValue::Text(std::string(text)));
-  noteWritten(a, !text.empty());
-  changes_.noteCell(a, SheetChangeRecord::kValue);
-  book_.dirty_ = true;
+  setValue(a, text.empty() ? CellValue() : CellValue::Text(std::string(text)));
 }
 
 void MemorySheet::setBold(const CellAddress& a, bool b) {
