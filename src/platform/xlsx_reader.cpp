@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/workbook_file_error.h"
+#include "platform/workbook_sink_relay.h"
 #include "platform/xlsx_package.h"
 #include "platform/xlsx_shared_strings.h"
 #include "platform/xlsx_sheet_part.h"
@@ -114,11 +115,15 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
     ZipEntryStream stream = archive.open(rel.target);
     XlsxSheetContext context{*sharedStrings, styles,           info.date1904,  file,
                              entry.name,     options.maxCells, &tooLongStrings};
-    XlsxSheetHandler handler(context, sink, features, cellBudget);
-    // Nearly all of a sheet is its <sheetData>: the content scanner reads it, expat the rest.
-    XmlParseOptions parse;
-    parse.scannedElement = "sheetData";
-    ParseXmlPart(stream, handler, file, parse);
+    // Nearly all of a sheet is its <sheetData>: the content scanner reads it, expat the rest. The
+    // part is parsed on a thread of its own while this one stores the cells; the context, features
+    // and budget are the parse's alone until it is over.
+    RelaySinkEvents(sink, [&](WorkbookSink& relay) {
+      XlsxSheetHandler handler(context, relay, features, cellBudget);
+      XmlParseOptions parse;
+      parse.scannedElement = "sheetData";
+      ParseXmlPart(stream, handler, file, parse);
+    });
     for (const auto& sheetRel : ReadRelationships(archive, rel.target)) {
       if (IsRelationshipType(sheetRel.type, "drawing") && !features.has(UnkeptFeature::Charts)) {
         features.add(UnkeptFeature::Images);
