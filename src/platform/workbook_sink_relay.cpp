@@ -30,6 +30,9 @@ enum class EventKind : std::uint8_t {
 };
 
 struct Event {
+  Event(EventKind k, const CellAddress& at) : kind(k), a(at) {}
+  Event(const CellAddress& at, FoundCell&& f) : a(at), found(std::move(f)) {}  // one move, no assignment
+
   EventKind kind = EventKind::FoundCell;
   bool hidden = false;          // ColumnWidth
   CellAddress a;                // Activate: the position in a.row; ColumnWidth: the column in a.column
@@ -71,11 +74,10 @@ class Relay {
   }
 
   // The reading side.
-  Event& add(EventKind kind) {
+  template <typename... Args>
+  Event& add(Args&&... args) {
     if (filling_->events.size() == kBatchEvents) ship(false, nullptr);
-    Event& e = filling_->events.emplace_back();
-    e.kind = kind;
-    return e;
+    return filling_->events.emplace_back(std::forward<Args>(args)...);
   }
   void addText(Event& e, std::string_view text) {
     e.textStart = static_cast<std::uint32_t>(filling_->text.size());
@@ -175,32 +177,28 @@ class RelayingSink : public WorkbookSink {
  public:
   explicit RelayingSink(Relay& relay) : relay_(relay) {}
   void beginSheet(std::string_view name) override {
-    Event& e = relay_.add(EventKind::BeginSheet);
+    Event& e = relay_.add(EventKind::BeginSheet, CellAddress{});
     relay_.addText(e, name);
   }
   void cell(const CellAddress& a, CellData&& data) override {
-    Event& e = relay_.add(EventKind::Cell);
-    e.a = a;
+    Event& e = relay_.add(EventKind::Cell, a);
     e.item = relay_.filling().cells.size();
     relay_.filling().cells.push_back(std::move(data));
   }
   void foundCell(const CellAddress& a, FoundCell&& found) override {
-    Event& e = relay_.add(EventKind::FoundCell);
-    e.a = a;
-    relay_.addText(e, found.formula);
-    e.found = std::move(found);
-    e.found.formula = {};
+    const std::string_view formula = found.formula;
+    Event& e = relay_.add(a, std::move(found));
+    if (!formula.empty()) relay_.addText(e, formula);
   }
   void sharedStrings(std::shared_ptr<const SharedStringTable> table) override {
-    Event& e = relay_.add(EventKind::SharedStrings);
+    Event& e = relay_.add(EventKind::SharedStrings, CellAddress{});
     e.item = relay_.filling().tables.size();
     relay_.filling().tables.push_back(std::move(table));
   }
-  void activateSheet(int position) override { relay_.add(EventKind::Activate).a.row = position; }
-  void hideSheet() override { relay_.add(EventKind::Hide); }
+  void activateSheet(int position) override { relay_.add(EventKind::Activate, CellAddress{position, 1}); }
+  void hideSheet() override { relay_.add(EventKind::Hide, CellAddress{}); }
   void columnWidth(int column, double width, bool hidden) override {
-    Event& e = relay_.add(EventKind::ColumnWidth);
-    e.a.column = column;
+    Event& e = relay_.add(EventKind::ColumnWidth, CellAddress{1, column});
     e.width = width;
     e.hidden = hidden;
   }
