@@ -149,6 +149,10 @@ std::string MemorySheet::text(const CellAddress& a) const {
   return formats_[held->look.format].format(held->value);
 }
 
+bool MemorySheet::readsFromOtherThreads() const {
+  return book_.app_ != nullptr && book_.app_->readsFromOtherThreads();
+}
+
 bool MemorySheet::italic(const CellAddress& a) const {
   checkAddress(a);
   return cells_.look(a.row, a.column).italic;
