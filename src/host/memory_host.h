@@ -260,6 +260,11 @@ class MemoryApplication : public Application {
   int nextBookNumber_ = 1;
 };
 
+// Inline: every cell read asks it.
+inline bool MemoryWorkbook::connected() const {
+  return open_ && (app_ == nullptr || !app_->hasQuit());
+}
+
 // The description of the error a call on a closed workbook or application raises.
 inline constexpr std::string_view kDisconnectedText = "The object invoked has disconnected from its clients.";
 inline constexpr int kErrDisconnected = -2147417848;  // 0x80010108
