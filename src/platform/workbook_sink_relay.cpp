@@ -1,6 +1,5 @@
 #include "platform/workbook_sink_relay.h"
 
-#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -30,7 +29,6 @@ enum class EventKind : std::uint8_t {
   ColumnWidth
 };
 
-// An event as a reader gave it, in full.
 struct Event {
   Event(EventKind k, const CellAddress& at) : kind(k), a(at) {}
   Event(const CellAddress& at, FoundCell&& f) : a(at), found(std::move(f)) {}  // one move, no assignment
@@ -45,39 +43,7 @@ struct Event {
   FoundCell found;       // FoundCell, but its formula
 };
 
-// Nearly every cell of a large sheet is a number, a date, a boolean or a shared string without a
-// formula: such a cell travels in a third of an Event's bytes, which is most of what the relay costs.
-// Every other event is kind Full, the next one in Batch::events.
-struct Step {
-  enum class Kind : std::uint8_t { Full, Empty, Number, Boolean, Date, Shared };
-  CellAddress a;
-  std::string_view numberFormat;
-  std::uint32_t style = 0;
-  std::uint32_t shared = 0;   // Shared: the index; Date: the year
-  std::uint64_t payload = 0;  // Number: its bits; Boolean: 0 or 1; Date: month to second, packed
-  Kind kind = Kind::Full;
-  bool bold = false;
-  bool italic = false;
-};
-
-// A date's fields but the year, a byte each, when they fit one (a reader's dates always do).
-bool PackDate(const LocalDateTime& d, std::uint64_t& packed) {
-  const int fields[] = {d.month, d.day, d.hour, d.minute, d.second};
-  packed = 0;
-  for (const int f : fields) {
-    if (f < 0 || f > 255) return false;
-    packed = packed << 8 | static_cast<std::uint64_t>(f);
-  }
-  return true;
-}
-
-LocalDateTime UnpackDate(std::uint32_t year, std::uint64_t packed) {
-  const auto field = [&](int i) { return static_cast<int>(packed >> (8 * (4 - i)) & 0xFF); };
-  return LocalDateTime{static_cast<int>(year), field(0), field(1), field(2), field(3), field(4)};
-}
-
 struct Batch {
-  std::vector<Step> steps;  // every event in order
   std::vector<Event> events;
   std::string text;
   std::vector<CellData> cells;
@@ -86,7 +52,6 @@ struct Batch {
   std::exception_ptr error;  // of a last batch: what the reader threw after its events
 
   void clear() {
-    steps.clear();
     events.clear();
     text.clear();
     cells.clear();
@@ -104,19 +69,15 @@ class Relay {
   Relay() {
     for (std::size_t i = 0; i + 1 < kBatches; ++i) spare_.push_back(std::make_unique<Batch>());
     filling_ = std::make_unique<Batch>();
-    filling_->steps.reserve(kBatchEvents);
+    filling_->events.reserve(kBatchEvents);
     full_.reserve(kBatches);  // so shipping a batch allocates nothing and cannot fail
   }
 
   // The reading side.
   template <typename... Args>
   Event& add(Args&&... args) {
-    addStep();  // first, as it may ship the batch: the event goes with its step
+    if (filling_->events.size() == kBatchEvents) ship(false, nullptr);
     return filling_->events.emplace_back(std::forward<Args>(args)...);
-  }
-  Step& addStep() {
-    if (filling_->steps.size() == kBatchEvents) ship(false, nullptr);
-    return filling_->steps.emplace_back();
   }
   void addText(Event& e, std::string_view text) {
     e.textStart = static_cast<std::uint32_t>(filling_->text.size());
@@ -170,36 +131,12 @@ class Relay {
     if (stopping_) throw Stopped{};
     filling_ = std::move(spare_.back());
     spare_.pop_back();
-    filling_->steps.reserve(kBatchEvents);
+    filling_->events.reserve(kBatchEvents);
   }
 
   static void apply(Batch& batch, WorkbookSink& target) {
     const std::string_view text = batch.text;
-    std::size_t next = 0;  // in batch.events
-    for (const Step& step : batch.steps) {
-      if (step.kind != Step::Kind::Full) {
-        FoundCell found;
-        switch (step.kind) {
-          case Step::Kind::Number:
-            found.value = CellValue::Number(std::bit_cast<double>(step.payload));
-            break;
-          case Step::Kind::Boolean:
-            found.value = CellValue::Boolean(step.payload != 0);
-            break;
-          case Step::Kind::Date:
-            found.value = CellValue::Date(UnpackDate(step.shared, step.payload));
-            break;
-          case Step::Kind::Shared:
-            found.sharedString = step.shared;
-            break;
-          default:
-            break;
-        }
-        found.look = CellLook{step.style, step.numberFormat, step.bold, step.italic};
-        target.foundCell(step.a, std::move(found));
-        continue;
-      }
-      Event& e = batch.events[next++];
+    for (Event& e : batch.events) {
       switch (e.kind) {
         case EventKind::FoundCell:
           e.found.formula = text.substr(e.textStart, e.textSize);
@@ -249,44 +186,6 @@ class RelayingSink : public WorkbookSink {
     relay_.filling().cells.push_back(std::move(data));
   }
   void foundCell(const CellAddress& a, FoundCell&& found) override {
-    if (found.formula.empty() && (found.sharedString || found.value.kind() != CellValue::Kind::Text)) {
-      Step step;
-      step.a = a;
-      step.numberFormat = found.look.numberFormat;
-      step.style = found.look.style;
-      step.bold = found.look.bold;
-      step.italic = found.look.italic;
-      if (found.sharedString) {
-        step.kind = Step::Kind::Shared;
-        step.shared = *found.sharedString;
-      } else {
-        switch (found.value.kind()) {
-          case CellValue::Kind::Empty:
-            step.kind = Step::Kind::Empty;
-            break;
-          case CellValue::Kind::Number:
-            step.kind = Step::Kind::Number;
-            step.payload = std::bit_cast<std::uint64_t>(found.value.number());
-            break;
-          case CellValue::Kind::Boolean:
-            step.kind = Step::Kind::Boolean;
-            step.payload = found.value.boolean() ? 1 : 0;
-            break;
-          case CellValue::Kind::DateTime:
-            if (found.value.date().year >= 0 && PackDate(found.value.date(), step.payload)) {
-              step.kind = Step::Kind::Date;
-              step.shared = static_cast<std::uint32_t>(found.value.date().year);
-            }
-            break;
-          default:
-            break;
-        }
-      }
-      if (step.kind != Step::Kind::Full) {
-        relay_.addStep() = step;
-        return;
-      }
-    }
     const std::string_view formula = found.formula;
     Event& e = relay_.add(a, std::move(found));
     if (!formula.empty()) relay_.addText(e, formula);
