@@ -31,10 +31,10 @@ class RecordingSink : public WorkbookSink {
          data.formula);
   }
   void foundCell(const CellAddress& a, FoundCell&& f) override {
-    note("found " + CellAddressText(a) + " " + ValueToText(f.value) + " " +
-         (f.sharedString ? std::to_string(*f.sharedString) : "-") + " " + std::string(f.formula) + " " +
-         std::to_string(f.look.style) + std::string(f.look.numberFormat) + (f.look.bold ? "b" : "") +
-         (f.look.italic ? "i" : ""));
+    note("found " + CellAddressText(a) + " " + std::to_string(static_cast<int>(f.value.kind())) + " " +
+         ValueToText(f.value) + " " + (f.sharedString ? std::to_string(*f.sharedString) : "-") + " " +
+         std::string(f.formula) + " " + std::to_string(f.look.style) + std::string(f.look.numberFormat) +
+         (f.look.bold ? "b" : "") + (f.look.italic ? "i" : ""));
   }
   void sharedStrings(std::shared_ptr<const SharedStringTable> table) override {
     note("strings " + std::to_string(table->size()));
@@ -88,7 +88,17 @@ void GiveEvents(WorkbookSink& sink, std::size_t events) {
       default: {
         formula = i % 2 == 0 ? "=SUM(A1:A" + std::to_string(i) + ")" : "";
         FoundCell f;
-        f.value = CellValue::Number(static_cast<double>(i) / 4);
+        // Every kind of value, with and without a formula; the last date is one no file gives.
+        const int day = static_cast<int>(i % 28) + 1;
+        const CellValue values[] = {CellValue::Number(static_cast<double>(i) / 4),
+                                    CellValue::Number(-0.0),
+                                    CellValue::Date({2026, 12, day, 23, 59, 58}),
+                                    CellValue::Boolean(i % 4 == 0),
+                                    CellValue::Text("own text " + std::to_string(i)),
+                                    CellValue::Error("#N/A"),
+                                    CellValue(),
+                                    CellValue::Date({-4, 300, day, 0, 0, 0})};
+        f.value = values[(i / 9) % std::size(values)];
         f.formula = formula;
         f.look = CellLook{2, "General", false, true};
         sink.foundCell({row, 5}, std::move(f));
