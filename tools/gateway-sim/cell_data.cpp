@@ -9,13 +9,10 @@ namespace vlrs::sim {
 
 namespace {
 
-bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Whether an entry's name (Windows-1252) spells the template's name (UTF-8).
 bool SameName(std::string_view cp1252Name, std::string_view utf8Name) {
-  return IsAscii(cp1252Name) ? cp1252Name == utf8Name : Cp1252ToUtf8(cp1252Name) == utf8Name;
+  return AsciiPrefixLength(cp1252Name) == cp1252Name.size() ? cp1252Name == utf8Name
+                                                            : Cp1252ToUtf8(cp1252Name) == utf8Name;
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded) {
 }
 
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-  if (IsAscii(bytes)) {
+  if (AsciiPrefixLength(bytes) == bytes.size()) {
     out.append(bytes);
   } else {
     out.append(Cp1252ToUtf8(bytes));
@@ -96,10 +93,6 @@ void AppendExpandedTemplate(std::string& out, std::string_view templateText,
     }
   }
   out.append(templateText.substr(i));
-}
-
-std::size_t TextChars(std::string_view utf8) {
-  return IsAscii(utf8) ? utf8.size() : CharCount(utf8);
 }
 
 int SmsParts(std::size_t chars) {

@@ -48,9 +48,6 @@ void AppendExpandedTemplate(std::string& out, std::string_view templateText,
 // Windows-1252 bytes appended to `out` as UTF-8 (plain ASCII copied as it stands).
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
-// Characters of a UTF-8 text, counted byte by byte only where one is not plain ASCII.
-std::size_t TextChars(std::string_view utf8);
-
 // SMS parts of a text of `chars` characters: one up to 160, else one per 153 started.
 int SmsParts(std::size_t chars);
 

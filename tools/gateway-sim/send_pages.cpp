@@ -144,7 +144,7 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     AppendExpandedTemplate(submission.texts, templateText,
                            records->empty() ? std::span<const CellEntryView>{} : records->record(i));
     m.text.length = submission.texts.size() - m.text.at;
-    m.parts = SmsParts(TextChars(std::string_view(submission.texts).substr(m.text.at, m.text.length)));
+    m.parts = SmsParts(CharCount(std::string_view(submission.texts).substr(m.text.at, m.text.length)));
     credits += m.parts;
   }
   if (state.account.balance < credits) {

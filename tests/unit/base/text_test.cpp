@@ -148,10 +148,34 @@ TEST(TextUtf8, CountsCharactersNotBytes) {
       {"a\xE2\x82", 3},     // a cut sequence: each byte counts
       {"\xC0\xAF", 2},      // overlong form is not one character
       {"\xED\xA0\x80", 3},  // encoded surrogate is not one character
+      // Longer than one eight-byte step, with the non-ASCII character on either side of a step.
+      {"abcdefghijklmnop", 16},
+      {"abcdefg\xC3\xA9hijklmnop", 17},
+      {"abcdefgh\xC3\xA9ijklmnop", 17},
+      {"abcdefghijklmno\xFF", 16},
+      {kMixed + "abcdefghij" + kMixed, 20},
   };
   for (const auto& [text, count] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(CharCount(text), count);
+  }
+}
+
+TEST(TextUtf8, AsciiPrefixEndsAtTheFirstHighByte) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},
+      {"abc", 3},
+      {kMixed, 1},
+      {"\xFF", 0},
+      {"abcdefghijklmnopq", 17},
+      {"abcdefg\x80", 7},
+      {"abcdefgh\x80", 8},
+      {"abcdefghijklmnop\xC3\xA9", 16},
+      {std::string("a\0b\x7F", 4), 4},  // NUL and DEL are ASCII
+  };
+  for (const auto& [text, length] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(AsciiPrefixLength(text), length);
   }
 }
 
