@@ -57,14 +57,6 @@ std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded) {
   return records;
 }
 
-void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-  if (AsciiPrefixLength(bytes) == bytes.size()) {
-    out.append(bytes);
-  } else {
-    out.append(Cp1252ToUtf8(bytes));
-  }
-}
-
 void AppendExpandedTemplate(std::string& out, std::string_view templateText,
                             std::span<const CellEntryView> record) {
   std::size_t i = 0;

@@ -45,9 +45,6 @@ std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded);
 void AppendExpandedTemplate(std::string& out, std::string_view templateText,
                             std::span<const CellEntryView> record);
 
-// Windows-1252 bytes appended to `out` as UTF-8 (plain ASCII copied as it stands).
-void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
-
 // SMS parts of a text of `chars` characters: one up to 160, else one per 153 started.
 int SmsParts(std::size_t chars);
 
