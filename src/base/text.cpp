@@ -61,6 +61,11 @@ std::vector<std::string> Split(std::string_view s, std::string_view sep) {
 }
 
 std::string RemoveChars(std::string_view s, std::string_view chars) {
+  // An ASCII byte is always the character itself, also within invalid UTF-8, so ASCII characters
+  // that the text does not hold leave it as it is without decoding it.
+  if (AsciiPrefixLength(chars) == chars.size() && s.find_first_of(chars) == std::string_view::npos) {
+    return std::string(s);
+  }
   // Characters are compared as code points, so a multi-byte character in `chars` removes only itself.
   std::vector<char32_t> unwanted;
   for (std::size_t i = 0; i < chars.size();) {

@@ -118,11 +118,36 @@ TEST(TextSplit, SplitsAtEverySeparator) {
 }
 
 TEST(TextRemoveChars, RemovesEveryListedCharacter) {
-  EXPECT_EQ(RemoveChars("+91-98765.432.10", ".-"), "+919876543210");
-  EXPECT_EQ(RemoveChars("abc", ""), "abc");
-  EXPECT_EQ(RemoveChars("", ".-"), "");
-  // Multi-byte characters are compared whole: removing "é" leaves "è", which shares its lead byte.
-  EXPECT_EQ(RemoveChars("\xC3\xA9x\xC3\xA8", "\xC3\xA9"), "x\xC3\xA8");
+  struct Case {
+    std::string text;
+    std::string chars;
+    std::string kept;
+  };
+  const std::vector<Case> cases = {
+      {"+91-98765.432.10", ".-", "+919876543210"},
+      {"abc", "", "abc"},
+      {"", ".-", ""},
+      {"+919876543210", ".-", "+919876543210"},  // nothing listed in it
+      // Multi-byte characters are compared whole: removing "é" leaves "è", which shares its lead byte.
+      {"\xC3\xA9x\xC3\xA8", "\xC3\xA9", "x\xC3\xA8"},
+      {"\xC3\xA9-\xE2\x82\xAC.", ".-", "\xC3\xA9\xE2\x82\xAC"},
+      {"\xC3\xA9\xE2\x82\xAC", ".-", "\xC3\xA9\xE2\x82\xAC"},
+      // Invalid UTF-8 stays byte for byte; an ASCII byte after a cut sequence is still itself.
+      {"\xFF\xC3.9\xE2\x82", ".-",
+       "\xFF\xC3"
+       "9\xE2\x82"},
+      {"\xFF\xC3"
+       "9\xE2\x82",
+       ".-",
+       "\xFF\xC3"
+       "9\xE2\x82"},
+      {"a\xC3\xA9", "\xC3", "a\xC3\xA9"},  // a stray lead byte in the list is no part of "é"
+      {"a\xC3.", "\xC3", "a."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " without " + c.chars);
+    EXPECT_EQ(RemoveChars(c.text, c.chars), c.kept);
+  }
 }
 
 TEST(TextCase, ChangesOnlyAsciiLetters) {
