@@ -17,42 +17,35 @@ bool SameName(std::string_view cp1252Name, std::string_view utf8Name) {
 
 }  // namespace
 
-std::span<const CellEntryView> CellDataView::record(std::size_t i) const {
-  const std::size_t begin = i == 0 ? 0 : recordEnds_[i - 1];
-  return std::span<const CellEntryView>(entries_).subspan(begin, recordEnds_[i] - begin);
-}
-
-std::optional<CellDataView> ParseCellDataView(std::string_view decoded) {
-  CellDataView view;
-  if (decoded.empty()) return view;
-  const auto records = static_cast<std::size_t>(std::count(decoded.begin(), decoded.end(), kRecordSeparator));
-  view.recordEnds_.reserve(records + 1);
-  view.entries_.reserve(
-      records + 1 + static_cast<std::size_t>(std::count(decoded.begin(), decoded.end(), kEntrySeparator)));
-  std::size_t at = 0;
+bool ReadCellRecord(std::string_view decoded, std::size_t& at, std::vector<CellEntryView>& entries) {
+  entries.clear();
   while (true) {
     std::size_t end = at;
     while (end < decoded.size() && decoded[end] != kEntrySeparator && decoded[end] != kRecordSeparator) ++end;
     const auto entry = decoded.substr(at, end - at);
     const auto soh = entry.find(kEntryNameEnd);
-    if (soh == std::string_view::npos) return std::nullopt;
-    view.entries_.emplace_back(entry.substr(0, soh), entry.substr(soh + 1));
-    if (end == decoded.size() || decoded[end] == kRecordSeparator)
-      view.recordEnds_.push_back(view.entries_.size());
-    if (end == decoded.size()) break;
+    if (soh == std::string_view::npos) return false;
+    entries.emplace_back(entry.substr(0, soh), entry.substr(soh + 1));
     at = end + 1;
+    if (end == decoded.size() || decoded[end] == kRecordSeparator) return true;
   }
-  return view;
+}
+
+std::optional<std::size_t> CountCellRecords(std::string_view decoded) {
+  std::vector<CellEntryView> entries;
+  std::size_t count = 0;
+  for (std::size_t at = 0; !decoded.empty() && at <= decoded.size(); ++count) {
+    if (!ReadCellRecord(decoded, at, entries)) return std::nullopt;
+  }
+  return count;
 }
 
 std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded) {
-  const auto view = ParseCellDataView(decoded);
-  if (!view) return std::nullopt;
   std::vector<CellRecord> records;
-  records.reserve(view->size());
-  for (std::size_t i = 0; i < view->size(); ++i) {
-    CellRecord& record = records.emplace_back();
-    for (const auto& [name, value] : view->record(i)) record.emplace_back(name, value);
+  std::vector<CellEntryView> entries;
+  for (std::size_t at = 0; !decoded.empty() && at <= decoded.size();) {
+    if (!ReadCellRecord(decoded, at, entries)) return std::nullopt;
+    records.emplace_back(entries.begin(), entries.end());
   }
   return records;
 }

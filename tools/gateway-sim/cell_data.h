@@ -17,25 +17,17 @@ inline constexpr char kRecordSeparator = '\x7F';  // DEL between records
 using CellRecord = std::vector<std::pair<std::string, std::string>>;
 using CellEntryView = std::pair<std::string_view, std::string_view>;
 
-// The decoded MMCellData field as views into it: every record's entries back to back, so a
-// million-record field costs two allocations, not one per entry. Valid while the field lives.
-class CellDataView {
- public:
-  std::size_t size() const { return recordEnds_.size(); }
-  bool empty() const { return recordEnds_.empty(); }
-  std::span<const CellEntryView> record(std::size_t i) const;
-
- private:
-  friend std::optional<CellDataView> ParseCellDataView(std::string_view decoded);
-  std::vector<CellEntryView> entries_;
-  std::vector<std::size_t> recordEnds_;  // one past each record's last entry
-};
-
 // The decoded MMCellData field, one record per recipient. Both encodings our client uses (entries
 // encoded one by one with literal DEL bytes between records, or the whole field encoded) decode to
 // the same bytes, so this reads either. An empty field gives no records; an entry without its SOH
-// makes the field malformed (nothing). Names and values stay as sent (Windows-1252 bytes).
-std::optional<CellDataView> ParseCellDataView(std::string_view decoded);
+// makes the field malformed. Names and values stay as sent (Windows-1252 bytes).
+//
+// Reads the record that starts at `at` into `entries` (views into the field) and moves `at` past it:
+// one past its DEL, or one past the end after the last record. False when an entry has no SOH.
+// A million-record field is read record by record into one small buffer.
+bool ReadCellRecord(std::string_view decoded, std::size_t& at, std::vector<CellEntryView>& entries);
+// The number of records, or nothing when the field is malformed.
+std::optional<std::size_t> CountCellRecords(std::string_view decoded);
 std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded);
 
 // Appends to `out` the template (UTF-8) with every "#name#" of an entry replaced by the entry's
