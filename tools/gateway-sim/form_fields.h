@@ -10,6 +10,8 @@ namespace vlrs::sim {
 // The fields of a form-encoded body as an ASP page reads them: pairs split at "&" and at the first
 // "=", names and values form-decoded ("+" and %XX), names looked up without regard to letter case,
 // the first of repeated names wins. Values are the raw decoded bytes (Windows-1252 from our client).
+// A value that needs no decoding stays a view into the encoded text (a bulk post's number list is
+// tens of megabytes), so the form is valid while that text lives.
 class FormFields {
  public:
   FormFields() = default;
@@ -25,7 +27,12 @@ class FormFields {
   std::string text(std::string_view name) const;
 
  private:
-  std::vector<std::pair<std::string, std::string>> fields_;
+  struct Field {
+    std::string name;
+    std::string_view encoded;
+    std::optional<std::string> decoded;  // when the encoded value holds a "+" or "%"
+  };
+  std::vector<Field> fields_;
 };
 
 bool IsFormContentType(std::string_view contentType);
