@@ -50,34 +50,44 @@ std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded) {
   return records;
 }
 
-void AppendExpandedTemplate(std::string& out, std::string_view templateText,
-                            std::span<const CellEntryView> record) {
+void TemplateFiller::plan(std::span<const CellEntryView> record) {
+  planned_ = true;
+  names_.clear();
+  for (const auto& entry : record) names_.push_back(entry.first);
+  steps_.clear();
   std::size_t i = 0;
-  while (i < templateText.size()) {
-    const auto open = templateText.find('#', i);
+  std::size_t literalAt = 0;
+  while (i < template_.size()) {
+    const auto open = template_.find('#', i);
     if (open == std::string_view::npos) break;
-    const auto close = templateText.find('#', open + 1);
+    const auto close = template_.find('#', open + 1);
     if (close == std::string_view::npos) break;
-    const auto name = templateText.substr(open + 1, close - open - 1);
-    const CellEntryView* match = nullptr;
-    if (!name.empty()) {
-      for (const auto& entry : record) {
-        if (SameName(entry.first, name)) {
-          match = &entry;
-          break;
-        }
-      }
-    }
-    if (match) {
-      out.append(templateText.substr(i, open - i));
-      AppendCp1252AsUtf8(out, match->second);
+    const auto name = template_.substr(open + 1, close - open - 1);
+    const auto match = name.empty() ? record.end()
+                                    : std::find_if(record.begin(), record.end(),
+                                                   [&](const auto& e) { return SameName(e.first, name); });
+    if (match != record.end()) {
+      steps_.push_back({literalAt, open - literalAt, static_cast<std::size_t>(match - record.begin())});
       i = close + 1;
+      literalAt = i;
     } else {
-      out.append(templateText.substr(i, close - i));
       i = close;
     }
   }
-  out.append(templateText.substr(i));
+  tailAt_ = literalAt;
+}
+
+void TemplateFiller::append(std::string& out, std::span<const CellEntryView> record) {
+  const bool sameNames = planned_ && std::equal(record.begin(), record.end(), names_.begin(), names_.end(),
+                                                [](const CellEntryView& entry, std::string_view name) {
+                                                  return entry.first == name;
+                                                });
+  if (!sameNames) plan(record);
+  for (const Step& step : steps_) {
+    out.append(template_.substr(step.literalAt, step.literalLength));
+    AppendCp1252AsUtf8(out, record[step.entry].second);
+  }
+  out.append(template_.substr(tailAt_));
 }
 
 int SmsParts(std::size_t chars) {

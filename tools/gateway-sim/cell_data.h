@@ -30,12 +30,32 @@ bool ReadCellRecord(std::string_view decoded, std::size_t& at, std::vector<CellE
 std::optional<std::size_t> CountCellRecords(std::string_view decoded);
 std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded);
 
-// Appends to `out` the template (UTF-8) with every "#name#" of an entry replaced by the entry's
-// value, the entries being Windows-1252 as sent. The template is read once from left to right, so a
-// value that itself looks like a placeholder stays as it is; an unknown name between "#" signs is
-// left alone and its closing "#" may open the next placeholder.
-void AppendExpandedTemplate(std::string& out, std::string_view templateText,
-                            std::span<const CellEntryView> record);
+// Fills the template (UTF-8) for one record after another: every "#name#" of an entry is replaced by
+// the entry's value, the entries being Windows-1252 as sent. The template is read once from left to
+// right, so a value that itself looks like a placeholder stays as it is; an unknown name between "#"
+// signs is left alone and its closing "#" may open the next placeholder. Which placeholders are
+// filled depends only on the record's names, so the template is read again only when they change.
+// Keeps views of the template and of the names: valid while they live.
+class TemplateFiller {
+ public:
+  explicit TemplateFiller(std::string_view templateText) : template_(templateText) {}
+  // Appends to `out` the template filled for `record`.
+  void append(std::string& out, std::span<const CellEntryView> record);
+
+ private:
+  struct Step {
+    std::size_t literalAt = 0;  // the template's text before the placeholder
+    std::size_t literalLength = 0;
+    std::size_t entry = 0;  // whose value fills it
+  };
+  void plan(std::span<const CellEntryView> record);
+
+  std::string_view template_;
+  bool planned_ = false;
+  std::vector<std::string_view> names_;  // of the record the steps were planned for
+  std::vector<Step> steps_;
+  std::size_t tailAt_ = 0;  // the template's text after the last filled placeholder
+};
 
 // SMS parts of a text of `chars` characters: one up to 160, else one per 153 started.
 int SmsParts(std::size_t chars);

@@ -136,6 +136,7 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   submission.texts.reserve(numberField->size() + n * templateText.size() + cells.size());
   std::vector<CellEntryView> entries;
   std::size_t cellAt = 0;
+  TemplateFiller filler(templateText);
   std::int64_t credits = 0;
   for (std::size_t at = 0; at <= numberField->size();) {
     const auto end = std::min(numberField->find(',', at), numberField->size());
@@ -147,7 +148,7 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     at = end + 1;
     if (*records != 0) ReadCellRecord(cells, cellAt, entries);  // sound: counted above
     const std::size_t textAt = submission.texts.size();
-    AppendExpandedTemplate(submission.texts, templateText, entries);
+    filler.append(submission.texts, entries);
     m.textLength = submission.texts.size() - textAt;
     m.parts = SmsParts(CharCount(std::string_view(submission.texts).substr(textAt)));
     credits += m.parts;
