@@ -19,25 +19,39 @@ bool SameName(std::string_view cp1252Name, std::string_view utf8Name) {
 
 bool ReadCellRecord(std::string_view decoded, std::size_t& at, std::vector<CellEntryView>& entries) {
   entries.clear();
-  while (true) {
-    std::size_t end = at;
-    while (end < decoded.size() && decoded[end] != kEntrySeparator && decoded[end] != kRecordSeparator) ++end;
-    const auto entry = decoded.substr(at, end - at);
-    const auto soh = entry.find(kEntryNameEnd);
-    if (soh == std::string_view::npos) return false;
-    entries.emplace_back(entry.substr(0, soh), entry.substr(soh + 1));
-    at = end + 1;
-    if (end == decoded.size() || decoded[end] == kRecordSeparator) return true;
+  std::size_t entryAt = at;
+  std::size_t soh = std::string_view::npos;  // the entry's first
+  for (std::size_t i = at;; ++i) {
+    const bool last = i == decoded.size();
+    const char c = last ? kRecordSeparator : decoded[i];
+    if (c == kEntrySeparator || c == kRecordSeparator) {
+      if (soh == std::string_view::npos) return false;
+      entries.emplace_back(decoded.substr(entryAt, soh - entryAt), decoded.substr(soh + 1, i - soh - 1));
+      at = i + 1;
+      if (c == kRecordSeparator) return true;
+      entryAt = i + 1;
+      soh = std::string_view::npos;
+    } else if (c == kEntryNameEnd && soh == std::string_view::npos) {
+      soh = i;
+    }
   }
 }
 
 std::optional<std::size_t> CountCellRecords(std::string_view decoded) {
-  std::vector<CellEntryView> entries;
-  std::size_t count = 0;
-  for (std::size_t at = 0; !decoded.empty() && at <= decoded.size(); ++count) {
-    if (!ReadCellRecord(decoded, at, entries)) return std::nullopt;
+  if (decoded.empty()) return 0;
+  std::size_t records = 1;
+  bool named = false;  // the entry read so far has its SOH
+  for (const char c : decoded) {
+    if (c == kEntryNameEnd) {
+      named = true;
+    } else if (c == kEntrySeparator || c == kRecordSeparator) {
+      if (!named) return std::nullopt;
+      named = false;
+      records += c == kRecordSeparator;
+    }
   }
-  return count;
+  if (!named) return std::nullopt;
+  return records;
 }
 
 std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded) {
