@@ -44,7 +44,7 @@ FormFields FormFields::Parse(std::string_view encoded) {
     Field& field = form.fields_.emplace_back();
     field.name = UrlDecode(name);
     field.encoded = value;
-    if (NeedsDecoding(value)) field.decoded = UrlDecode(value);
+    field.needsDecoding = NeedsDecoding(value);
   });
   return form;
 }
@@ -58,13 +58,24 @@ std::optional<std::string> FormFields::get(std::string_view name) const {
   return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
-std::optional<std::string_view> FormFields::view(std::string_view name) const {
+const FormFields::Field* FormFields::find(std::string_view name) const {
   for (const auto& field : fields_) {
-    if (EqualsIgnoreCaseAscii(field.name, name)) {
-      return field.decoded ? std::string_view(*field.decoded) : field.encoded;
-    }
+    if (EqualsIgnoreCaseAscii(field.name, name)) return &field;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<std::string_view> FormFields::view(std::string_view name) const {
+  const Field* field = find(name);
+  if (!field) return std::nullopt;
+  if (!field->needsDecoding) return field->encoded;
+  if (!field->decoded) field->decoded = UrlDecode(field->encoded);
+  return std::string_view(*field->decoded);
+}
+
+std::optional<std::string_view> FormFields::encoded(std::string_view name) const {
+  const Field* field = find(name);
+  return field ? std::optional<std::string_view>(field->encoded) : std::nullopt;
 }
 
 std::string FormFields::text(std::string_view name) const {

@@ -22,6 +22,8 @@ class FormFields {
   std::optional<std::string> get(std::string_view name) const;
   // The same without a copy, valid while the form lives: for the large fields of a bulk send.
   std::optional<std::string_view> view(std::string_view name) const;
+  // The value as it came, before decoding.
+  std::optional<std::string_view> encoded(std::string_view name) const;
   bool has(std::string_view name) const { return get(name).has_value(); }
   // The decoded value converted to UTF-8, empty when absent.
   std::string text(std::string_view name) const;
@@ -30,8 +32,10 @@ class FormFields {
   struct Field {
     std::string name;
     std::string_view encoded;
-    std::optional<std::string> decoded;  // when the encoded value holds a "+" or "%"
+    bool needsDecoding = false;                  // the encoded value holds a "+" or "%"
+    mutable std::optional<std::string> decoded;  // once asked for
   };
+  const Field* find(std::string_view name) const;
   std::vector<Field> fields_;
 };
 

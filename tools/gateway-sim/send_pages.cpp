@@ -91,7 +91,8 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     templateText = ReplaceAll(ReplaceAll(templateText, "|VLRS_LT|", "<"), "|VLRS_GT|", ">");
   }
 
-  const std::string_view cells = form.view("MMCellData").value_or("");
+  // Read as it came: a million records are not decoded into a copy first.
+  const std::string_view cells = form.encoded("MMCellData").value_or("");
   const auto records = CountCellRecords(cells);
   if (!records) return error("MMCellData entry without SOH");
   if (*records != 0 && *records != n) {
