@@ -6,13 +6,13 @@
 #include <string>
 
 #include "base/cell_value.h"
-#include "send/frm_send_sms.h"
-#include "ports/clock.h"
-#include "shell/context.h"
 #include "host/memory_host.h"
+#include "host/workbook_files.h"
+#include "ports/clock.h"
 #include "ports/random.h"
 #include "ports/settings_store.h"
-#include "host/workbook_files.h"
+#include "send/frm_send_sms.h"
+#include "shell/context.h"
 #include "submit/send_engines.h"
 #include "ui/headless_ui.h"
 
@@ -46,12 +46,16 @@ struct Setup {
     ctx.setRandom(std::make_unique<ScriptedRandom>());
     auto appPort = std::make_unique<MemoryApplication>();
     MemoryApplication& app = *appPort;
+    // As in the command line, where nothing else writes to the sheet during a send.
+    app.allowReadsFromOtherThreads();
     ctx.setApp(std::move(appPort));
     sheet = app.addWorkbook(std::make_unique<MemoryWorkbook>("Big.xlsx", 1)).activeSheet();
     for (int r = 1; r <= rows; ++r) {
       sheet->setValue({r, kNumberColumn}, CellValue::Number(9800000000.0 + r));
       sheet->setValue({r, kNameColumn}, CellValue::Text("Customer " + std::to_string(r)));
-      sheet->setValue({r, kAmountColumn}, CellValue::Number(100 + r % 900));
+      // Amounts in money format, as lists usually keep them: digits grouped, two decimals.
+      sheet->setValue({r, kAmountColumn}, CellValue::Number(100 + (r % 90000) * 1.25));
+      sheet->setNumberFormat({r, kAmountColumn}, "#,##0.00");
     }
     ctx.state.ResellerDomain = "reseller.example.net";
     ctx.state.UserName = "alice";

@@ -1,6 +1,9 @@
 #include "cli/send_run.h"
 
+#include <functional>
+#include <future>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "base/date_time.h"
@@ -167,22 +170,47 @@ void AnswerPreviews(ConsoleUi& ui) {
 }
 
 // What a row-wise send will pass over, judged as the send judges it (grouped and filtered sends choose
-// their rows otherwise). Nothing when the form's rows cannot be read: the send then says why.
-std::vector<std::string> RowWiseSkips(Session& session, const SendInputs& in, const SendOptions& o) {
-  if (o.groupBy || o.filter) return {};
+// their rows otherwise). Nothing when the form's rows cannot be read: the send then says why. The
+// sheet and its rows are taken here; the judging only reads cells, so it can run beside the send.
+std::function<std::vector<std::string>()> RowWiseSkips(Session& session, const SendInputs& in,
+                                                       const SendOptions& o) {
+  const auto nothing = [] { return std::vector<std::string>(); };
+  if (o.groupBy || o.filter) return nothing;
   const MemorySheet* sheet = session.app().activeSheet();
-  if (sheet == nullptr) return {};
+  if (sheet == nullptr) return nothing;
   try {
     SendPlan rowsOnly;
     rowsOnly.startRow = in.startRow;
     rowsOnly.endRow = in.endRow;
     rowsOnly.settings = in.settings;
     const auto rows = ReadRowSelection(rowsOnly);
-    if (!rows) return {};
-    return SkippedRowLines(*sheet, o.mobileColumn, *rows, o.ignoreDuplicates);
+    if (!rows) return nothing;
+    return [sheet, mobile = o.mobileColumn, judged = RowsJudgedForSkips(*sheet, *rows),
+            drop = o.ignoreDuplicates]() -> std::vector<std::string> {
+      try {
+        return SkippedRowLines(*sheet, mobile, judged, drop);
+      } catch (const std::exception&) {
+        return {};
+      }
+    };
   } catch (const std::exception&) {
-    return {};
+    return nothing;
   }
+}
+
+// Runs the judging beside the send where the sheet allows it, else before.
+std::future<std::vector<std::string>> JudgeSkipsBeside(const MemorySheet* sheet,
+                                                       std::function<std::vector<std::string>()> judge) {
+  if (sheet != nullptr && sheet->readsFromOtherThreads()) {
+    try {
+      return std::async(std::launch::async, std::move(judge));
+    } catch (const std::system_error&) {
+      // No thread to be had: judged here instead.
+    }
+  }
+  std::promise<std::vector<std::string>> now;
+  now.set_value(judge());
+  return now.get_future();
 }
 
 }  // namespace
@@ -237,8 +265,10 @@ int RunSendForm(Session& session, const SendRequest& plan) {
 
   ui.progress().expectRows(RowsOf(plan.options));
   if (plan.options.preview) AnswerPreviews(ui);
-  const std::vector<std::string> skipped = RowWiseSkips(session, inputs, plan.options);
+  auto skippedLater =
+      JudgeSkipsBeside(session.app().activeSheet(), RowWiseSkips(session, inputs, plan.options));
   const SendOutcome outcome = form.Send(inputs);
+  const std::vector<std::string> skipped = skippedLater.get();
   ctx.collectUnloadedForms();
   if (!skipped.empty()) {
     ui.warn("these selected rows were not sent:");

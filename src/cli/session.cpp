@@ -15,7 +15,6 @@
 #include "platform/sqlite_send_journal.h"
 #include "platform/system_clock.h"
 #include "platform/workbook_files_disk.h"
-#include "host/memory_command_bars.h"
 #include "submit/do_not_send_check.h"
 
 namespace vlrs::cli {
@@ -55,6 +54,8 @@ Session::Session(const SessionSetup& setup, std::ostream& out, std::ostream& err
   auto files = std::make_unique<DiskWorkbookFiles>();
   files_ = files.get();
   auto app = std::make_unique<MemoryApplication>(std::move(files));
+  // Nobody types into a sheet here: a send may read its rows ahead on other threads.
+  app->allowReadsFromOtherThreads();
   app_ = app.get();
   bars_ = std::make_unique<MemoryCommandBars>(*ui_);
 

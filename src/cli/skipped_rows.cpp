@@ -27,12 +27,15 @@ std::string Why(const CellValue& value, const std::string& cleaned,
 
 }  // namespace
 
-std::vector<std::string> SkippedRowLines(const MemorySheet& constSheet, const std::string& mobileColumn,
-                                         RowSelection rows, bool dropRepeats) {
-  auto& sheet = const_cast<MemorySheet&>(constSheet);  // only read; the interface is non-const
-  const ColumnCells mobile(mobileColumn);
+RowSelection RowsJudgedForSkips(const MemorySheet& sheet, RowSelection rows) {
   const auto used = sheet.usedRange();
   rows.capAt(used ? used->last.row : 0);
+  return rows;
+}
+
+std::vector<std::string> SkippedRowLines(const MemorySheet& sheet, const std::string& mobileColumn,
+                                         RowSelection rows, bool dropRepeats) {
+  const ColumnCells mobile(mobileColumn);
 
   std::vector<std::string> lines;
   std::unordered_map<std::string, std::int32_t> accepted;

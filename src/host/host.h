@@ -35,6 +35,10 @@ class Sheet {
     (void)a;
     return false;
   }
+  // True when other threads may read the cells while this one does, because the reads change
+  // nothing and the host writes to no sheet behind the caller's back: a long walk can then read
+  // ahead on them.
+  virtual bool readsFromOtherThreads() const { return false; }
 
   virtual void setValue(const CellAddress& a, CellValue v) = 0;
   // Stores a text as typing it would: numbers, dates, booleans become values; "=..." a formula text.

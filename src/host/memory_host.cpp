@@ -60,8 +60,7 @@ void MemorySheet::checkAddress(const CellAddress& a) const {
   const bool xls = book_.fromXls_;
   const std::int32_t rows = xls ? kXlsRows : kMaxRows;
   const int maxColumn = xls ? kXlsColumns : kMaxFileColumns;
-  const bool connected = book_.open_ && (book_.app_ == nullptr || !book_.app_->hasQuit());
-  if (connected && a.row >= 1 && a.row <= rows && a.column >= 1 && a.column <= maxColumn) [[likely]] {
+  if (book_.connected() && a.row >= 1 && a.row <= rows && a.column >= 1 && a.column <= maxColumn) [[likely]] {
     return;
   }
   refuseAddress(a);
@@ -147,6 +146,10 @@ std::string MemorySheet::text(const CellAddress& a) const {
   const auto held = cells_.find(a.row, a.column);
   if (!held) return {};
   return formats_[held->look.format].format(held->value);
+}
+
+bool MemorySheet::readsFromOtherThreads() const {
+  return book_.app_ != nullptr && book_.app_->readsFromOtherThreads();
 }
 
 bool MemorySheet::italic(const CellAddress& a) const {
@@ -366,10 +369,6 @@ MemoryWorkbook::MemoryWorkbook(std::string name, int sheetCount, bool fromXls)
 }
 
 MemoryWorkbook::~MemoryWorkbook() = default;
-
-bool MemoryWorkbook::connected() const {
-  return open_ && (app_ == nullptr || !app_->hasQuit());
-}
 
 void MemoryWorkbook::checkConnected() const {
   if (!connected()) ThrowDisconnected();

@@ -73,6 +73,7 @@ class MemorySheet : public Sheet {
   bool bold(const CellAddress& a) const override;
   std::string numberFormat(const CellAddress& a) const override;
   bool holdsUncalculatedFormula(const CellAddress& a) const override;
+  bool readsFromOtherThreads() const override;
   void setValue(const CellAddress& a, CellValue v) override;
   void setValueAsTyped(const CellAddress& a, std::string_view text) override;
   void setLiteralText(const CellAddress& a, std::string_view text) override;
@@ -240,6 +241,10 @@ class MemoryApplication : public Application {
   void saveAs(Workbook& w, const std::string& path);
   bool hasQuit() const { return quit_; }
   void setFiles(std::unique_ptr<WorkbookFiles> files);
+  // For a host where nothing but the caller writes to the sheets (no window the user types into):
+  // their cells may then be read from other threads while the caller reads them.
+  void allowReadsFromOtherThreads() { readsFromOtherThreads_ = true; }
+  bool readsFromOtherThreads() const { return readsFromOtherThreads_; }
 
  private:
   void checkConnected() const;
@@ -251,8 +256,14 @@ class MemoryApplication : public Application {
   std::vector<std::unique_ptr<MemoryWorkbook>> closed_;
   MemoryWorkbook* active_ = nullptr;
   bool quit_ = false;
+  bool readsFromOtherThreads_ = false;
   int nextBookNumber_ = 1;
 };
+
+// Inline: every cell read asks it.
+inline bool MemoryWorkbook::connected() const {
+  return open_ && (app_ == nullptr || !app_->hasQuit());
+}
 
 // The description of the error a call on a closed workbook or application raises.
 inline constexpr std::string_view kDisconnectedText = "The object invoked has disconnected from its clients.";

@@ -1,5 +1,6 @@
 #include "host/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -83,18 +84,21 @@ Fixed ToFixed(double a, int decimals) {
   SignificantDigits(a, digits, pointPos);
   RoundDigits(digits, pointPos, pointPos + decimals);
   Fixed f;
-  // Integer part.
-  for (int i = 0; i < pointPos; ++i) {
-    f.intDigits.push_back(i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0');
+  const int size = static_cast<int>(digits.size());
+  // Integer part: the digits before the point, zeros for the places beyond them.
+  if (pointPos > 0) {
+    const int held = std::min(pointPos, size);
+    f.intDigits.append(digits, 0, static_cast<std::size_t>(held));
+    f.intDigits.append(static_cast<std::size_t>(pointPos - held), '0');
   }
   // Fraction part.
+  f.fracDigits.assign(static_cast<std::size_t>(std::max(decimals, 0)), '0');
   for (int i = 0; i < decimals; ++i) {
     const int idx = pointPos + i;
-    f.fracDigits.push_back(
-        idx >= 0 && idx < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(idx)] : '0');
+    if (idx >= 0 && idx < size)
+      f.fracDigits[static_cast<std::size_t>(i)] = digits[static_cast<std::size_t>(idx)];
   }
-  const auto nz = f.intDigits.find_first_not_of('0');
-  f.intDigits = nz == std::string::npos ? std::string() : f.intDigits.substr(nz);
+  f.intDigits.erase(0, std::min(f.intDigits.find_first_not_of('0'), f.intDigits.size()));
   return f;
 }
 
@@ -330,14 +334,19 @@ bool IsTextOnlySection(const Section& sec) {
 // ---------------------------------------------------------------------------------------------
 // Numbers under a digit section.
 
-std::string GroupThousands(const std::string& digits) {
-  std::string out;
+// Appends the digits with a "," before every group of three from the right.
+void AppendGrouped(std::string& out, std::string_view digits) {
   const std::size_t n = digits.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
     out.push_back(digits[i]);
   }
-  return out;
+}
+
+// What a placeholder shows where no digit is left: "0" a zero, "?" a space, "#" nothing.
+void AppendMissingDigit(std::string& out, char placeholder) {
+  if (placeholder == '0') out.push_back('0');
+  if (placeholder == '?') out.push_back(' ');
 }
 
 // A fraction section ("# ?/?", "?/??"): the index of the "/" literal between digit placeholders.
@@ -421,7 +430,10 @@ struct DigitLayout {
   enum class Part : std::uint8_t { Int, Frac, Exp };
   std::optional<std::size_t> fractionSlash;
   std::vector<Part> part;
+  std::vector<std::size_t> ordinal;  // a digit token's place among its part's placeholders
   std::vector<std::size_t> intPh, fracPh, expPh;
+  std::size_t intZeros = 0, intQuestions = 0;  // the integer part's "0" and "?" placeholders
+  std::size_t expZeros = 0;
   int percents = 0;
   bool seenExp = false;
   char expSign = '+';
@@ -435,6 +447,7 @@ DigitLayout LayOutDigits(const Section& sec) {
   DigitLayout lay;
   lay.fractionSlash = FractionSlash(sec);
   lay.part.assign(sec.size(), Part::Int);
+  lay.ordinal.assign(sec.size(), 0);
   bool seenPoint = false;
   for (std::size_t i = 0; i < sec.size(); ++i) {
     const Token& t = sec[i];
@@ -447,10 +460,16 @@ DigitLayout LayOutDigits(const Section& sec) {
     lay.part[i] = lay.seenExp ? Part::Exp : (seenPoint ? Part::Frac : Part::Int);
     if (t.kind == Tok::Percent) ++lay.percents;
     if (t.kind == Tok::Digit) {
-      (lay.part[i] == Part::Int    ? lay.intPh
-       : lay.part[i] == Part::Frac ? lay.fracPh
-                                   : lay.expPh)
-          .push_back(i);
+      auto& placeholders = lay.part[i] == Part::Int    ? lay.intPh
+                           : lay.part[i] == Part::Frac ? lay.fracPh
+                                                       : lay.expPh;
+      lay.ordinal[i] = placeholders.size();
+      placeholders.push_back(i);
+      if (lay.part[i] == Part::Int) {
+        lay.intZeros += t.ch == '0' ? 1 : 0;
+        lay.intQuestions += t.ch == '?' ? 1 : 0;
+      }
+      if (lay.part[i] == Part::Exp) lay.expZeros += t.ch == '0' ? 1 : 0;
     }
   }
   // Commas: between integer placeholders they group thousands; right after the last integer
@@ -471,25 +490,51 @@ DigitLayout LayOutDigits(const Section& sec) {
   return lay;
 }
 
+// The integer digits under integer placeholder `p` of `n`: right-aligned, the first placeholder takes
+// any extra leading digits, a placeholder without a digit shows what it stands for when missing.
+void AppendIntegerPlace(std::string& out, const std::string& digits, std::size_t p, std::size_t n,
+                        char placeholder) {
+  const std::size_t size = digits.size();
+  if (p == 0) {
+    const std::size_t lead = size > n - 1 ? size - (n - 1) : 0;
+    if (lead > 0) {
+      out.append(digits, 0, lead);
+    } else {
+      AppendMissingDigit(out, placeholder);
+    }
+  } else if (size + p >= n) {
+    out.push_back(digits[size + p - n]);
+  } else {
+    AppendMissingDigit(out, placeholder);
+  }
+}
+
+// The integer part under grouping: padded with zeros to the "0" placeholders, then grouped, then
+// spaces in front for the "?" ones.
+void AppendGroupedInteger(std::string& out, const std::string& digits, const DigitLayout& lay) {
+  const std::size_t width = std::max(digits.size(), lay.intZeros);
+  if (width < lay.intZeros + lay.intQuestions) out.append(lay.intZeros + lay.intQuestions - width, ' ');
+  if (digits.size() >= lay.intZeros) {
+    AppendGrouped(out, digits);
+    return;
+  }
+  std::string padded(lay.intZeros - digits.size(), '0');
+  padded += digits;
+  AppendGrouped(out, padded);
+}
+
 std::string FormatDigits(double a, const Section& sec, const DigitLayout& lay, bool showMinus) {
   if (lay.fractionSlash) return FormatFraction(a, sec, *lay.fractionSlash, showMinus);
   using Part = DigitLayout::Part;
-  const auto& part = lay.part;
   const auto& intPh = lay.intPh;
   const auto& fracPh = lay.fracPh;
-  const auto& expPh = lay.expPh;
-  const bool seenExp = lay.seenExp;
-  const char expSign = lay.expSign;
-  const bool thousands = lay.thousands;
-  const auto& commaShown = lay.commaShown;
   for (int i = 0; i < lay.percents; ++i) a *= 100.0;
   for (int i = 0; i < lay.scaling; ++i) a /= 1000.0;
 
   const int decimals = static_cast<int>(fracPh.size());
-  std::string intDigits;
-  std::string fracDigits;
+  Fixed f;
   std::string expText;
-  if (seenExp) {
+  if (lay.seenExp) {
     const int k = std::max<int>(1, static_cast<int>(intPh.size()));
     int e = 0;
     if (a != 0.0) {
@@ -498,70 +543,26 @@ std::string FormatDigits(double a, const Section& sec, const DigitLayout& lay, b
       if (k > 1) e -= ((e % k) + k) % k;  // engineering steps of k digits
     }
     // Mantissa with k integer places at most.
-    Fixed m = ToFixed(a / std::pow(10.0, e), decimals);
-    if (static_cast<int>(m.intDigits.size()) > k) {
+    f = ToFixed(a / std::pow(10.0, e), decimals);
+    if (static_cast<int>(f.intDigits.size()) > k) {
       e += k;
-      m = ToFixed(a / std::pow(10.0, e), decimals);
+      f = ToFixed(a / std::pow(10.0, e), decimals);
     }
-    intDigits = m.intDigits;
-    fracDigits = m.fracDigits;
-    std::size_t minExp = 0;
-    for (const auto i : expPh) minExp += sec[i].ch == '0' ? 1 : 0;
-    expText = "E" + ExponentText(e, expSign == '+', std::max<std::size_t>(minExp, 1));
+    expText = "E" + ExponentText(e, lay.expSign == '+', std::max<std::size_t>(lay.expZeros, 1));
   } else {
-    Fixed f = ToFixed(a, decimals);
-    intDigits = f.intDigits;
-    fracDigits = f.fracDigits;
+    f = ToFixed(a, decimals);
   }
+  const std::string& intDigits = f.intDigits;
+  const std::string& fracDigits = f.fracDigits;
   const bool isZero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string::npos;
 
-  // Integer part: digits right-aligned to the placeholders, the first placeholder takes any extra
-  // leading digits; missing digits give "0", nothing ("#") or a space ("?").
-  std::vector<std::string> intOut(sec.size());
-  if (thousands) {
-    std::string padded = intDigits;
-    std::size_t zeros = 0, questions = 0;
-    for (const auto i : intPh) {
-      zeros += sec[i].ch == '0' ? 1 : 0;
-      questions += sec[i].ch == '?' ? 1 : 0;
-    }
-    while (padded.size() < zeros) padded.insert(padded.begin(), '0');
-    std::string grouped = GroupThousands(padded);
-    const std::size_t width = padded.size();
-    if (width < zeros + questions) grouped.insert(0, zeros + questions - width, ' ');
-    if (!intPh.empty()) intOut[intPh.front()] = grouped;
-  } else {
-    std::size_t di = intDigits.size();
-    for (std::size_t p = intPh.size(); p-- > 0;) {
-      const std::size_t idx = intPh[p];
-      if (p == 0) {
-        intOut[idx] = intDigits.substr(0, di);
-        if (intOut[idx].empty()) {
-          intOut[idx] = sec[idx].ch == '0' ? "0" : sec[idx].ch == '?' ? " " : "";
-        }
-      } else if (di > 0) {
-        intOut[idx] = std::string(1, intDigits[--di]);
-      } else {
-        intOut[idx] = sec[idx].ch == '0' ? "0" : sec[idx].ch == '?' ? " " : "";
-      }
-    }
-  }
   // Fraction part: trailing zeros vanish under "#" and become spaces under "?".
-  std::vector<std::string> fracOut(sec.size());
-  {
-    std::size_t keep = fracDigits.size();
-    while (keep > 0 && fracDigits[keep - 1] == '0' && sec[fracPh[keep - 1]].ch != '0') --keep;
-    for (std::size_t p = 0; p < fracPh.size(); ++p) {
-      const std::size_t idx = fracPh[p];
-      if (p < keep) {
-        fracOut[idx] = std::string(1, fracDigits[p]);
-      } else {
-        fracOut[idx] = sec[idx].ch == '?' ? " " : "";
-      }
-    }
-  }
+  std::size_t keep = fracDigits.size();
+  while (keep > 0 && fracDigits[keep - 1] == '0' && sec[fracPh[keep - 1]].ch != '0') --keep;
 
-  std::string out = showMinus && !isZero ? "-" : "";
+  std::string out;
+  out.reserve(intDigits.size() + intDigits.size() / 3 + sec.size() + 8);
+  if (showMinus && !isZero) out.push_back('-');
   bool expDone = false;
   for (std::size_t i = 0; i < sec.size(); ++i) {
     const Token& t = sec[i];
@@ -570,14 +571,26 @@ std::string FormatDigits(double a, const Section& sec, const DigitLayout& lay, b
         out += t.text;
         break;
       case Tok::Digit:
-        if (part[i] == Part::Int) out += intOut[i];
-        if (part[i] == Part::Frac) out += fracOut[i];
+        if (lay.part[i] == Part::Int) {
+          if (!lay.thousands) {
+            AppendIntegerPlace(out, intDigits, lay.ordinal[i], intPh.size(), t.ch);
+          } else if (lay.ordinal[i] == 0) {
+            AppendGroupedInteger(out, intDigits, lay);
+          }
+        } else if (lay.part[i] == Part::Frac) {
+          const std::size_t p = lay.ordinal[i];
+          if (p < keep) {
+            out.push_back(fracDigits[p]);
+          } else if (t.ch == '?') {
+            out.push_back(' ');
+          }
+        }
         break;
       case Tok::Point:
         out += ".";
         break;
       case Tok::Comma:
-        if (commaShown[i]) out += ",";
+        if (lay.commaShown[i]) out += ",";
         break;
       case Tok::Percent:
         out += "%";

@@ -10,18 +10,18 @@ bool IsSeparatorByte(char c) {
   return c == kCellNameEnd || c == kCellEntrySeparator || c == kCellRecordEnd;
 }
 
-void AppendCleaned(std::string& out, std::string_view text) {
+}  // namespace
+
+void AppendCellDataValue(std::string& out, std::string_view text) {
   for (const char c : text) {
     if (!IsSeparatorByte(c)) out.push_back(c);
   }
 }
 
-}  // namespace
-
 std::string CellDataValue(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  AppendCleaned(out, text);
+  AppendCellDataValue(out, text);
   return out;
 }
 
@@ -32,7 +32,7 @@ void CellDataBuilder::addEntry(std::string_view name, std::string_view text) {
   if (recordOpen_) entry_.push_back(kCellEntrySeparator);
   entry_.append(name);
   entry_.push_back(kCellNameEnd);
-  AppendCleaned(entry_, text);
+  AppendCellDataValue(entry_, text);
   recordOpen_ = true;
   if (encoding_ == Encoding::EntryByEntry) {
     AppendUrlEncoded(field_, entry_);
@@ -40,6 +40,15 @@ void CellDataBuilder::addEntry(std::string_view name, std::string_view text) {
     field_.append(entry_);
   }
   setAsideIfFull();
+}
+
+void CellDataBuilder::addEncodedRecord(std::string_view entries) {
+  if (entries.empty()) return;
+  if (field_.capacity() < kPieceBytes && !pieces_.empty()) field_.reserve(kPieceBytes + kPieceBytes / 16);
+  field_.append(entries);
+  recordOpen_ = true;
+  setAsideIfFull();
+  endRecord();
 }
 
 void CellDataBuilder::setAsideIfFull() {

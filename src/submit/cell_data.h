@@ -14,6 +14,7 @@ inline constexpr char kCellRecordEnd = '\x7F';       // DEL
 
 // A cell's text as an entry value: without the three separator bytes, which would break the field.
 std::string CellDataValue(std::string_view text);
+void AppendCellDataValue(std::string& out, std::string_view text);
 
 // Builds the field record by record, appending in place (linear in its length).
 // - EntryByEntry (row-wise send): each entry, with its leading STX, goes through UrlEncode on its
@@ -27,6 +28,9 @@ class CellDataBuilder {
   // Adds an entry to the open record (opening one when none is open); the value is cleaned of the
   // separator bytes here.
   void addEntry(std::string_view name, std::string_view text);
+  // EntryByEntry only: a whole record whose entries are already encoded as addEntry encodes them
+  // (each with its leading STX but the first); an empty one adds nothing.
+  void addEncodedRecord(std::string_view entries);
   // Ends the open record with DEL; a record without entries adds nothing.
   void endRecord();
   bool empty() const { return size() == 0; }

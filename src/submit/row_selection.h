@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -31,6 +32,14 @@ class RowSelection {
     }
   }
   void discard();
+  // The rows not yet visited, and the one `offset` rows after the current one.
+  std::size_t remaining() const {
+    if (fromList_) return rows_.size() - next_;
+    return current_ > last_ ? 0 : static_cast<std::size_t>(last_ - current_) + 1;
+  }
+  std::int32_t ahead(std::size_t offset) const {
+    return fromList_ ? rows_[next_ + offset] : current_ + static_cast<std::int32_t>(offset);
+  }
 
  private:
   bool fromList_ = false;

@@ -16,14 +16,14 @@
 #include "submit/bulk_request.h"
 #include "submit/cell_data.h"
 #include "submit/column_cells.h"
+#include "submit/composed_rows.h"
 #include "submit/engine_run.h"
 #include "submit/engine_texts.h"
 #include "submit/grouped_send.h"
-#include "submit/mobile_number.h"
 #include "submit/placeholders.h"
+#include "submit/row_compose.h"
 #include "submit/row_selection.h"
 #include "submit/schedule_moment.h"
-#include "submit/text_replace.h"
 
 namespace vlrs {
 
@@ -88,11 +88,13 @@ class RowWiseRun final : EngineRun {
     dialog_.showProgress("Please wait - Selecting Columns...");
     dialog_.pumpEvents();
 
+    std::vector<RowComposer::Placeholder> placeholders;
     for (std::string& name : ScanPlaceholders(template_)) {
-      tokens_.push_back(PlaceholderToken(name));
-      columns_.emplace_back(name);
-      names_.push_back(std::move(name));
+      std::string token = PlaceholderToken(name);
+      ColumnCells column(name);
+      placeholders.push_back({std::move(name), std::move(token), std::move(column)});
     }
+    composer_.emplace(template_, std::move(placeholders), *mobile_);
     templateUnencodable_ = FindFirstUnencodable(template_);
 
     dialog_.setProgressCancelVisible(true);
@@ -105,9 +107,7 @@ class RowWiseRun final : EngineRun {
     // A Cancel press after the last row that polls it still stops the run.
     if (cancelled()) return false;
     dialog_.setProgressCancelVisible(false);
-    names_.clear();
-    tokens_.clear();
-    columns_.clear();
+    composer_.reset();
     return afterWalk();
   }
 
@@ -156,6 +156,9 @@ class RowWiseRun final : EngineRun {
       titleColumn_.emplace(plan_.settings.scheduleTitleColumn);
     }
 
+    const std::size_t rowCount = rows_.remaining();
+    const int workers = sheet_->readsFromOtherThreads() ? ComposedRows::WorkersFor(rowCount) : 0;
+    ComposedRows composed(*sheet_, *composer_, rows_, workers);
     for (; !rows_.done(); rows_.advance()) {
       const std::int32_t r = rows_.current();
       if (r % 5 == 0) {
@@ -163,27 +166,29 @@ class RowWiseRun final : EngineRun {
         if (cancelled()) return false;
       }
 
-      const CellValue mobileValue = sheet_->value(mobile_->at(r));
-      std::string number = CleanedNumber(mobileValue);
+      ComposedRow& row = composed.next();
       // A repeat is the same cleaned number accepted earlier in this run, nothing looser.
-      if (dropRepeats && accepted_.contains(number)) continue;
-      if (!IsUsableNumber(mobileValue, number) || leftOut(r, number)) continue;
+      if (dropRepeats && accepted_.contains(row.number)) continue;
+      if (!row.usable || leftOut(r, row.number)) continue;
 
-      for (const ColumnCells& column : columns_) {
-        if (!calculated(column.at(r), WebStyleTitle(ctx_))) {
+      composed.complete(row);
+      if (row.uncalculatedColumn) {
+        const auto& placeholder = composer_->placeholders()[*row.uncalculatedColumn];
+        if (!calculated(placeholder.column.at(r), WebStyleTitle(ctx_))) {
           leaveEarly();
           return false;
         }
       }
-      compose(r);
-      if (const auto bad = unencodableInRow()) {
+      message_.swap(row.message);
+      cellData_.addEncodedRecord(row.cellData);
+      if (const auto bad = unencodableInRow(row)) {
         dialog_.closeProgress();
         box(UnsendableText(kWhatMessage, *bad, r), Buttons::OK, Icon::Information);
         leaveEarly();
         return false;
       }
 
-      addNumber(number);
+      addNumber(row.number);
       if (perRowSchedule_ && !scheduleRow(r)) return false;
       ++acceptedCount_;
 
@@ -199,8 +204,8 @@ class RowWiseRun final : EngineRun {
         return false;
       }
 
-      if (preview) addToPreview(message_, number);
-      if (dropRepeats) accepted_.insert(std::move(number));
+      if (preview) addToPreview(message_, row.number);
+      if (dropRepeats) accepted_.insert(std::move(row.number));
     }
     return true;
   }
@@ -222,25 +227,10 @@ class RowWiseRun final : EngineRun {
     }
   }
 
-  // The row's message (for the checks and the preview) and its cell-data record.
-  void compose(std::int32_t r) {
-    message_.assign(template_);
-    rowUnencodable_.reset();
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-      const std::string text = sheet_->text(columns_[i].at(r));
-      if (!rowUnencodable_) {
-        if (const auto bad = FindFirstUnencodable(text)) rowUnencodable_ = bad->codePoint;
-      }
-      ReplaceInPlace(message_, scratch_, tokens_[i], text);
-      cellData_.addEntry(names_[i], text);
-    }
-    cellData_.endRecord();
-  }
-
   // A character of the template or of a value put in for this row that Windows-1252 cannot carry.
-  std::optional<char32_t> unencodableInRow() const {
+  std::optional<char32_t> unencodableInRow(const ComposedRow& row) const {
     if (templateUnencodable_) return templateUnencodable_->codePoint;
-    return rowUnencodable_;
+    return row.unencodable;
   }
 
   // Column schedule of row r; false when the run ended here.
@@ -406,9 +396,7 @@ class RowWiseRun final : EngineRun {
   std::optional<ColumnCells> mobile_;
   std::optional<ColumnCells> scheduleColumn_;
   std::optional<ColumnCells> titleColumn_;
-  std::vector<std::string> names_;
-  std::vector<std::string> tokens_;
-  std::vector<ColumnCells> columns_;
+  std::optional<RowComposer> composer_;
 
   std::int32_t acceptedCount_ = 0;
   static constexpr std::size_t kNumberPieceBytes = std::size_t{1} << 20;
@@ -419,8 +407,6 @@ class RowWiseRun final : EngineRun {
   std::unordered_set<std::string> accepted_;
   CellDataBuilder cellData_{CellDataBuilder::Encoding::EntryByEntry};
   std::string message_;
-  std::string scratch_;
-  std::optional<char32_t> rowUnencodable_;
   bool expiredDatesAllowed_ = false;
 };
 

@@ -65,7 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{N(123456), "000-000", "123-456"}, FormatCase{N(1.5), "# ?/?", "1 1/2"},
                       FormatCase{N(0.25), "# ?\?/?\?", "  1/4 "}, FormatCase{N(0.25), "# ?/?", " 1/4"},
                       FormatCase{N(3), "# ?/?", "3    "}, FormatCase{N(-2.75), "# ?/?", "-2 3/4"},
-                      FormatCase{N(1.5), "?/?", "3/2"}, FormatCase{N(0.5), "# 00/00", " 01/02"}));
+                      FormatCase{N(1.5), "?/?", "3/2"}, FormatCase{N(0.5), "# 00/00", " 01/02"},
+                      // Placeholders left without a digit, in the integer part and behind the point.
+                      FormatCase{N(5), "#00", "05"}, FormatCase{N(5), "??0", "  5"},
+                      FormatCase{N(12345), "#0", "12345"}, FormatCase{N(0.4), "#", ""},
+                      FormatCase{N(1.5), "0.0?", "1.5 "}, FormatCase{N(1.5), "0.0#", "1.5"},
+                      FormatCase{N(5), "0,000", "0,005"}, FormatCase{N(5), "?,??0.00", "   5.00"},
+                      FormatCase{N(1234567.891), "#,##0.00", "1,234,567.89"},
+                      FormatCase{N(-0.004), "#,##0.00", "0.00"}, FormatCase{N(123), "0 0", "12 3"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SectionsAndLiterals, FormatCellTextTest,
