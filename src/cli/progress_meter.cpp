@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "cli/box_line.h"
 
@@ -120,14 +121,14 @@ std::string ProgressMeter::statistics(const RowCount& count) const {
 }
 
 void ProgressMeter::setText(std::string_view caption) {
-  const std::string text = OneLine(caption);
+  // A walk sets its text every few rows: what is only needed for a line shown is made only then.
   const auto count = rowCount(caption);
   const auto now = Clock::now();
   if (count) {
-    const std::string walk(WalkName(caption));
+    const std::string_view walk = WalkName(caption);
     if (!walkStart_ || walk != walk_) {
       walkStart_ = now;
-      walk_ = walk;
+      walk_ = std::string(walk);
     }
   }
   const bool newText = !count || !count_;
@@ -135,8 +136,9 @@ void ProgressMeter::setText(std::string_view caption) {
 
   if (terminal_) {
     if (!count) {
+      std::string text = OneLine(caption);
       if (text == text_) return;
-      text_ = text;
+      text_ = std::move(text);
       draw();
     } else if (newText || now - lastDraw_ >= kRedrawEvery) {
       draw();
@@ -144,15 +146,16 @@ void ProgressMeter::setText(std::string_view caption) {
     return;
   }
   if (!count) {
+    std::string text = OneLine(caption);
     if (text == text_) return;
-    text_ = text;
-    err_ << text << '\n';
+    text_ = std::move(text);
+    err_ << text_ << '\n';
     err_.flush();
     return;
   }
   if (now - lastPlainCount_ >= kPlainCountEvery && now - *walkStart_ >= kPlainCountEvery) {
     lastPlainCount_ = now;
-    err_ << text << ": " << statistics(*count) << '\n';
+    err_ << OneLine(caption) << ": " << statistics(*count) << '\n';
     err_.flush();
   }
 }

@@ -78,7 +78,35 @@ void RoundDigits(std::string& digits, int& pointPos, int keep) {
   }
 }
 
+// A value that is a whole number of the wanted place's units (most amounts and counts) at most 15
+// digits long: its digits come straight from that integer. The product is within half a unit in
+// the last place of the integer, far inside the half step of 15 significant digits, so rounding to
+// 15 significant digits and then to the place gives the same digits.
+bool WholeUnitsToFixed(double a, int decimals, Fixed& f) {
+  static constexpr std::array<double, 16> kPowers{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals < 0 || decimals >= static_cast<int>(kPowers.size())) return false;
+  const double scaled = a * kPowers[static_cast<std::size_t>(decimals)];
+  if (!(scaled < 1e15) || scaled != std::floor(scaled)) return false;
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(scaled)).ptr;
+  const auto size = static_cast<std::size_t>(end - buf);
+  const auto places = static_cast<std::size_t>(decimals);
+  if (size > places) {
+    f.intDigits.assign(buf, size - places);
+    f.fracDigits.assign(buf + (size - places), places);
+  } else {
+    f.intDigits.clear();
+    f.fracDigits.assign(places - size, '0');
+    f.fracDigits.append(buf, size);
+  }
+  // A zero integer part is written as no digits.
+  if (f.intDigits == "0") f.intDigits.clear();
+  return true;
+}
+
 Fixed ToFixed(double a, int decimals) {
+  if (Fixed f; WholeUnitsToFixed(a, decimals, f)) return f;
   std::string digits;
   int pointPos = 0;
   SignificantDigits(a, digits, pointPos);

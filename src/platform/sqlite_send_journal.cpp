@@ -4,9 +4,12 @@
 #include <sodium.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "gateway/text_position_set.h"
@@ -65,6 +68,27 @@ void WriteNumbers(JournalDatabase& db, std::int64_t id, const SubmissionNumberLi
   if (sqlite3_blob_close(blob) != SQLITE_OK) db.fail();
 }
 
+// The hash on a thread of its own for a body worth it, else here.
+std::future<std::string> HashBeside(const std::vector<std::string_view>& pieces) {
+  constexpr std::size_t kWorthAThread = std::size_t{1} << 20;
+  std::size_t bytes = 0;
+  for (const std::string_view piece : pieces) bytes += piece.size();
+  if (bytes >= kWorthAThread) {
+    try {
+      return std::async(std::launch::async, [&pieces] { return Sha256Hex(pieces); });
+    } catch (const std::system_error&) {
+      // No thread to be had: hashed here.
+    }
+  }
+  std::promise<std::string> now;
+  try {
+    now.set_value(Sha256Hex(pieces));
+  } catch (...) {
+    now.set_exception(std::current_exception());
+  }
+  return now.get_future();
+}
+
 }  // namespace
 
 SqliteSendJournal::SqliteSendJournal(const std::filesystem::path& file) {
@@ -81,17 +105,22 @@ const std::filesystem::path& SqliteSendJournal::file() const {
 
 std::int64_t SqliteSendJournal::recordPosting(const SubmissionRecord& record) {
   const std::string time = JournalTimeText(record.time);
-  const std::string hash = Sha256Hex(record.bodyWithoutPassword);
+  // A large body's hash takes about as long as writing its numbers: it is worked out meanwhile and
+  // goes into the row before the transaction ends.
+  std::future<std::string> hash = HashBeside(record.bodyWithoutPassword);
   return db_->transaction("BEGIN IMMEDIATE", [&] {
     JournalDatabase::Statement row(
         *db_,
         "INSERT INTO submission (time, workbook, sheet, page, recipients, body_sha256, "
-        "state) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'posting')");
+        "state) VALUES (?1, ?2, ?3, ?4, ?5, '', 'posting')");
     row.bind(1, time).bind(2, record.workbook).bind(3, record.sheet).bind(4, record.page);
-    row.bind(5, static_cast<std::int64_t>(record.recipients)).bind(6, hash);
+    row.bind(5, static_cast<std::int64_t>(record.recipients));
     row.run();
     const std::int64_t id = sqlite3_last_insert_rowid(db_->handle());
     WriteNumbers(*db_, id, record.numbers);
+    JournalDatabase::Statement hashed(*db_, "UPDATE submission SET body_sha256 = ?1 WHERE id = ?2");
+    hashed.bind(1, hash.get()).bind(2, id);
+    hashed.run();
     return id;
   });
 }

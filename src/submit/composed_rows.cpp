@@ -70,7 +70,12 @@ void ComposedRows::work() {
     }
     // The slot is this worker's alone until it is marked ready: the walk released its last chunk.
     Chunk& chunk = slots_[index % slots_.size()];
-    composeChunk(index, chunk, scratch);
+    chunk.failure = nullptr;
+    try {
+      composeChunk(index, chunk, scratch);
+    } catch (...) {
+      chunk.failure = std::current_exception();
+    }
     {
       const std::lock_guard lock(mutex_);
       chunk.index = index;
@@ -119,7 +124,9 @@ ComposedRow& ComposedRows::next() {
     walkPos_ = 0;
   }
   if (walkChunk_ >= chunkCount_) throw std::logic_error("the walk asked for a row beyond its rows");
-  ComposedRow& row = awaitChunk(walkChunk_).rows[walkPos_++];
+  Chunk& chunk = awaitChunk(walkChunk_);
+  if (chunk.failure) std::rethrow_exception(chunk.failure);
+  ComposedRow& row = chunk.rows[walkPos_++];
   if (row.numberFailure) std::rethrow_exception(row.numberFailure);
   return row;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -38,6 +39,7 @@ class ComposedRows {
     std::vector<ComposedRow> rows;
     std::size_t index = 0;
     bool ready = false;
+    std::exception_ptr failure;  // the chunk could not be composed at all (no memory)
   };
   void work();
   void composeChunk(std::size_t index, Chunk& chunk, RowComposer::Scratch& scratch) const;

@@ -103,7 +103,13 @@ void Control::unobserve(int id) {
 }
 
 void Control::changed() {
-  // A copy, so an observer may add or remove observers while being told.
+  // A copy, so an observer may add or remove observers while being told. A lone observer (a
+  // progress text has one, and changes every few rows) is copied alone.
+  if (observers_.size() == 1) {
+    const Observer observer = observers_.front().second;
+    if (observer) observer(*this);
+    return;
+  }
   const auto observers = observers_;
   for (const auto& [id, observer] : observers) {
     if (observer) observer(*this);

@@ -222,6 +222,37 @@ class PasswordFreeJournalTest : public JournalFixture {
     for (const char* suffix : {"", "-wal", "-shm"}) all += ReadAll(journalFile.string() + suffix);
     return all;
   }
+  // The body hashes of the submissions, oldest first.
+  std::vector<std::string> storedHashes() const {
+    sqlite3* db = nullptr;
+    std::vector<std::string> hashes;
+    if (sqlite3_open_v2(journalFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "the journal does not open";
+      sqlite3_close(db);
+      return hashes;
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT body_sha256 FROM submission ORDER BY id", -1, &s, nullptr) ==
+        SQLITE_OK) {
+      while (sqlite3_step(s) == SQLITE_ROW)
+        hashes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    } else {
+      ADD_FAILURE() << "no submission table";
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return hashes;
+  }
+  // The hex SHA-256 of a body as sent, its password left out.
+  static std::string HashWithoutPassword(const std::string& body) {
+    std::string without;
+    for (auto piece : BodyWithoutPassword(body)) without += piece;
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(without.data()), without.size());
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return hex;
+  }
   // The passwd value of a body as sent.
   static std::string PasswdField(const std::string& body) {
     const std::size_t at = body.find("&passwd=") + 8;
@@ -264,26 +295,22 @@ TEST_P(PasswordFreeJournalTest, TheBodyHashLeavesThePasswordOut) {
   ASSERT_NE(gateway->posts[0].body, gateway->posts[1].body) << "the scrambled passwords differ";
 
   // Two hashes in the file, equal, and the hash of the body without its password.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(journalFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT body_sha256 FROM submission ORDER BY id", -1, &s, nullptr),
-            SQLITE_OK);
-  std::vector<std::string> hashes;
-  while (sqlite3_step(s) == SQLITE_ROW)
-    hashes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-  sqlite3_finalize(s);
-  sqlite3_close(db);
+  const std::vector<std::string> hashes = storedHashes();
   ASSERT_EQ(hashes.size(), 2u);
   EXPECT_EQ(hashes[0], hashes[1]);
+  EXPECT_EQ(hashes[0], HashWithoutPassword(gateway->posts[0].body));
+}
 
-  std::string without;
-  for (auto piece : BodyWithoutPassword(gateway->posts[0].body)) without += piece;
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(without.data()), without.size());
-  char hex[crypto_hash_sha256_BYTES * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  EXPECT_EQ(hashes[0], hex);
+TEST_P(PasswordFreeJournalTest, ALargeBodyIsHashedWhole) {
+  // Over a megabyte of numbers: hashed while the numbers are written.
+  std::string numbers;
+  for (int i = 0; i < 120000; ++i) numbers += (i == 0 ? "" : ",") + std::to_string(9800000000LL + i);
+  send(numbers);
+  ASSERT_EQ(gateway->posts.size(), 1u);
+  ASSERT_GT(gateway->posts[0].body.size(), std::size_t{1} << 20);
+  const std::vector<std::string> hashes = storedHashes();
+  ASSERT_EQ(hashes.size(), 1u);
+  EXPECT_EQ(hashes[0], HashWithoutPassword(gateway->posts[0].body));
 }
 
 INSTANTIATE_TEST_SUITE_P(File, PasswordFreeJournalTest, ::testing::Values(JournalKind::Sqlite),

@@ -51,28 +51,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Digits, FormatCellTextTest,
-    ::testing::Values(FormatCase{N(2.5), "0", "3"}, FormatCase{N(-2.5), "0", "-3"},
-                      FormatCase{N(0.4), "0", "0"}, FormatCase{N(2.675), "0.00", "2.68"},
-                      FormatCase{N(1), "0.00", "1.00"}, FormatCase{N(-0.001), "0.00", "0.00"},
-                      FormatCase{N(1234567), "#,##0", "1,234,567"}, FormatCase{N(0), "#,##0", "0"},
-                      FormatCase{N(-1234), "#,##0", "-1,234"}, FormatCase{N(1234.5), "#,##0.00", "1,234.50"},
-                      FormatCase{N(0.5), "#,##0.00", "0.50"}, FormatCase{N(999.999), "#,##0.00", "1,000.00"},
-                      FormatCase{N(1234567), "#,##0,", "1,235"}, FormatCase{N(0.5), "0%", "50%"},
-                      FormatCase{N(0.12345), "0.00%", "12.35%"}, FormatCase{N(12345), "0.00E+00", "1.23E+04"},
-                      FormatCase{N(0.00012), "0.00E+00", "1.20E-04"},
-                      FormatCase{N(12345), "##0.0E+0", "12.3E+3"}, FormatCase{N(5), "#.##", "5."},
-                      FormatCase{N(0.5), "#.##", ".5"}, FormatCase{N(91), "00000", "00091"},
-                      FormatCase{N(123456), "000-000", "123-456"}, FormatCase{N(1.5), "# ?/?", "1 1/2"},
-                      FormatCase{N(0.25), "# ?\?/?\?", "  1/4 "}, FormatCase{N(0.25), "# ?/?", " 1/4"},
-                      FormatCase{N(3), "# ?/?", "3    "}, FormatCase{N(-2.75), "# ?/?", "-2 3/4"},
-                      FormatCase{N(1.5), "?/?", "3/2"}, FormatCase{N(0.5), "# 00/00", " 01/02"},
-                      // Placeholders left without a digit, in the integer part and behind the point.
-                      FormatCase{N(5), "#00", "05"}, FormatCase{N(5), "??0", "  5"},
-                      FormatCase{N(12345), "#0", "12345"}, FormatCase{N(0.4), "#", ""},
-                      FormatCase{N(1.5), "0.0?", "1.5 "}, FormatCase{N(1.5), "0.0#", "1.5"},
-                      FormatCase{N(5), "0,000", "0,005"}, FormatCase{N(5), "?,??0.00", "   5.00"},
-                      FormatCase{N(1234567.891), "#,##0.00", "1,234,567.89"},
-                      FormatCase{N(-0.004), "#,##0.00", "0.00"}, FormatCase{N(123), "0 0", "12 3"}));
+    ::testing::Values(
+        FormatCase{N(2.5), "0", "3"}, FormatCase{N(-2.5), "0", "-3"}, FormatCase{N(0.4), "0", "0"},
+        FormatCase{N(2.675), "0.00", "2.68"}, FormatCase{N(1), "0.00", "1.00"},
+        FormatCase{N(-0.001), "0.00", "0.00"}, FormatCase{N(1234567), "#,##0", "1,234,567"},
+        FormatCase{N(0), "#,##0", "0"}, FormatCase{N(-1234), "#,##0", "-1,234"},
+        FormatCase{N(1234.5), "#,##0.00", "1,234.50"}, FormatCase{N(0.5), "#,##0.00", "0.50"},
+        FormatCase{N(999.999), "#,##0.00", "1,000.00"}, FormatCase{N(1234567), "#,##0,", "1,235"},
+        FormatCase{N(0.5), "0%", "50%"}, FormatCase{N(0.12345), "0.00%", "12.35%"},
+        FormatCase{N(12345), "0.00E+00", "1.23E+04"}, FormatCase{N(0.00012), "0.00E+00", "1.20E-04"},
+        FormatCase{N(12345), "##0.0E+0", "12.3E+3"}, FormatCase{N(5), "#.##", "5."},
+        FormatCase{N(0.5), "#.##", ".5"}, FormatCase{N(91), "00000", "00091"},
+        FormatCase{N(123456), "000-000", "123-456"}, FormatCase{N(1.5), "# ?/?", "1 1/2"},
+        FormatCase{N(0.25), "# ?\?/?\?", "  1/4 "}, FormatCase{N(0.25), "# ?/?", " 1/4"},
+        FormatCase{N(3), "# ?/?", "3    "}, FormatCase{N(-2.75), "# ?/?", "-2 3/4"},
+        FormatCase{N(1.5), "?/?", "3/2"}, FormatCase{N(0.5), "# 00/00", " 01/02"},
+        // Placeholders left without a digit, in the integer part and behind the point.
+        FormatCase{N(5), "#00", "05"}, FormatCase{N(5), "??0", "  5"}, FormatCase{N(12345), "#0", "12345"},
+        FormatCase{N(0.4), "#", ""}, FormatCase{N(1.5), "0.0?", "1.5 "}, FormatCase{N(1.5), "0.0#", "1.5"},
+        FormatCase{N(5), "0,000", "0,005"}, FormatCase{N(5), "?,??0.00", "   5.00"},
+        FormatCase{N(1234567.891), "#,##0.00", "1,234,567.89"}, FormatCase{N(-0.004), "#,##0.00", "0.00"},
+        FormatCase{N(123), "0 0", "12 3"},
+        // Whole numbers of the last place's units, and values just off them.
+        FormatCase{N(0.07), "0.00", "0.07"}, FormatCase{N(4.35), "0.0", "4.4"},
+        FormatCase{N(1.005), "0.00", "1.01"}, FormatCase{N(0.001), "0.000", "0.001"},
+        FormatCase{N(999999999999999), "0", "999999999999999"}, FormatCase{N(1e15), "0", "1000000000000000"},
+        FormatCase{N(123456789012.345), "0.000", "123456789012.345"},
+        FormatCase{N(1234567890123.45), "0.00", "1234567890123.45"}, FormatCase{N(0), "0.00", "0.00"},
+        FormatCase{N(-0.0), "0.00", "0.00"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SectionsAndLiterals, FormatCellTextTest,
