@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/text.h"
 #include "base/utf8.h"
 
 namespace vlrs {
@@ -41,10 +42,9 @@ int Cp1252ByteOf(char32_t codePoint) {
 void AppendCp1252(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     // Runs of ASCII, nearly all of a gateway request, are the same bytes in both.
-    std::size_t ascii = i;
-    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-    out.append(utf8.data() + i, ascii - i);
-    i = ascii;
+    const std::size_t ascii = AsciiPrefixLength(utf8.substr(i));
+    out.append(utf8.data() + i, ascii);
+    i += ascii;
     if (i == utf8.size()) break;
     const auto step = DecodeUtf8At(utf8, i);
     const auto byte = step.valid ? CodePointToByte(step.codePoint) : std::nullopt;
@@ -60,10 +60,20 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::size_t ascii = AsciiPrefixLength(bytes.substr(i));
+    out.append(bytes.data() + i, ascii);
+    i += ascii;
+    if (i == bytes.size()) break;
+    AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(bytes[i])));
+  }
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char c : bytes) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(c)));
+  AppendCp1252AsUtf8(out, bytes);
   return out;
 }
 

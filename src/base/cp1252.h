@@ -17,6 +17,8 @@ void AppendCp1252(std::string& out, std::string_view utf8);
 int Cp1252ByteOf(char32_t codePoint);
 // Windows-1252 bytes -> UTF-8. The five unassigned bytes map to the C1 controls of the same value.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same, appended to `out` (runs of ASCII copied as they stand).
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 struct UnencodableChar {
   std::size_t charIndex = 0;  // index of the character (code points) in the text

@@ -1,6 +1,8 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "base/utf8.h"
 
@@ -59,6 +61,11 @@ std::vector<std::string> Split(std::string_view s, std::string_view sep) {
 }
 
 std::string RemoveChars(std::string_view s, std::string_view chars) {
+  // An ASCII byte is always the character itself, also within invalid UTF-8, so ASCII characters
+  // that the text does not hold leave it as it is without decoding it.
+  if (AsciiPrefixLength(chars) == chars.size() && s.find_first_of(chars) == std::string_view::npos) {
+    return std::string(s);
+  }
   // Characters are compared as code points, so a multi-byte character in `chars` removes only itself.
   std::vector<char32_t> unwanted;
   for (std::size_t i = 0; i < chars.size();) {
@@ -109,9 +116,29 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::size_t AsciiPrefixLength(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = 0;
+  // Eight bytes at a time while none has its high bit set.
+  for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 std::size_t CharCount(std::string_view utf8) {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++count) i += DecodeUtf8At(utf8, i).length;
+  for (std::size_t i = 0; i < utf8.size();) {
+    // Runs of ASCII, most texts, count a character a byte without decoding.
+    const std::size_t ascii = AsciiPrefixLength(utf8.substr(i));
+    count += ascii;
+    i += ascii;
+    if (i == utf8.size()) break;
+    i += DecodeUtf8At(utf8, i).length;
+    ++count;
+  }
   return count;
 }
 

@@ -23,6 +23,8 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 
 // UTF-8 helpers: lengths and positions shown to the user count characters (code points).
 std::size_t CharCount(std::string_view utf8);
+// Bytes below 0x80 at the start of a text: each one character, the same in UTF-8 and Windows-1252.
+std::size_t AsciiPrefixLength(std::string_view text);
 // Byte offset of the character with index `charIndex` (clamped to the end).
 std::size_t ByteOffsetOfChar(std::string_view utf8, std::size_t charIndex);
 // Characters [first, first + count) of a UTF-8 text.

@@ -63,23 +63,29 @@ std::string UrlEncode(std::string_view utf8) {
 std::string UrlDecode(std::string_view encoded) {
   std::string out;
   out.reserve(encoded.size());
+  // Decoded a few kilobytes at a time into a buffer of its own: a bulk post's fields are tens of
+  // megabytes, and a byte at a time into the string costs several times more.
+  char piece[4096];
+  std::size_t used = 0;
   for (std::size_t i = 0; i < encoded.size(); ++i) {
-    const char c = encoded[i];
-    if (c == '+') {
-      out.push_back(' ');
-      continue;
+    if (used == sizeof piece) {
+      out.append(piece, used);
+      used = 0;
     }
-    if (c == '%' && encoded.size() - i >= 3) {
+    char c = encoded[i];
+    if (c == '+') {
+      c = ' ';
+    } else if (c == '%' && encoded.size() - i >= 3) {
       const int hi = HexValue(encoded[i + 1]);
       const int lo = HexValue(encoded[i + 2]);
       if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
+        c = static_cast<char>(hi * 16 + lo);
         i += 2;
-        continue;
       }
     }
-    out.push_back(c);
+    piece[used++] = c;
   }
+  out.append(piece, used);
   return out;
 }
 

@@ -26,10 +26,6 @@ std::string CleanedNumber(const CellValue& value) {
       return std::string(digits, end);
     }
   }
-  // Most numbers kept as text hold neither character: no pass that decodes them.
-  if (value.kind() == CellValue::Kind::Text && value.text().find_first_of(".-") == std::string::npos) {
-    return value.text();
-  }
   return RemoveChars(ValueToText(value), ".-");
 }
 

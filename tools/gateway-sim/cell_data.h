@@ -17,39 +17,48 @@ inline constexpr char kRecordSeparator = '\x7F';  // DEL between records
 using CellRecord = std::vector<std::pair<std::string, std::string>>;
 using CellEntryView = std::pair<std::string_view, std::string_view>;
 
-// The decoded MMCellData field as views into it: every record's entries back to back, so a
-// million-record field costs two allocations, not one per entry. Valid while the field lives.
-class CellDataView {
+// The MMCellData field as it came in the form, still encoded, one record per recipient. Both
+// encodings our client uses (entries encoded one by one with literal DEL bytes between records, or
+// the whole field encoded) decode to the same bytes, so this reads either: the separators are found
+// as the decoded field would show them, and only the names and values that are used get decoded.
+// An empty field gives no records; an entry without its SOH makes the field malformed. Names and
+// values are Windows-1252 bytes once decoded.
+//
+// Reads the record that starts at `at` into `entries` (encoded views into the field) and moves `at`
+// past it: past its DEL, or one past the end after the last record. False when an entry has no SOH.
+// A million-record field is read record by record into one small buffer.
+bool ReadCellRecord(std::string_view encoded, std::size_t& at, std::vector<CellEntryView>& entries);
+// The number of records, or nothing when the field is malformed.
+std::optional<std::size_t> CountCellRecords(std::string_view encoded);
+// Every record, names and values decoded.
+std::optional<std::vector<CellRecord>> ParseCellData(std::string_view encoded);
+
+// Fills the template (UTF-8) for one record after another: every "#name#" of an entry is replaced by
+// the entry's value, the entries being encoded views of Windows-1252 as sent. The template is read once from
+// left to right, so a value that itself looks like a placeholder stays as it is; an unknown name between "#"
+// signs is left alone and its closing "#" may open the next placeholder. Which placeholders are
+// filled depends only on the record's names, so the template is read again only when they change.
+// Keeps views of the template and of the names: valid while they live.
+class TemplateFiller {
  public:
-  std::size_t size() const { return recordEnds_.size(); }
-  bool empty() const { return recordEnds_.empty(); }
-  std::span<const CellEntryView> record(std::size_t i) const;
+  explicit TemplateFiller(std::string_view templateText) : template_(templateText) {}
+  // Appends to `out` the template filled for `record`.
+  void append(std::string& out, std::span<const CellEntryView> record);
 
  private:
-  friend std::optional<CellDataView> ParseCellDataView(std::string_view decoded);
-  std::vector<CellEntryView> entries_;
-  std::vector<std::size_t> recordEnds_;  // one past each record's last entry
+  struct Step {
+    std::size_t literalAt = 0;  // the template's text before the placeholder
+    std::size_t literalLength = 0;
+    std::size_t entry = 0;  // whose value fills it
+  };
+  void plan(std::span<const CellEntryView> record);
+
+  std::string_view template_;
+  bool planned_ = false;
+  std::vector<std::string_view> names_;  // of the record the steps were planned for
+  std::vector<Step> steps_;
+  std::size_t tailAt_ = 0;  // the template's text after the last filled placeholder
 };
-
-// The decoded MMCellData field, one record per recipient. Both encodings our client uses (entries
-// encoded one by one with literal DEL bytes between records, or the whole field encoded) decode to
-// the same bytes, so this reads either. An empty field gives no records; an entry without its SOH
-// makes the field malformed (nothing). Names and values stay as sent (Windows-1252 bytes).
-std::optional<CellDataView> ParseCellDataView(std::string_view decoded);
-std::optional<std::vector<CellRecord>> ParseCellData(std::string_view decoded);
-
-// Appends to `out` the template (UTF-8) with every "#name#" of an entry replaced by the entry's
-// value, the entries being Windows-1252 as sent. The template is read once from left to right, so a
-// value that itself looks like a placeholder stays as it is; an unknown name between "#" signs is
-// left alone and its closing "#" may open the next placeholder.
-void AppendExpandedTemplate(std::string& out, std::string_view templateText,
-                            std::span<const CellEntryView> record);
-
-// Windows-1252 bytes appended to `out` as UTF-8 (plain ASCII copied as it stands).
-void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
-
-// Characters of a UTF-8 text, counted byte by byte only where one is not plain ASCII.
-std::size_t TextChars(std::string_view utf8);
 
 // SMS parts of a text of `chars` characters: one up to 160, else one per 153 started.
 int SmsParts(std::size_t chars);

@@ -8,25 +8,44 @@
 
 namespace vlrs::sim {
 
-std::vector<std::pair<std::string, std::string>> FormPairs(std::string_view encoded) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  if (encoded.empty()) return pairs;
+namespace {
+
+// Calls take(name, value) with each pair's encoded name and value, in order.
+template <class Take>
+void ForEachEncodedPair(std::string_view encoded, Take take) {
+  if (encoded.empty()) return;
   for (std::size_t at = 0; at <= encoded.size();) {
     const auto end = std::min(encoded.find('&', at), encoded.size());
     const auto pair = encoded.substr(at, end - at);
     at = end + 1;
     if (pair.empty()) continue;
     const auto eq = pair.find('=');
-    const auto name = pair.substr(0, eq);
-    const auto value = eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
-    pairs.emplace_back(UrlDecode(name), UrlDecode(value));
+    take(pair.substr(0, eq), eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
   }
+}
+
+bool NeedsDecoding(std::string_view encoded) {
+  return encoded.find('%') != std::string_view::npos || encoded.find('+') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> FormPairs(std::string_view encoded) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  ForEachEncodedPair(encoded, [&](std::string_view name, std::string_view value) {
+    pairs.emplace_back(UrlDecode(name), UrlDecode(value));
+  });
   return pairs;
 }
 
 FormFields FormFields::Parse(std::string_view encoded) {
   FormFields form;
-  form.fields_ = FormPairs(encoded);
+  ForEachEncodedPair(encoded, [&](std::string_view name, std::string_view value) {
+    Field& field = form.fields_.emplace_back();
+    field.name = UrlDecode(name);
+    field.encoded = value;
+    field.needsDecoding = NeedsDecoding(value);
+  });
   return form;
 }
 
@@ -39,11 +58,24 @@ std::optional<std::string> FormFields::get(std::string_view name) const {
   return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
-std::optional<std::string_view> FormFields::view(std::string_view name) const {
-  for (const auto& [n, v] : fields_) {
-    if (EqualsIgnoreCaseAscii(n, name)) return std::string_view(v);
+const FormFields::Field* FormFields::find(std::string_view name) const {
+  for (const auto& field : fields_) {
+    if (EqualsIgnoreCaseAscii(field.name, name)) return &field;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<std::string_view> FormFields::view(std::string_view name) const {
+  const Field* field = find(name);
+  if (!field) return std::nullopt;
+  if (!field->needsDecoding) return field->encoded;
+  if (!field->decoded) field->decoded = UrlDecode(field->encoded);
+  return std::string_view(*field->decoded);
+}
+
+std::optional<std::string_view> FormFields::encoded(std::string_view name) const {
+  const Field* field = find(name);
+  return field ? std::optional<std::string_view>(field->encoded) : std::nullopt;
 }
 
 std::string FormFields::text(std::string_view name) const {

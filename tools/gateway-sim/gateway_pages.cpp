@@ -105,9 +105,8 @@ void GatewayPages::releaseDue() {
   for (const std::size_t i : pending_) {
     auto& stored = messages_[i];
     if (stored.status != MessageStatus::Scheduled) continue;
-    if (stored.due <= t) {
+    if (schedules_[stored.schedule].due <= t) {
       stored.status = MessageStatus::Delivered;
-      stored.delivered = stored.due;
     } else {
       still.push_back(i);
     }
@@ -115,54 +114,65 @@ void GatewayPages::releaseDue() {
   pending_ = std::move(still);
 }
 
-PageOutcome GatewayPages::serve(const PageRequest& request, const std::function<void(int ms)>& wait) {
-  std::int64_t seq = 0;
-  std::uint64_t generation = 0;
-  std::optional<Fault> fault;
-  {
-    std::lock_guard lock(mutex_);
-    generation = generation_;
-    RecordedRequest recorded;
-    seq = static_cast<std::int64_t>(requests_.size()) + 1;
-    recorded.seq = seq;
-    recorded.method = request.method;
-    recorded.page = request.path.empty() ? std::string{} : request.path.substr(1);
-    recorded.target = request.target;
-    recorded.contentType = request.contentType;
-    recorded.body = request.body;
-    requests_.push_back(std::move(recorded));
-
-    auto it = faults_.find(PageKey(request.path));
-    if (it == faults_.end()) it = faults_.find("*");
-    if (it != faults_.end()) {
-      fault = it->second;
-      if (!it->second.persistent) faults_.erase(it);
-    }
-  }
-  if (fault && fault->delayMs > 0 && wait) wait(fault->delayMs);
-
+PageOutcome GatewayPages::serve(PageRequest request, const std::function<void(int ms)>& wait) {
   PageOutcome outcome;
   std::string note;
-  if (fault && AnswersInsteadOfPage(fault->kind)) {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t generation = generation_;
+  RecordedRequest recorded;
+  const auto seq = static_cast<std::int64_t>(requests_.size()) + 1;
+  recorded.seq = seq;
+  recorded.method = request.method;
+  recorded.page = request.path.empty() ? std::string{} : request.path.substr(1);
+  recorded.target = request.target;
+  recorded.contentType = request.contentType;
+
+  std::optional<Fault> fault;
+  auto it = faults_.find(PageKey(request.path));
+  if (it == faults_.end()) it = faults_.find("*");
+  if (it != faults_.end()) {
+    fault = it->second;
+    if (!it->second.persistent) faults_.erase(it);
+  }
+  const auto recordReply = [&] {
+    auto& done = requests_[static_cast<std::size_t>(seq - 1)];
+    done.replyStatus = outcome.reply.status;
+    done.reply = outcome.reply.body;
+    done.fault = fault ? FaultKindName(fault->kind) : "";
+    done.note = std::move(note);
+  };
+
+  if (!fault) {
+    // Nothing to wait for: the page runs at once on the recorded body, which is not copied (a large
+    // post is tens of megabytes).
+    recorded.body = std::move(request.body);
+    requests_.push_back(std::move(recorded));
+    releaseDue();
+    outcome.reply = runPage(request, requests_.back().body, seq, note);
+    recordReply();
+    return outcome;
+  }
+
+  // A fault's delay is waited outside the lock, during which a reset may drop the record: the page
+  // keeps its own body.
+  recorded.body = request.body;
+  requests_.push_back(std::move(recorded));
+  lock.unlock();
+  if (fault->delayMs > 0 && wait) wait(fault->delayMs);
+  lock.lock();
+  if (AnswersInsteadOfPage(fault->kind)) {
     outcome.reply = FaultReply(*fault);
   } else {
-    std::lock_guard lock(mutex_);
     releaseDue();
-    outcome.reply = runPage(request, seq, note);
+    outcome.reply = runPage(request, request.body, seq, note);
   }
-  outcome.cutHalfway = fault && fault->kind == FaultKind::Cut;
-
-  std::lock_guard lock(mutex_);
-  if (generation != generation_) return outcome;
-  auto& recorded = requests_[static_cast<std::size_t>(seq - 1)];
-  recorded.replyStatus = outcome.reply.status;
-  recorded.reply = outcome.reply.body;
-  recorded.fault = fault ? FaultKindName(fault->kind) : "";
-  recorded.note = std::move(note);
+  outcome.cutHalfway = fault->kind == FaultKind::Cut;
+  if (generation == generation_) recordReply();
   return outcome;
 }
 
-PageReply GatewayPages::runPage(const PageRequest& request, std::int64_t seq, std::string& note) {
+PageReply GatewayPages::runPage(const PageRequest& request, std::string_view body, std::int64_t seq,
+                                std::string& note) {
   const PageInfo* page = FindPage(request.path);
   if (!page) {
     note = "no such page";
@@ -175,7 +185,7 @@ PageReply GatewayPages::runPage(const PageRequest& request, std::int64_t seq, st
     return HtmlPage(405, "405 - HTTP verb used to access this page is not allowed.",
                     "<h2>405 - HTTP verb used to access this page is not allowed.</h2>");
   }
-  const FormFields form = FormFields::FromBody(request.contentType, request.body);
+  const FormFields form = FormFields::FromBody(request.contentType, body);
   if (page->send) return sendPage(*page, form, seq, note);
   switch (page->page) {
     case Page::LoginCheck:
@@ -243,11 +253,16 @@ GatewayPages::Auth GatewayPages::authenticate(const FormFields& form, bool check
 }
 
 std::string_view GatewayPages::numberOf(const StoredMessage& stored) const {
-  return std::string_view(submissionOf(stored).texts).substr(stored.number.at, stored.number.length);
+  return std::string_view(submissionOf(stored).texts).substr(stored.at, stored.numberLength);
 }
 
 std::string_view GatewayPages::textOf(const StoredMessage& stored) const {
-  return std::string_view(submissionOf(stored).texts).substr(stored.text.at, stored.text.length);
+  return std::string_view(submissionOf(stored).texts)
+      .substr(stored.at + stored.numberLength, stored.textLength);
+}
+
+SimTime GatewayPages::dueOf(const StoredMessage& stored) const {
+  return stored.schedule == kNoSchedule ? submissionOf(stored).submitted : schedules_[stored.schedule].due;
 }
 
 OutboxMessage GatewayPages::view(std::size_t index) const {
@@ -268,10 +283,13 @@ OutboxMessage GatewayPages::view(std::size_t index) const {
   m.isConcatSms = submission.isConcatSms;
   m.notifyMe = submission.notifyMe;
   m.status = stored.status;
-  m.scheduledAfterMinutes = stored.scheduledAfterMinutes;
-  m.schedulerName = stored.schedulerName;
+  if (stored.schedule != kNoSchedule) {
+    const Schedule& schedule = schedules_[stored.schedule];
+    m.scheduledAfterMinutes = schedule.afterMinutes;
+    m.schedulerName = schedule.name;
+  }
   if (m.status == MessageStatus::Scheduled) {
-    m.dueInMinutes = MinuteBoundariesUntil(now(), stored.due);
+    m.dueInMinutes = MinuteBoundariesUntil(now(), dueOf(stored));
   }
   return m;
 }
@@ -367,6 +385,7 @@ void GatewayPages::reset() {
   for (const auto& account : initial_.accounts) accounts_[account.user].account = account;
   submissions_.clear();
   messages_.clear();
+  schedules_.clear();
   pending_.clear();
   requests_.clear();
   faults_.clear();

@@ -57,7 +57,7 @@ class GatewayPages {
 
   // One request to a path that is not a control path: records it, applies the page's fault (waiting
   // its delay through `wait`, outside the lock) or runs the page, and records the reply.
-  PageOutcome serve(const PageRequest& request, const std::function<void(int ms)>& wait);
+  PageOutcome serve(PageRequest request, const std::function<void(int ms)>& wait);
 
   // Inspection and control.
   std::vector<OutboxMessage> outbox();
@@ -96,23 +96,26 @@ class GatewayPages {
     std::string priority;
     std::string isConcatSms;
     std::string notifyMe;
+    SimTime submitted;
     std::string texts;
   };
-  struct Span {
-    std::size_t at = 0;
-    std::size_t length = 0;
+  // What only a message of the scheduling pages has.
+  struct Schedule {
+    std::int64_t afterMinutes = 0;  // as requested
+    std::string name;
+    SimTime due;  // also when it was delivered, once it was
   };
+  static constexpr std::uint32_t kNoSchedule = UINT32_MAX;
+  // Kept small, a million of them per large post: the number and then the text at `at` in the
+  // submission's texts; a message sent at once is due, and delivered, when it was submitted.
   struct StoredMessage {
-    std::size_t submission = 0;  // index into submissions_
-    Span number;                 // in the submission's texts
-    Span text;
+    std::size_t at = 0;
+    std::size_t textLength = 0;
+    std::uint32_t numberLength = 0;
+    std::uint32_t submission = 0;          // index into submissions_
+    std::uint32_t schedule = kNoSchedule;  // index into schedules_
     int parts = 1;
     MessageStatus status = MessageStatus::Delivered;
-    std::optional<std::int64_t> scheduledAfterMinutes;  // as requested, scheduled pages only
-    std::string schedulerName;
-    SimTime submitted;
-    SimTime due;
-    SimTime delivered;
   };
   struct Auth {
     AccountState* account = nullptr;
@@ -121,7 +124,7 @@ class GatewayPages {
 
   SimTime now() const;
   void releaseDue();
-  PageReply runPage(const PageRequest& request, std::int64_t seq, std::string& note);
+  PageReply runPage(const PageRequest& request, std::string_view body, std::int64_t seq, std::string& note);
   Auth authenticate(const FormFields& form, bool checkDomain, bool allowPlainPassword, std::string& note);
 
   PageReply loginCheck(const FormFields& form, std::string& note);
@@ -140,6 +143,7 @@ class GatewayPages {
   }
   std::string_view numberOf(const StoredMessage& stored) const;
   std::string_view textOf(const StoredMessage& stored) const;
+  SimTime dueOf(const StoredMessage& stored) const;
 
   mutable std::mutex mutex_;
   const SimOptions initial_;
@@ -147,7 +151,8 @@ class GatewayPages {
   std::map<std::string, AccountState> accounts_;
   std::vector<Submission> submissions_;
   std::vector<StoredMessage> messages_;  // message id - 1
-  std::vector<std::size_t> pending_;     // indexes into messages_ of scheduled messages
+  std::vector<Schedule> schedules_;
+  std::vector<std::size_t> pending_;  // indexes into messages_ of scheduled messages
   std::vector<RecordedRequest> requests_;
   std::map<std::string, Fault> faults_;
   std::optional<SimTime> frozenAt_;

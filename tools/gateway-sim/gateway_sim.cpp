@@ -175,7 +175,7 @@ void GatewaySim::handle(const httplib::Request& req, std::string body, httplib::
   request.query = QueryOf(req.target);
   request.contentType = req.get_header_value("Content-Type");
   request.body = std::move(body);
-  PageOutcome outcome = pages_->serve(request, [this](int ms) { waitMs(ms); });
+  PageOutcome outcome = pages_->serve(std::move(request), [this](int ms) { waitMs(ms); });
   if (log_) {
     log_(req.method + " " + path + " -> " + std::to_string(outcome.reply.status) +
          (outcome.cutHalfway ? " (cut halfway)" : ""));

@@ -85,13 +85,13 @@ PageReply GatewayPages::deliveryReports(const FormFields& form, std::string& not
     const Submission& submission = submissionOf(stored);
     if (submission.user != auth.account->account.user || stored.status != MessageStatus::Delivered) continue;
     any = true;
-    const LocalDateTime submitted = ToLocal(stored.submitted);
+    const LocalDateTime submitted = ToLocal(submission.submitted);
     const Date day{submitted.year, submitted.month, submitted.day};
     if (!modeMatches || day < *from || *to < day) continue;
     records += ',';
     records += EscapeField(numberOf(stored)) + '-' + EscapeField(submission.sender) + '-' +
                EscapeField(textOf(stored)) + '-' + EscapeField("Delivered") + '-' +
-               EscapeField(When(stored.submitted)) + '-' + EscapeField(When(stored.delivered));
+               EscapeField(When(submission.submitted)) + '-' + EscapeField(When(dueOf(stored)));
   }
   PageReply reply;
   if (!any) {

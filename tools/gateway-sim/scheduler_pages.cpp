@@ -41,8 +41,8 @@ PageReply GatewayPages::scheduledJobs(const FormFields& form, std::string& note)
         stored.status != MessageStatus::Scheduled) {
       continue;
     }
-    reply += std::to_string(i + 1) + '-' + ListField(stored.schedulerName) + '-' +
-             ListField(numberOf(stored)) + '-' + std::to_string(MinuteBoundariesUntil(now(), stored.due)) +
+    reply += std::to_string(i + 1) + '-' + ListField(schedules_[stored.schedule].name) + '-' +
+             ListField(numberOf(stored)) + '-' + std::to_string(MinuteBoundariesUntil(now(), dueOf(stored))) +
              ',';
   }
   if (reply.empty()) return TextReply("0");
@@ -78,7 +78,7 @@ PageReply GatewayPages::editDeleteScheduler(const FormFields& form, std::string&
       return TextReply("Invalid Date And Time!!!");
     }
     const SimTime due = MinuteStart(now()) + std::chrono::minutes(*minutes);
-    for (const std::size_t i : targets) messages_[i].due = due;
+    for (const std::size_t i : targets) schedules_[messages_[i].schedule].due = due;
     return TextReply("Scheduler Updated Successfully!!!");
   }
 

@@ -14,11 +14,14 @@ namespace {
 
 constexpr std::string_view kDefaultSender = "VuzaDOZ";
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string_view TrimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return s.substr(first, last - first + 1);
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 std::optional<std::int64_t> ParseMinutes(std::string_view text) {
@@ -69,28 +72,16 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   };
 
   // Recipients: the numbers as sent, each trimmed of blanks and line breaks (the grouped send ends
-  // every number with a line feed). They and the filled texts go into the submission's one buffer.
+  // every number with a line feed). They go into the submission's one buffer with the filled texts,
+  // once everything else is known to be sound.
   const auto numberField = form.view("mobilenumber");
   if (!numberField || numberField->empty()) return error("no mobilenumber");
-  Submission submission;
-  // The messages go straight into the outbox (grown by doubling: many small submissions must not
-  // copy it each time) and leave it again on any refusal below.
-  const std::size_t first = messages_.size();
-  const std::size_t expected =
-      first + static_cast<std::size_t>(std::count(numberField->begin(), numberField->end(), ',')) + 1;
-  if (messages_.capacity() < expected) messages_.reserve(std::max(expected, 2 * messages_.capacity()));
-  DropUnlessTaken<decltype(messages_)> taking{messages_, first};
-  submission.texts.reserve(numberField->size());
-  for (std::size_t at = 0; at <= numberField->size();) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; at <= numberField->size(); ++n) {
     const auto end = std::min(numberField->find(',', at), numberField->size());
-    StoredMessage& m = messages_.emplace_back();
-    m.number.at = submission.texts.size();
-    AppendCp1252AsUtf8(submission.texts, TrimBlanks(numberField->substr(at, end - at)));
-    m.number.length = submission.texts.size() - m.number.at;
-    if (m.number.length == 0) return error("empty item in mobilenumber");
+    if (TrimBlanks(numberField->substr(at, end - at)).empty()) return error("empty item in mobilenumber");
     at = end + 1;
   }
-  const std::size_t n = messages_.size() - first;
 
   const auto messageField = form.get("message");
   if (!messageField || messageField->empty()) return error("no message");
@@ -100,10 +91,12 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     templateText = ReplaceAll(ReplaceAll(templateText, "|VLRS_LT|", "<"), "|VLRS_GT|", ">");
   }
 
-  const auto records = ParseCellDataView(form.view("MMCellData").value_or(""));
+  // Read as it came: a million records are not decoded into a copy first.
+  const std::string_view cells = form.encoded("MMCellData").value_or("");
+  const auto records = CountCellRecords(cells);
   if (!records) return error("MMCellData entry without SOH");
-  if (!records->empty() && records->size() != n) {
-    return error("MMCellData has " + std::to_string(records->size()) + " records for " + std::to_string(n) +
+  if (*records != 0 && *records != n) {
+    return error("MMCellData has " + std::to_string(*records) + " records for " + std::to_string(n) +
                  " numbers");
   }
 
@@ -137,14 +130,31 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
     titles = *named;
   }
 
+  // The messages go straight into the outbox (grown by doubling: many small submissions must not
+  // copy it each time) and leave it again on any refusal below.
+  const std::size_t first = messages_.size();
+  if (messages_.capacity() < first + n) messages_.reserve(std::max(first + n, 2 * messages_.capacity()));
+  DropUnlessTaken<decltype(messages_)> taking{messages_, first};
+  Submission submission;
+  // Enough for every number and text in plain ASCII with each placeholder used once.
+  submission.texts.reserve(numberField->size() + n * templateText.size() + cells.size());
+  std::vector<CellEntryView> entries;
+  std::size_t cellAt = 0;
+  TemplateFiller filler(templateText);
   std::int64_t credits = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    StoredMessage& m = messages_[first + i];
-    m.text.at = submission.texts.size();
-    AppendExpandedTemplate(submission.texts, templateText,
-                           records->empty() ? std::span<const CellEntryView>{} : records->record(i));
-    m.text.length = submission.texts.size() - m.text.at;
-    m.parts = SmsParts(TextChars(std::string_view(submission.texts).substr(m.text.at, m.text.length)));
+  for (std::size_t at = 0; at <= numberField->size();) {
+    const auto end = std::min(numberField->find(',', at), numberField->size());
+    StoredMessage& m = messages_.emplace_back();
+    m.submission = static_cast<std::uint32_t>(submissions_.size());
+    m.at = submission.texts.size();
+    AppendCp1252AsUtf8(submission.texts, TrimBlanks(numberField->substr(at, end - at)));
+    m.numberLength = static_cast<std::uint32_t>(submission.texts.size() - m.at);
+    at = end + 1;
+    if (*records != 0) ReadCellRecord(cells, cellAt, entries);  // sound: counted above
+    const std::size_t textAt = submission.texts.size();
+    filler.append(submission.texts, entries);
+    m.textLength = submission.texts.size() - textAt;
+    m.parts = SmsParts(CharCount(std::string_view(submission.texts).substr(textAt)));
     credits += m.parts;
   }
   if (state.account.balance < credits) {
@@ -162,23 +172,22 @@ PageReply GatewayPages::sendPage(const PageInfo& page, const FormFields& form, s
   submission.priority = form.get("priority").value_or("");
   submission.isConcatSms = form.get("IsConcatSMS").value_or("");
   submission.notifyMe = form.get("NotifyMe").value_or("");
+  submission.submitted = now();
   submissions_.push_back(std::move(submission));
 
   taking.taken = true;
-  const SimTime t = now();
-  for (std::size_t i = 0; i < n; ++i) {
-    StoredMessage& m = messages_[first + i];
-    m.submission = submissions_.size() - 1;
-    m.submitted = t;
-    m.due = t;
-    m.delivered = t;
-    if (page.scheduled) {
-      m.scheduledAfterMinutes = minutes[i];
-      m.schedulerName = std::move(titles[i]);
+  if (page.scheduled) {
+    for (std::size_t i = 0; i < n; ++i) {
+      StoredMessage& m = messages_[first + i];
+      m.schedule = static_cast<std::uint32_t>(schedules_.size());
+      Schedule& schedule = schedules_.emplace_back();
+      schedule.afterMinutes = minutes[i];
+      schedule.name = std::move(titles[i]);
+      schedule.due = submissions_.back().submitted;
       // A moment already passed is sent at once.
       if (minutes[i] > 0) {
         m.status = MessageStatus::Scheduled;
-        m.due = MinuteStart(t) + std::chrono::minutes(minutes[i]);
+        schedule.due = MinuteStart(schedule.due) + std::chrono::minutes(minutes[i]);
         pending_.push_back(first + i);
       }
     }

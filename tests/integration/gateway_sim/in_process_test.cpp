@@ -38,6 +38,60 @@ TEST(CellData, ReadsRecordsEntriesNamesAndValues) {
   EXPECT_FALSE(ParseCellData("B\x01x\x02"));
 }
 
+TEST(CellData, FindsSeparatorsAsTheDecodedFieldShowsThem) {
+  struct Case {
+    const char* encoded;
+    std::optional<std::vector<CellRecord>> records;
+  };
+  using Records = std::vector<CellRecord>;
+  const std::vector<Case> cases = {
+      {"B%01north%02C%01500%7FB%01south", Records{{{"B", "north"}, {"C", "500"}}, {{"B", "south"}}}},
+      {"B%01x%7fC%01y", Records{{{"B", "x"}}, {{"C", "y"}}}},  // hex in either case
+      {"B%01x\x7F"
+       "C%01y",
+       Records{{{"B", "x"}}, {{"C", "y"}}}},  // a literal DEL between records
+      {"%42%01a+b%2B%25%01",
+       Records{{{"B", "a b+%\x01"}}}},  // a separator's bytes once decoded stay in the value
+      {"B%01100%%7FC%01%7", Records{{{"B", "100%"}}, {{"C", "%7"}}}},  // "%" without two hex digits
+      {"B%01%E9%80", Records{{{"B", "\xE9\x80"}}}},                    // Windows-1252 bytes
+      {"B%2501x", std::nullopt},                                       // "%25" is "%": no SOH
+      {"B%01x%02", std::nullopt},
+      {"B%01x%7F", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoded);
+    EXPECT_EQ(ParseCellData(c.encoded), c.records);
+    EXPECT_EQ(CountCellRecords(c.encoded), c.records ? std::optional(c.records->size()) : std::nullopt);
+  }
+}
+
+TEST(CellData, FillsEachRecordByItsOwnNames) {
+  // One filler for records whose names differ: the placeholders filled follow each record's names,
+  // also when the same name is spelt another way.
+  const std::string_view templateText = "#A#-#B#-#\xC3\xA9#";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"A%01one%02B%01two", "one-two-#\xC3\xA9#"},
+      {"A%01three%02B%01four", "three-four-#\xC3\xA9#"},
+      {"B%01five", "#A#-five-#\xC3\xA9#"},
+      {"%41%01six", "six-#B#-#\xC3\xA9#"},
+      {"%E9%01%80+7%02A%01%23B%23", "#B#-#B#-\xE2\x82\xAC 7"},  // a value like a placeholder stays
+      {"", "#A#-#B#-#\xC3\xA9#"},
+  };
+  TemplateFiller filler(templateText);
+  std::vector<CellEntryView> entries;
+  for (const auto& [encoded, filled] : cases) {
+    SCOPED_TRACE(encoded);
+    std::size_t at = 0;
+    entries.clear();
+    if (!encoded.empty()) {
+      ASSERT_TRUE(ReadCellRecord(encoded, at, entries));
+    }
+    std::string out = "before:";
+    filler.append(out, entries);
+    EXPECT_EQ(out, "before:" + filled);
+  }
+}
+
 TEST(CellData, SmsParts) {
   struct Case {
     std::size_t chars;

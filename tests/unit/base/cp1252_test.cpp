@@ -42,6 +42,28 @@ TEST(Cp1252, BytesMapToTheCodePageCharacters) {
   }
 }
 
+TEST(Cp1252, AppendsBytesAsUtf8AfterWhatIsThere) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"plain ascii, longer than eight", "plain ascii, longer than eight"},
+      {"Caf\xE9", "Caf\xC3\xA9"},
+      {"\x80"
+       "5",
+       "\xE2\x82\xAC"
+       "5"},
+      {"abcdefgh\x93quoted\x94 \xFF", "abcdefgh\xE2\x80\x9Cquoted\xE2\x80\x9D \xC3\xBF"},
+      {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // unassigned: C1 controls
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& [bytes, utf8] : cases) {
+    SCOPED_TRACE(bytes);
+    std::string out = "x\xC3\xA9";
+    AppendCp1252AsUtf8(out, bytes);
+    EXPECT_EQ(out, "x\xC3\xA9" + utf8);
+    EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
+  }
+}
+
 TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a\xF0\x9F\x98\x80"

@@ -118,11 +118,36 @@ TEST(TextSplit, SplitsAtEverySeparator) {
 }
 
 TEST(TextRemoveChars, RemovesEveryListedCharacter) {
-  EXPECT_EQ(RemoveChars("+91-98765.432.10", ".-"), "+919876543210");
-  EXPECT_EQ(RemoveChars("abc", ""), "abc");
-  EXPECT_EQ(RemoveChars("", ".-"), "");
-  // Multi-byte characters are compared whole: removing "é" leaves "è", which shares its lead byte.
-  EXPECT_EQ(RemoveChars("\xC3\xA9x\xC3\xA8", "\xC3\xA9"), "x\xC3\xA8");
+  struct Case {
+    std::string text;
+    std::string chars;
+    std::string kept;
+  };
+  const std::vector<Case> cases = {
+      {"+91-98765.432.10", ".-", "+919876543210"},
+      {"abc", "", "abc"},
+      {"", ".-", ""},
+      {"+919876543210", ".-", "+919876543210"},  // nothing listed in it
+      // Multi-byte characters are compared whole: removing "é" leaves "è", which shares its lead byte.
+      {"\xC3\xA9x\xC3\xA8", "\xC3\xA9", "x\xC3\xA8"},
+      {"\xC3\xA9-\xE2\x82\xAC.", ".-", "\xC3\xA9\xE2\x82\xAC"},
+      {"\xC3\xA9\xE2\x82\xAC", ".-", "\xC3\xA9\xE2\x82\xAC"},
+      // Invalid UTF-8 stays byte for byte; an ASCII byte after a cut sequence is still itself.
+      {"\xFF\xC3.9\xE2\x82", ".-",
+       "\xFF\xC3"
+       "9\xE2\x82"},
+      {"\xFF\xC3"
+       "9\xE2\x82",
+       ".-",
+       "\xFF\xC3"
+       "9\xE2\x82"},
+      {"a\xC3\xA9", "\xC3", "a\xC3\xA9"},  // a stray lead byte in the list is no part of "é"
+      {"a\xC3.", "\xC3", "a."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " without " + c.chars);
+    EXPECT_EQ(RemoveChars(c.text, c.chars), c.kept);
+  }
 }
 
 TEST(TextCase, ChangesOnlyAsciiLetters) {
@@ -148,10 +173,34 @@ TEST(TextUtf8, CountsCharactersNotBytes) {
       {"a\xE2\x82", 3},     // a cut sequence: each byte counts
       {"\xC0\xAF", 2},      // overlong form is not one character
       {"\xED\xA0\x80", 3},  // encoded surrogate is not one character
+      // Longer than one eight-byte step, with the non-ASCII character on either side of a step.
+      {"abcdefghijklmnop", 16},
+      {"abcdefg\xC3\xA9hijklmnop", 17},
+      {"abcdefgh\xC3\xA9ijklmnop", 17},
+      {"abcdefghijklmno\xFF", 16},
+      {kMixed + "abcdefghij" + kMixed, 20},
   };
   for (const auto& [text, count] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(CharCount(text), count);
+  }
+}
+
+TEST(TextUtf8, AsciiPrefixEndsAtTheFirstHighByte) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},
+      {"abc", 3},
+      {kMixed, 1},
+      {"\xFF", 0},
+      {"abcdefghijklmnopq", 17},
+      {"abcdefg\x80", 7},
+      {"abcdefgh\x80", 8},
+      {"abcdefghijklmnop\xC3\xA9", 16},
+      {std::string("a\0b\x7F", 4), 4},  // NUL and DEL are ASCII
+  };
+  for (const auto& [text, length] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(AsciiPrefixLength(text), length);
   }
 }
 
