@@ -5,9 +5,11 @@
 # local gateway's CPU seconds on the request (inside the send's time) and the send's peak memory (maximum resident set, /usr/bin/time -v); then the same workbook opened in the
 # desktop window until its grid shows (bench_grid_open, Qt offscreen; left out in a build without
 # Qt) and its ratio to the inflate. With --profile it also records the send of the middle size with
-# perf and splits it into the send's phases (bench/send/phases.py).
+# perf and splits it into the send's phases (bench/send/phases.py). With --runs N the inflate and the
+# send run N times each, in turn, and the medians are shown (this machine's timings swing between runs;
+# the peak memory and the gateway's CPU are the median send's).
 #
-#   bench/send/run.sh [--profile] [BUILD_DIR] [ROWSxCOLUMNS...]
+#   bench/send/run.sh [--profile] [--runs N] [BUILD_DIR] [ROWSxCOLUMNS...]
 #       (default: build/default, 20000x5 1000000x5 1000000x10 = 10^5, 5x10^6, 10^7 cells; a sheet
 #       holds at most 1048576 rows, so the largest one is wider)
 #
@@ -18,7 +20,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 profile=0
-if [ "${1:-}" = "--profile" ]; then profile=1; shift; fi
+runs=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --profile) profile=1; shift ;;
+    --runs) runs="$2"; shift 2 ;;
+    *) break ;;
+  esac
+done
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "--runs needs a count" >&2; exit 1; }
 build="${1:-$root/build/default}"
 shift || true
 sizes=("$@")
@@ -102,6 +112,7 @@ send_all() {
   return $status
 }
 
+[ "$runs" -eq 1 ] || echo "inflate, send, peak memory and gateway CPU: medians of $runs runs each"
 printf "| rows | columns | cells | .xlsx MB | inflate s | send s | ratio | send peak MB | messages | gateway CPU s | grid open s | grid ratio |\n"
 printf "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n"
 for size in "${sizes[@]}"; do
@@ -109,10 +120,20 @@ for size in "${sizes[@]}"; do
   [ "$columns" != "$size" ] || columns=5
   book="$work/rows$size.xlsx"
   "$writer" --write "$book" "$rows" "$columns"
-  read -r inflate _ < <(timed sh -c "unzip -p '$book' xl/worksheets/sheet1.xml > /dev/null")
-  [ -n "${inflate:-}" ] || exit 1
-  read -r send kb < <(send_all "$book" "$rows" timed)
-  [ -n "${send:-}" ] || exit 1
+  : >"$work/inflates" && : >"$work/sends"
+  for _ in $(seq "$runs"); do
+    read -r inflate _ < <(timed sh -c "unzip -p '$book' xl/worksheets/sheet1.xml > /dev/null")
+    [ -n "${inflate:-}" ] || exit 1
+    echo "$inflate" >>"$work/inflates"
+    # Not in a process substitution: the gateway's CPU file is written when send_all returns.
+    send_all "$book" "$rows" timed >"$work/send.line" || exit 1
+    read -r send kb <"$work/send.line"
+    [ -n "${send:-}" ] || exit 1
+    echo "$send $kb $(cat "$work/gateway.cpu" 2>/dev/null || echo "?")" >>"$work/sends"
+  done
+  # The medians (the lower middle one of an even count).
+  inflate="$(sort -n "$work/inflates" | sed -n "$(((runs + 1) / 2))p")"
+  read -r send kb median_gateway_cpu < <(sort -n "$work/sends" | sed -n "$(((runs + 1) / 2))p")
   sent="$(grep -o '[0-9]* SMS Messages Sent' "$work/last.out" | cut -d' ' -f1 || true)"
   # The grid's own clock: from the open to its first paint, without the window's start-up.
   opened="-" grid_ratio="-"
@@ -120,7 +141,7 @@ for size in "${sizes[@]}"; do
     opened="$(XDG_STATE_HOME="$work/state" "$grid" "$book" 2>/dev/null | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')"
     [ -n "$opened" ] && grid_ratio="$(printf "%.1fx" "$(echo "$opened / $inflate" | bc -l)")" || opened="failed"
   fi
-  gateway_cpu="$(cat "$work/gateway.cpu" 2>/dev/null || echo "?")"
+  gateway_cpu="$median_gateway_cpu"
   printf "| %d | %d | %d | %.1f | %.2f | %.2f | %.1fx | %.0f | %s | %s | %s | %s |\n" "$rows" "$columns" \
     $((rows * columns)) "$(echo "$(stat -c %s "$book") / 1000000" | bc -l)" "$inflate" "$send" \
     "$(echo "$send / $inflate" | bc -l)" "$(echo "$kb / 1024" | bc -l)" "${sent:-?}" "$gateway_cpu" \

@@ -19,7 +19,7 @@ int ComposedRows::WorkersFor(std::size_t rows, std::size_t chunkRows) {
   if (rows < 4 * chunkRows) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   if (cores < 2) return 0;
-  return static_cast<int>(std::min(3u, cores - 1));
+  return static_cast<int>(std::min(5u, cores - 1));
 }
 
 ComposedRows::ComposedRows(const Sheet& sheet, const RowComposer& composer, const RowSelection& rows,
