@@ -10,12 +10,19 @@ bool IsSeparatorByte(char c) {
   return c == kCellNameEnd || c == kCellEntrySeparator || c == kCellRecordEnd;
 }
 
-}  // namespace
-
 void AppendCellDataValue(std::string& out, std::string_view text) {
   for (const char c : text) {
     if (!IsSeparatorByte(c)) out.push_back(c);
   }
+}
+
+}  // namespace
+
+void AppendCellEntry(std::string& out, bool opensRecord, std::string_view name, std::string_view text) {
+  if (!opensRecord) out.push_back(kCellEntrySeparator);
+  out.append(name);
+  out.push_back(kCellNameEnd);
+  AppendCellDataValue(out, text);
 }
 
 std::string CellDataValue(std::string_view text) {
@@ -29,10 +36,7 @@ void CellDataBuilder::addEntry(std::string_view name, std::string_view text) {
   // A piece is given its room once, so it is never copied as it grows.
   if (field_.capacity() < kPieceBytes && !pieces_.empty()) field_.reserve(kPieceBytes + kPieceBytes / 16);
   entry_.clear();
-  if (recordOpen_) entry_.push_back(kCellEntrySeparator);
-  entry_.append(name);
-  entry_.push_back(kCellNameEnd);
-  AppendCellDataValue(entry_, text);
+  AppendCellEntry(entry_, !recordOpen_, name, text);
   recordOpen_ = true;
   if (encoding_ == Encoding::EntryByEntry) {
     AppendUrlEncoded(field_, entry_);

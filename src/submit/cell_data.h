@@ -14,7 +14,8 @@ inline constexpr char kCellRecordEnd = '\x7F';       // DEL
 
 // A cell's text as an entry value: without the three separator bytes, which would break the field.
 std::string CellDataValue(std::string_view text);
-void AppendCellDataValue(std::string& out, std::string_view text);
+// An entry before any encoding: STX unless it opens its record, the name, SOH, the cleaned value.
+void AppendCellEntry(std::string& out, bool opensRecord, std::string_view name, std::string_view text);
 
 // Builds the field record by record, appending in place (linear in its length).
 // - EntryByEntry (row-wise send): each entry, with its leading STX, goes through UrlEncode on its

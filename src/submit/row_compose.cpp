@@ -55,10 +55,7 @@ void RowComposer::compose(const Sheet& sheet, ComposedRow& row, Scratch& scratch
     }
     ReplaceInPlace(row.message, scratch.replaced, p.token, text);
     entry.clear();
-    if (i > 0) entry.push_back(kCellEntrySeparator);
-    entry.append(p.name);
-    entry.push_back(kCellNameEnd);
-    AppendCellDataValue(entry, text);
+    AppendCellEntry(entry, i == 0, p.name, text);
     AppendUrlEncoded(row.cellData, entry);
   }
 }
