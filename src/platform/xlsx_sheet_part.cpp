@@ -224,6 +224,21 @@ void XlsxSheetHandler::characters(std::string_view text) {
   }
 }
 
+void XlsxSheetHandler::textLeafElement(std::string_view name, const XmlAttributes& atts,
+                                       std::string_view child, std::string_view text) {
+  // Nearly every cell of a sheet: <c ...><v>...</v></c>, as startElement, characters and
+  // endElement would take it.
+  if (!inSheetData_ || inCell_ || name != "c" || child != "v") {
+    XmlContentHandler::textLeafElement(name, atts, child, text);
+    return;
+  }
+  startCell(atts);
+  hasValue_ = true;
+  if (!text.empty() && !AppendCellText(value_, text)) failTooLong();
+  endCell();
+  inCell_ = false;
+}
+
 void XlsxSheetHandler::endElement(std::string_view name) {
   if (inCell_) {
     if (name == "c") {

@@ -41,6 +41,8 @@ class XlsxSheetHandler : public XmlContentHandler {
   void startElement(std::string_view name, const XmlAttributes& atts) override;
   void endElement(std::string_view name) override;
   void characters(std::string_view text) override;
+  void textLeafElement(std::string_view localName, const XmlAttributes& attributes,
+                       std::string_view childLocalName, std::string_view text) override;
 
  private:
   enum class Collect { None, Value, Formula, Inline };

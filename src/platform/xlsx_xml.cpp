@@ -315,6 +315,15 @@ class PartParser {
 
 }  // namespace
 
+void XmlContentHandler::textLeafElement(std::string_view localName, const XmlAttributes& attributes,
+                                        std::string_view childLocalName, std::string_view text) {
+  startElement(localName, attributes);
+  startElement(childLocalName, XmlAttributes(nullptr, 0));
+  if (!text.empty()) characters(text);
+  endElement(childLocalName);
+  endElement(localName);
+}
+
 std::string_view XmlAttributes::LocalNameOf(const char* qualified) {
   // One pass for both the end and the last ':'.
   const char* start = qualified;

@@ -46,6 +46,12 @@ class XmlContentHandler {
   virtual void startElement(std::string_view localName, const XmlAttributes& attributes) = 0;
   virtual void endElement(std::string_view localName) = 0;
   virtual void characters(std::string_view text) = 0;
+  // An element whose whole content is one child without attributes holding plain text, such as a
+  // cell's <c r="B2"><v>7</v></c>, read in one go by the content scanner: a handler that meets
+  // millions of them may take them in one call. `text` needs no decoding. By default the same
+  // events come one by one.
+  virtual void textLeafElement(std::string_view localName, const XmlAttributes& attributes,
+                               std::string_view childLocalName, std::string_view text);
 };
 
 struct XmlParseOptions {

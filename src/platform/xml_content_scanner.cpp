@@ -206,6 +206,39 @@ std::uint64_t CharactersIn(std::string_view bytes) {
   return bytes.size() - trail;
 }
 
+struct TextLeaf {
+  std::string_view childLocalName;
+  std::string_view text;
+};
+
+// What may follow the start tag of `parent` (at `p`): "<child>text</child></parent>", the child
+// without attributes and the text plain ASCII, so there is nothing to decode or check further.
+// Where it ends, or null for anything else, an end not in the bytes yet included; the tags are
+// then read one by one.
+const char* TextLeafAfter(const char* p, const char* end, std::string_view parent, TextLeaf& leaf) {
+  if (end - p < 2 || p[0] != '<' || !Is(p[1], kNameStart)) return nullptr;
+  const char* const childStart = p + 1;
+  const char* childLocal = nullptr;
+  p = NameEndAt(childStart, end, childLocal);
+  if (p >= end || *p != '>') return nullptr;
+  const std::string_view child(childStart, static_cast<std::size_t>(p - childStart));
+  const char* const textStart = ++p;
+  while (p < end && Is(*p, kPlainText)) ++p;
+  const std::size_t closing = child.size() + parent.size() + 5;  // "</child></parent>"
+  if (static_cast<std::size_t>(end - p) < closing || p[0] != '<' || p[1] != '/') return nullptr;
+  const char* q = p + 2;
+  if (!SameName(std::string_view(q, child.size()), child) || q[child.size()] != '>') return nullptr;
+  q += child.size() + 1;
+  if (q[0] != '<' || q[1] != '/' || !SameName(std::string_view(q + 2, parent.size()), parent) ||
+      q[2 + parent.size()] != '>') {
+    return nullptr;
+  }
+  leaf.childLocalName =
+      std::string_view(childLocal, static_cast<std::size_t>(child.data() + child.size() - childLocal));
+  leaf.text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
+  return q + parent.size() + 3;
+}
+
 }  // namespace
 
 void XmlTextPosition::advance(std::string_view bytes) {
@@ -438,6 +471,13 @@ XmlContentScanner::Step XmlContentScanner::startTag(std::string_view bytes, std:
     attributes_[count++] = {attributeLocalName, value};
   }
   if (!empty) {
+    TextLeaf leaf;
+    if (const char* after = TextLeafAfter(p, end, name, leaf)) {
+      pos = static_cast<std::size_t>(after - begin);
+      handler_.textLeafElement(localName, XmlAttributes(attributes_.data(), count), leaf.childLocalName,
+                               leaf.text);
+      return Step::Done;
+    }
     if (depth_ == stack_.size()) stack_.emplace_back();
     // The same elements open at the same depth row after row: most names are there already.
     if (!SameName(stack_[depth_], name)) stack_[depth_].assign(name);

@@ -26,6 +26,8 @@ std::string CleanedNumber(const CellValue& value) {
       return std::string(digits, end);
     }
   }
+  // A text is cleaned from where it is kept: one copy per row, not two.
+  if (value.kind() == CellValue::Kind::Text) return RemoveChars(value.text(), ".-");
   return RemoveChars(ValueToText(value), ".-");
 }
 

@@ -174,6 +174,27 @@ INSTANTIATE_TEST_SUITE_P(
             true},
         ScanCase{"MismatchedTagAfterCarriageReturns",
                  Sheet("\r\n<row r=\"1\">\r\n<c r=\"A1\"><v>1\r\r</c></row>"), true},
+        // A cell read whole (<c ...><v>text</v></c>) and shapes just short of one.
+        ScanCase{
+            "CellsReadWhole",
+            Sheet(
+                R"(<row r="1"><c r="A1" s="1"><v>45000.5</v></c><c r="B1" t="s"><v>1</v></c>)"
+                R"(<c r="C1" t="str"><v></v></c>)"
+                "<c r=\"D1\" t=\"str\"><v>a\tb\nc</v></c>"
+                R"(<c t="b"><v>1</v></c></row>)"
+                R"(<row r="2"><c>7</c></row><row r="3"><c r="A3"><x:v>8</x:v></c><c r="B3"><v x="1">9</v></c>)"
+                R"(<c r="C3"><v>1</v><v>2</v></c><c r="D3" t="str"><v>&amp;</v></c><c r="E3"><v>3</v> </c></row>)"
+                R"(<row r="4"><c r="A4" t="s"><v>0</v></c></row>)"),
+            true},
+        ScanCase{"SharedStringBeyondTheTable",
+                 Sheet(R"(<row r="1"><c r="A1" t="s"><v>1</v></c><c r="B1" t="s"><v>2</v></c></row>)"),
+                 std::nullopt},
+        ScanCase{"MismatchedEndOfAChild",
+                 Sheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</w></c></row>)"), true},
+        ScanCase{"MismatchedEndOfACell",
+                 Sheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></d></row>)"), true},
+        ScanCase{"CellCutShortAtTheEnd",
+                 std::string(kOpen) + R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v>)", true},
         ScanCase{"CarriageReturns",
                  Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>\r\n<row r=\"2\"><c r=\"A2\" "
                        "t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row>"),
