@@ -224,7 +224,7 @@ const char* TextLeafAfter(const char* p, const char* end, std::string_view paren
   const std::string_view child(childStart, static_cast<std::size_t>(p - childStart));
   const char* const textStart = ++p;
   while (p < end && Is(*p, kPlainText)) ++p;
-  const std::size_t closing = child.size() + parent.size() + 5;  // "</child></parent>"
+  const std::size_t closing = child.size() + parent.size() + 6;  // "</child></parent>"
   if (static_cast<std::size_t>(end - p) < closing || p[0] != '<' || p[1] != '/') return nullptr;
   const char* q = p + 2;
   if (!SameName(std::string_view(q, child.size()), child) || q[child.size()] != '>') return nullptr;

@@ -12,6 +12,7 @@
 #include "platform/xlsx_sheet_part.h"
 #include "platform/xlsx_styles.h"
 #include "platform/xlsx_xml.h"
+#include "platform/xml_content_scanner.h"
 #include "unit/files/files_test_support.h"
 
 namespace vlrs {
@@ -279,6 +280,20 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"JunkAfterTheDocument", Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>") + "<x/>", true},
         ScanCase{"EndTagWithSpace", Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v ></c ></row>"), true},
         ScanCase{"StrayEndTag", Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></row>"), true}));
+
+// The bytes a chunk holds may be followed in memory by the next chunk's: nothing past them is read.
+TEST(ContentScanner, ReadsNothingPastTheBytesItIsGiven) {
+  const std::string whole = R"(<c r="A1"><v>1</v></c><si><t>x</t></si>)";
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    EventLog events;
+    XmlContentScanner scanner(events, {"worksheet", "sheetData"});
+    const auto result = scanner.scan(std::string_view(whole).substr(0, cut), false);
+    EXPECT_LE(result.consumed, cut);
+    EXPECT_EQ(result.stop, XmlContentScanner::Stop::NeedMore) << "cut at " << cut;
+    const bool cellWhole = cut >= whole.find("<si>");
+    EXPECT_EQ(events.log.find("</c>") != std::string::npos, cellWhole) << "cut at " << cut;
+  }
+}
 
 TEST(ContentScanner, NamesTheLineAndColumnOfMalformedXml) {
   const Outcome got =
