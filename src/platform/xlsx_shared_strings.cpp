@@ -58,15 +58,31 @@ void XlsxSharedStringsHandler::startElement(std::string_view name, const XmlAttr
   }
 }
 
+void XlsxSharedStringsHandler::addItem(std::string_view text, bool tooLong) {
+  if (!out_.add(text)) {
+    out_.add({});
+    tooLong = true;
+  }
+  if (tooLong) tooLong_.push_back(out_.size() - 1);
+}
+
+void XlsxSharedStringsHandler::textLeafElement(std::string_view name, const XmlAttributes& atts,
+                                               std::string_view child, std::string_view text) {
+  // Nearly every item: <si><t>text</t></si>, its text plain and without "_xHHHH_" escapes, is
+  // the item as it stands; the collector would give the same.
+  if (inItem_ || name != "si" || child != "t" || text.size() > kMaxStoredCellBytes ||
+      text.find("_x") != std::string_view::npos) {
+    XmlContentHandler::textLeafElement(name, atts, child, text);
+    return;
+  }
+  const bool tooLong = IsTooLongForACell(text);
+  addItem(tooLong ? std::string_view() : text, tooLong);
+}
+
 void XlsxSharedStringsHandler::endElement(std::string_view name) {
   if (name == "si") {
     const std::string_view text = item_.finish();
-    bool tooLong = item_.tookTooLong();
-    if (!out_.add(text)) {
-      out_.add({});
-      tooLong = true;
-    }
-    if (tooLong) tooLong_.push_back(out_.size() - 1);
+    addItem(text, item_.tookTooLong());
     inItem_ = false;
   } else if (inItem_) {
     item_.end(name);

@@ -49,8 +49,12 @@ class XlsxSharedStringsHandler : public XmlContentHandler {
   void startElement(std::string_view name, const XmlAttributes& atts) override;
   void endElement(std::string_view name) override;
   void characters(std::string_view text) override;
+  void textLeafElement(std::string_view localName, const XmlAttributes& attributes,
+                       std::string_view childLocalName, std::string_view text) override;
 
  private:
+  void addItem(std::string_view text, bool tooLong);
+
   SharedStringTable& out_;
   std::vector<std::size_t>& tooLong_;
   bool inItem_ = false;

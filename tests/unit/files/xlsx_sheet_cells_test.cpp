@@ -85,6 +85,33 @@ TEST(XlsxSharedStrings, JoinsRunsDropsPhoneticRunsKeepsEmptyItems) {
   }
 }
 
+// Items read whole by the content scanner (<si><t>text</t></si>) and shapes just short of one give
+// what expat gives: the same strings and the same too-long items.
+TEST(XlsxSharedStrings, ItemsReadWholeGiveWhatExpatGives) {
+  const std::string longText(40000, 'a');
+  const std::string xml =
+      std::string("<sst xmlns=\"") + kMain + "\">" + "<si><t>plain</t></si><si><t></t></si>" +
+      "<si><t>a_x000D_b</t></si><si><t>_x</t></si><si><t>" + longText + "</t></si>" +
+      "<si><t xml:space=\"preserve\"> x </t></si><si><r><t>r</t></r></si><si><t>after</t></si>" +
+      "<si><t>a&amp;b</t></si><si><t>tab\tline\n</t></si><si/></sst>";
+  const auto read = [&](bool scan) {
+    SharedStringTable strings;
+    std::vector<std::size_t> tooLong;
+    XlsxSharedStringsHandler sst(strings, tooLong);
+    XmlParseOptions options;
+    options.scannedElement = scan ? "sst" : "";
+    ParseXmlText(xml, sst, "t.xlsx", "xl/sharedStrings.xml", options);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < strings.size(); ++i) texts.emplace_back(strings[i]);
+    return std::make_pair(texts, tooLong);
+  };
+  const auto expected = read(false);
+  EXPECT_EQ(expected.first, (std::vector<std::string>{"plain", "", "a\rb", "_x", "", " x ", "r", "after",
+                                                      "a&b", "tab\tline\n", ""}));
+  EXPECT_EQ(expected.second, (std::vector<std::size_t>{4}));
+  EXPECT_EQ(read(true), expected);
+}
+
 struct ExpectedCell {
   int row;
   int column;
