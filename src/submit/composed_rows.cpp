@@ -124,7 +124,8 @@ ComposedRow& ComposedRows::next() {
     walkPos_ = 0;
   }
   if (walkChunk_ >= chunkCount_) throw std::logic_error("the walk asked for a row beyond its rows");
-  Chunk& chunk = awaitChunk(walkChunk_);
+  // A chunk once ready stays so until the walk hands it back: one wait for its first row.
+  Chunk& chunk = walkPos_ == 0 ? awaitChunk(walkChunk_) : slots_[walkChunk_ % slots_.size()];
   if (chunk.failure) std::rethrow_exception(chunk.failure);
   ComposedRow& row = chunk.rows[walkPos_++];
   if (row.numberFailure) std::rethrow_exception(row.numberFailure);
