@@ -84,16 +84,24 @@ stop_gateway() {
 echo secret >"$work/password"
 
 # Prints "seconds peak-kB" of one command run under /usr/bin/time -v; its output goes to $work/last.*.
+# The elapsed time to the millisecond (time's own figure has two decimals, too coarse for the small
+# sizes) and the peak memory.
 timed() {
+  local started wall kb
+  started="$(date +%s.%N)"
   /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/last.out" 2>"$work/last.err" || {
     echo "failed: $*" >&2
     tail -n 5 "$work/last.err" >&2
     return 1
   }
-  local wall kb
-  wall="$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")"
+  wall="$(echo "$(date +%s.%N) - $started" | bc -l)"
   kb="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")"
-  echo "$wall" | awk -F: -v kb="$kb" '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f %d\n", s, kb }'
+  printf "%.3f %d\n" "$wall" "$kb"
+}
+
+# A / B as "1.8x", or "-" when B rounds to nothing.
+ratio() {
+  if [ "$(echo "$2 > 0" | bc -l)" = 1 ]; then printf "%.1fx" "$(echo "$1 / $2" | bc -l)"; else printf -- "-"; fi
 }
 
 # Runs `vlrs send` of every row of BOOK (rows 2 to ROWS) with an empty journal and settings folder,
@@ -139,12 +147,12 @@ for size in "${sizes[@]}"; do
   opened="-" grid_ratio="-"
   if [ -x "$grid" ]; then
     opened="$(XDG_STATE_HOME="$work/state" "$grid" "$book" 2>/dev/null | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')"
-    [ -n "$opened" ] && grid_ratio="$(printf "%.1fx" "$(echo "$opened / $inflate" | bc -l)")" || opened="failed"
+    [ -n "$opened" ] && grid_ratio="$(ratio "$opened" "$inflate")" || opened="failed"
   fi
   gateway_cpu="$median_gateway_cpu"
-  printf "| %d | %d | %d | %.1f | %.2f | %.2f | %.1fx | %.0f | %s | %s | %s | %s |\n" "$rows" "$columns" \
+  printf "| %d | %d | %d | %.1f | %.3f | %.3f | %s | %.0f | %s | %s | %s | %s |\n" "$rows" "$columns" \
     $((rows * columns)) "$(echo "$(stat -c %s "$book") / 1000000" | bc -l)" "$inflate" "$send" \
-    "$(echo "$send / $inflate" | bc -l)" "$(echo "$kb / 1024" | bc -l)" "${sent:-?}" "$gateway_cpu" \
+    "$(ratio "$send" "$inflate")" "$(echo "$kb / 1024" | bc -l)" "${sent:-?}" "$gateway_cpu" \
     "$opened" "$grid_ratio"
   if [ $profile = 1 ] && [ "$size" = "${sizes[$(((${#sizes[@]} - 1) / 2))]}" ]; then
     profile_rows="$rows" profile_size="$size"
