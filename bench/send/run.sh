@@ -84,8 +84,8 @@ stop_gateway() {
 echo secret >"$work/password"
 
 # Prints "seconds peak-kB" of one command run under /usr/bin/time -v; its output goes to $work/last.*.
-# The elapsed time to the millisecond (time's own figure has two decimals, too coarse for the small
-# sizes) and the peak memory.
+# The seconds are taken to the millisecond here: time's own figure has two decimals, too coarse for
+# the small sizes.
 timed() {
   local started wall kb
   started="$(date +%s.%N)"
