@@ -4,7 +4,9 @@
 # floor any reader of the file pays. For each size it prints both elapsed times, their ratio, the
 # local gateway's CPU seconds on the request (inside the send's time) and the send's peak memory (maximum resident set, /usr/bin/time -v); then the same workbook opened in the
 # desktop window until its grid shows (bench_grid_open, Qt offscreen; left out in a build without
-# Qt) and its ratio to the inflate. With --profile it also records the send of the middle size with
+# Qt) and its ratio to the inflate. First it times both on a workbook of 100 rows, what they cost
+# whatever the rows, and the table's last column is the ratio of what each size adds to that.
+# With --profile it also records the send of the middle size with
 # perf and splits it into the send's phases (bench/send/phases.py). With --runs N the inflate and the
 # send run N times each, in turn, and the medians are shown (this machine's timings swing between runs;
 # the peak memory and the gateway's CPU are the median send's).
@@ -120,14 +122,10 @@ send_all() {
   return $status
 }
 
-[ "$runs" -eq 1 ] || echo "inflate, send, peak memory and gateway CPU: medians of $runs runs each"
-printf "| rows | columns | cells | .xlsx MB | inflate s | send s | ratio | send peak MB | messages | gateway CPU s | grid open s | grid ratio |\n"
-printf "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n"
-for size in "${sizes[@]}"; do
-  rows="${size%x*}" columns="${size#*x}"
-  [ "$columns" != "$size" ] || columns=5
-  book="$work/rows$size.xlsx"
-  "$writer" --write "$book" "$rows" "$columns"
+# Runs the inflate and the send of BOOK (ROWS rows) $runs times each, in turn, and sets inflate,
+# send, kb and median_gateway_cpu to their medians (the lower middle one of an even count).
+measure() {
+  local book="$1" rows="$2"
   : >"$work/inflates" && : >"$work/sends"
   for _ in $(seq "$runs"); do
     read -r inflate _ < <(timed sh -c "unzip -p '$book' xl/worksheets/sheet1.xml > /dev/null")
@@ -139,9 +137,28 @@ for size in "${sizes[@]}"; do
     [ -n "${send:-}" ] || exit 1
     echo "$send $kb $(cat "$work/gateway.cpu" 2>/dev/null || echo "?")" >>"$work/sends"
   done
-  # The medians (the lower middle one of an even count).
   inflate="$(sort -n "$work/inflates" | sed -n "$(((runs + 1) / 2))p")"
   read -r send kb median_gateway_cpu < <(sort -n "$work/sends" | sed -n "$(((runs + 1) / 2))p")
+}
+
+# What both commands cost whatever the rows: a workbook of 100 rows. The send starts a program of
+# some fifty shared libraries, logs in and creates its journal; the inflate starts unzip. The last
+# column of the table is the ratio of what each size adds to that.
+"$writer" --write "$work/start.xlsx" 100 5 >/dev/null
+measure "$work/start.xlsx" 100
+start_inflate="$inflate" start_send="$send"
+rm -f "$work/start.xlsx"
+
+[ "$runs" -eq 1 ] || echo "inflate, send, peak memory and gateway CPU: medians of $runs runs each"
+printf "start costs (100 rows x 5 columns): inflate %.3f s, send %.3f s\n" "$start_inflate" "$start_send"
+printf "| rows | columns | cells | .xlsx MB | inflate s | send s | ratio | send peak MB | messages | gateway CPU s | grid open s | grid ratio | ratio past the start costs |\n"
+printf "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n"
+for size in "${sizes[@]}"; do
+  rows="${size%x*}" columns="${size#*x}"
+  [ "$columns" != "$size" ] || columns=5
+  book="$work/rows$size.xlsx"
+  "$writer" --write "$book" "$rows" "$columns"
+  measure "$book" "$rows"
   sent="$(grep -o '[0-9]* SMS Messages Sent' "$work/last.out" | cut -d' ' -f1 || true)"
   # The grid's own clock: from the open to its first paint, without the window's start-up.
   opened="-" grid_ratio="-"
@@ -150,10 +167,11 @@ for size in "${sizes[@]}"; do
     [ -n "$opened" ] && grid_ratio="$(ratio "$opened" "$inflate")" || opened="failed"
   fi
   gateway_cpu="$median_gateway_cpu"
-  printf "| %d | %d | %d | %.1f | %.3f | %.3f | %s | %.0f | %s | %s | %s | %s |\n" "$rows" "$columns" \
+  printf "| %d | %d | %d | %.1f | %.3f | %.3f | %s | %.0f | %s | %s | %s | %s | %s |\n" "$rows" "$columns" \
     $((rows * columns)) "$(echo "$(stat -c %s "$book") / 1000000" | bc -l)" "$inflate" "$send" \
     "$(ratio "$send" "$inflate")" "$(echo "$kb / 1024" | bc -l)" "${sent:-?}" "$gateway_cpu" \
-    "$opened" "$grid_ratio"
+    "$opened" "$grid_ratio" \
+    "$(ratio "$(echo "$send - $start_send" | bc -l)" "$(echo "$inflate - $start_inflate" | bc -l)")"
   if [ $profile = 1 ] && [ "$size" = "${sizes[$(((${#sizes[@]} - 1) / 2))]}" ]; then
     profile_rows="$rows" profile_size="$size"
     mv "$book" "$work/profile.xlsx"
