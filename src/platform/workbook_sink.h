@@ -33,6 +33,11 @@ struct FoundCell {
   std::optional<std::uint32_t> sharedString;  // index into the table given to sharedStrings()
   std::string_view formula;                   // "=SUM(A1:A3)", empty when none
   CellLook look;
+  // Only to a receiver that reads numbers itself (WorkbookSink::readsNumberTexts): the number as the
+  // file writes it, `value` left empty, and what CellValueOfNumberText needs besides.
+  std::string_view numberText;
+  bool dateStyle = false;
+  bool date1904 = false;
 };
 
 // Receives what a file reader finds: sheets in workbook order, each followed by its cells in file
@@ -55,6 +60,9 @@ class WorkbookSink {
     data.italic = found.look.italic;
     cell(a, std::move(data));
   }
+  // Whether a reader may give a cell's number as its text (FoundCell::numberText) and leave the
+  // reading of it to this receiver: worth it where the receiver runs on a thread of its own.
+  virtual bool readsNumberTexts() const { return false; }
   // The workbook's shared strings, once before the sheets whose cells refer to them.
   virtual void sharedStrings(std::shared_ptr<const SharedStringTable> table) {
     sharedStrings_ = std::move(table);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cell_number_value.h"
+
 namespace vlrs {
 
 namespace {
@@ -38,9 +40,10 @@ struct Event {
   CellAddress a;                // Activate: the position in a.row; ColumnWidth: the column in a.column
   std::uint32_t textStart = 0;  // a FoundCell's formula or a BeginSheet's name, in Batch::text
   std::uint32_t textSize = 0;
-  std::size_t item = 0;  // Cell: index into Batch::cells; SharedStrings: into Batch::tables
-  double width = 0;      // ColumnWidth
-  FoundCell found;       // FoundCell, but its formula
+  std::uint32_t numberSize = 0;  // a FoundCell's number text, right after its formula
+  std::size_t item = 0;          // Cell: index into Batch::cells; SharedStrings: into Batch::tables
+  double width = 0;              // ColumnWidth
+  FoundCell found;               // FoundCell, but its formula and number text
 };
 
 struct Batch {
@@ -140,6 +143,10 @@ class Relay {
       switch (e.kind) {
         case EventKind::FoundCell:
           e.found.formula = text.substr(e.textStart, e.textSize);
+          if (e.numberSize != 0) {
+            e.found.value = CellValueOfNumberText(text.substr(e.textStart + e.textSize, e.numberSize),
+                                                  e.found.dateStyle, e.found.date1904);
+          }
           target.foundCell(e.a, std::move(e.found));
           break;
         case EventKind::Cell:
@@ -185,10 +192,17 @@ class RelayingSink : public WorkbookSink {
     e.item = relay_.filling().cells.size();
     relay_.filling().cells.push_back(std::move(data));
   }
+  // The numbers are read on the calling thread, which has time to spare while this one parses.
+  bool readsNumberTexts() const override { return true; }
   void foundCell(const CellAddress& a, FoundCell&& found) override {
     const std::string_view formula = found.formula;
+    const std::string_view number = std::exchange(found.numberText, {});
     Event& e = relay_.add(a, std::move(found));
-    if (!formula.empty()) relay_.addText(e, formula);
+    if (!formula.empty() || !number.empty()) {
+      relay_.addText(e, formula);
+      e.numberSize = static_cast<std::uint32_t>(number.size());
+      relay_.filling().text.append(number);
+    }
   }
   void sharedStrings(std::shared_ptr<const SharedStringTable> table) override {
     Event& e = relay_.add(EventKind::SharedStrings, CellAddress{});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/cell_number_value.h"
 #include "platform/workbook_date_serial.h"
 #include "platform/workbook_file_error.h"
 #include "platform/xlsx_cell_number.h"
@@ -52,7 +53,11 @@ XlsxSheetHandler::CellType XlsxSheetHandler::TypeOf(std::string_view t) {
 
 XlsxSheetHandler::XlsxSheetHandler(const XlsxSheetContext& context, WorkbookSink& sink,
                                    WorkbookFeatures& features, std::uint64_t& cellBudget)
-    : context_(context), sink_(sink), features_(features), cellBudget_(cellBudget) {}
+    : context_(context),
+      sink_(sink),
+      features_(features),
+      cellBudget_(cellBudget),
+      sinkReadsNumbers_(sink.readsNumberTexts()) {}
 
 void XlsxSheetHandler::fail(const std::string& reason) const {
   throw FileReadError(context_.file, "sheet \"" + context_.sheetName + "\" " + reason);
@@ -300,19 +305,18 @@ CellValue XlsxSheetHandler::resolveValue() {
     case CellType::Number:
       break;
   }
-  if (!hasValue_ || value_.empty()) return {};
-  const auto number = ParseCellNumber(value_);
-  if (!number) return CellValue::Text(std::move(value_));
-  if (context_.styles.style(styleIndex_).isDate) {
-    if (const auto date = DateFromFileSerial(*number, context_.date1904)) return CellValue::Date(*date);
-  }
-  return CellValue::Number(*number);
+  if (!hasValue_) return {};
+  return CellValueOfNumberText(value_, context_.styles.style(styleIndex_).isDate, context_.date1904);
 }
 
 void XlsxSheetHandler::endCell() {
   FoundCell found;
   if (type_ == CellType::SharedString && hasValue_) {
     found.sharedString = sharedStringIndex();
+  } else if (type_ == CellType::Number && hasValue_ && sinkReadsNumbers_) {
+    found.numberText = value_;
+    found.dateStyle = context_.styles.style(styleIndex_).isDate;
+    found.date1904 = context_.date1904;
   } else {
     found.value = resolveValue();
   }
@@ -331,7 +335,8 @@ void XlsxSheetHandler::endCell() {
       found.formula = cellFormula_;
     }
   }
-  if (!found.sharedString && found.value.isEmpty() && found.formula.empty()) return;
+  if (!found.sharedString && found.value.isEmpty() && found.formula.empty() && found.numberText.empty())
+    return;
   if (cellBudget_ == 0) {
     fail("takes the workbook beyond " + GroupedNumber(context_.maxCells) + " cells, more than can be read");
   }

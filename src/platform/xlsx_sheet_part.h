@@ -68,6 +68,7 @@ class XlsxSheetHandler : public XmlContentHandler {
   WorkbookSink& sink_;
   WorkbookFeatures& features_;
   std::uint64_t& cellBudget_;
+  const bool sinkReadsNumbers_;  // numbers go to the sink as their text
 
   bool inSheetData_ = false;
   bool inCell_ = false;

@@ -1,6 +1,7 @@
 // A reader on its own thread, its sink's events handed on to the calling thread: every event in
-// order (across many batches), the reader's error after the events before it, the receiver's error
-// stopping the reader, and no thread left behind either way.
+// order (across many batches), numbers the reader leaves as text read as it would read them, the
+// reader's error after the events before it, the receiver's error stopping the reader, and no
+// thread left behind either way.
 #include "platform/workbook_sink_relay.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "platform/cell_number_value.h"
 #include "platform/workbook_file_error.h"
 
 namespace vlrs {
@@ -53,10 +55,46 @@ class RecordingSink : public WorkbookSink {
   }
 };
 
+// A cell written as a number, as a sheet reader gives it: its text to a receiver that reads
+// numbers itself, the value read here to any other. Both views are of buffers rewritten after the
+// call, as a reader rewrites its own.
+void GiveNumberCell(WorkbookSink& sink, const CellAddress& a, std::size_t i, std::string& text,
+                    std::string& formula) {
+  struct Case {
+    const char* text;
+    bool dateStyle;
+    bool date1904;
+  };
+  // Numbers, dates in either system, texts that are no number and the serial of no day.
+  static constexpr Case kCases[] = {
+      {"2.5", false, false},    {" -17 ", false, false},
+      {"+1e3", false, false},   {"45000.75", true, false},
+      {"45000.75", true, true}, {"60", true, false},
+      {"12abc", false, false},  {"12abc", true, false},
+      {"", false, false},       {"0.1000000000000000055511151231257827", false, false}};
+  const Case& c = kCases[(i / 18) % std::size(kCases)];  // i is 6 + 18k
+  text = c.text;
+  formula = i % 4 == 0 ? "=A" + std::to_string(i) + "*2" : "";
+  FoundCell f;
+  f.formula = formula;
+  f.look = CellLook{5, c.dateStyle ? "yyyy-mm-dd" : "General", false, false};
+  if (sink.readsNumberTexts()) {
+    f.numberText = text;
+    f.dateStyle = c.dateStyle;
+    f.date1904 = c.date1904;
+  } else {
+    f.value = CellValueOfNumberText(text, c.dateStyle, c.date1904);
+  }
+  sink.foundCell(a, std::move(f));
+  text.assign(text.size(), '9');
+  formula.assign(formula.size(), 'x');
+}
+
 // Gives `events` events of every kind, formulas from one buffer it rewrites after each cell.
 void GiveEvents(WorkbookSink& sink, std::size_t events) {
   auto table = std::make_shared<SharedStringTable>();
   std::string formula;
+  std::string number;
   for (std::size_t i = 0; i < events; ++i) {
     const int row = static_cast<int>(i) + 1;
     switch (i % 9) {
@@ -79,6 +117,10 @@ void GiveEvents(WorkbookSink& sink, std::size_t events) {
         sink.columnWidth(row % 300 + 1, 0.5 * static_cast<double>(i), i % 2 == 0);
         break;
       case 6: {
+        if (i % 2 == 0) {
+          GiveNumberCell(sink, {row, 4}, i, number, formula);
+          break;
+        }
         FoundCell f;
         f.sharedString = static_cast<std::uint32_t>(i);
         f.look = CellLook{7, "m/d/yyyy", true, false};
