@@ -1,6 +1,7 @@
 #include "platform/xlsx_reader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -115,15 +116,21 @@ WorkbookFeatures ReadXlsx(const std::filesystem::path& file, WorkbookSink& sink,
     ZipEntryStream stream = archive.open(rel.target);
     XlsxSheetContext context{*sharedStrings, styles,           info.date1904,  file,
                              entry.name,     options.maxCells, &tooLongStrings};
-    // Nearly all of a sheet is its <sheetData>: the content scanner reads it, expat the rest. The
+    // Nearly all of a sheet is its <sheetData>: the content scanner reads it, expat the rest. A large
     // part is parsed on a thread of its own while this one stores the cells; the context, features
     // and budget are the parse's alone until it is over.
-    RelaySinkEvents(sink, [&](WorkbookSink& relay) {
-      XlsxSheetHandler handler(context, relay, features, cellBudget);
+    const auto parseSheet = [&](WorkbookSink& into) {
+      XlsxSheetHandler handler(context, into, features, cellBudget);
       XmlParseOptions parse;
       parse.scannedElement = "sheetData";
       ParseXmlPart(stream, handler, file, parse);
-    });
+    };
+    const std::optional<std::uint64_t> declared = stream.declaredSize();
+    if (declared && *declared < options.parseBesideFromBytes) {
+      parseSheet(sink);
+    } else {
+      RelaySinkEvents(sink, parseSheet);
+    }
     for (const auto& sheetRel : ReadRelationships(archive, rel.target)) {
       if (IsRelationshipType(sheetRel.type, "drawing") && !features.has(UnkeptFeature::Charts)) {
         features.add(UnkeptFeature::Images);

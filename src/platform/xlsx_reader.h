@@ -11,6 +11,10 @@ namespace vlrs {
 struct XlsxReadOptions {
   ZipLimits zip;
   std::uint64_t maxCells = kDefaultMaxCells;  // stored cells over all sheets
+  // A sheet whose part says it unpacks to at least this many bytes is parsed on a thread of its own
+  // while this one stores its cells; a smaller one is parsed here, where starting a thread and
+  // handing the cells over would cost more than the overlap wins.
+  std::uint64_t parseBesideFromBytes = std::uint64_t{1} << 20;
 };
 
 // Reads an .xlsx (or .xlsm) workbook into the sink, streaming each part: the relationships lead from

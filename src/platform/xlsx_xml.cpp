@@ -350,7 +350,23 @@ std::optional<std::string_view> XmlAttributes::get(std::string_view localName) c
 void ParseXmlPart(ZipEntryStream& stream, XmlContentHandler& handler, const std::filesystem::path& file,
                   const XmlParseOptions& options) {
   PartParser parser(handler, file, stream.name(), options);
-  InflateAhead chunks(stream, std::max<std::size_t>(options.chunkBytes, 1), kChunksAhead);
+  const std::size_t chunkBytes = std::max<std::size_t>(options.chunkBytes, 1);
+  const std::optional<std::uint64_t> declared = stream.declaredSize();
+  if (declared && *declared <= kChunksAhead * chunkBytes) {
+    // A part that says it is small is unpacked here: a thread of its own would cost more to start
+    // and hand chunks over than the overlap wins. Were it to run longer than it says, it is still
+    // read whole; the buffer has a floor so that costs no more than a read per 64 kB.
+    constexpr std::uint64_t kFloorBytes = std::uint64_t{1} << 16;
+    std::string chunk(
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunkBytes, std::max(*declared + 1, kFloorBytes))),
+        '\0');
+    for (;;) {
+      const std::size_t got = stream.read(chunk.data(), chunk.size());
+      parser.feed(std::string_view(chunk.data(), got), got == 0);
+      if (got == 0) return;
+    }
+  }
+  InflateAhead chunks(stream, chunkBytes, kChunksAhead);
   for (;;) {
     const std::string_view chunk = chunks.next();
     parser.feed(chunk, chunk.empty());

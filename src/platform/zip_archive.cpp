@@ -52,14 +52,19 @@ std::string FoldPartName(std::string_view name) {
 // ---- ZipEntryStream
 
 ZipEntryStream::ZipEntryStream(std::filesystem::path archive, zip_file* file, std::string name,
-                               std::uint64_t limit)
-    : archive_(std::move(archive)), file_(file), name_(std::move(name)), limit_(limit) {}
+                               std::uint64_t limit, std::optional<std::uint64_t> declaredSize)
+    : archive_(std::move(archive)),
+      file_(file),
+      name_(std::move(name)),
+      limit_(limit),
+      declaredSize_(declaredSize) {}
 
 ZipEntryStream::ZipEntryStream(ZipEntryStream&& other) noexcept
     : archive_(std::move(other.archive_)),
       file_(std::exchange(other.file_, nullptr)),
       name_(std::move(other.name_)),
       limit_(other.limit_),
+      declaredSize_(other.declaredSize_),
       total_(other.total_) {}
 
 ZipEntryStream& ZipEntryStream::operator=(ZipEntryStream&& other) noexcept {
@@ -69,6 +74,7 @@ ZipEntryStream& ZipEntryStream::operator=(ZipEntryStream&& other) noexcept {
     file_ = std::exchange(other.file_, nullptr);
     name_ = std::move(other.name_);
     limit_ = other.limit_;
+    declaredSize_ = other.declaredSize_;
     total_ = other.total_;
   }
   return *this;
@@ -197,7 +203,9 @@ ZipEntryStream ZipArchive::open(std::string_view partName) const {
     }
     throw FileReadError(file_, "the part " + name + " is damaged or incomplete");
   }
-  return ZipEntryStream(file_, handle, name, limits_.maxEntryBytes);
+  const auto declared =
+      (st.valid & ZIP_STAT_SIZE) != 0 ? std::optional<std::uint64_t>(st.size) : std::nullopt;
+  return ZipEntryStream(file_, handle, name, limits_.maxEntryBytes, declared);
 }
 
 std::vector<std::string> ZipArchive::partNames() const {

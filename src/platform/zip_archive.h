@@ -34,15 +34,20 @@ class ZipEntryStream {
   // Reads up to `capacity` bytes; 0 at the end. Throws RuntimeError on damaged data or past the limit.
   std::size_t read(char* buffer, std::size_t capacity);
   const std::string& name() const { return name_; }
+  // What the archive's directory says the part unpacks to: a hint for sizing buffers only, since a
+  // damaged or hostile file may say anything.
+  std::optional<std::uint64_t> declaredSize() const { return declaredSize_; }
 
  private:
   friend class ZipArchive;
-  ZipEntryStream(std::filesystem::path archive, zip_file* file, std::string name, std::uint64_t limit);
+  ZipEntryStream(std::filesystem::path archive, zip_file* file, std::string name, std::uint64_t limit,
+                 std::optional<std::uint64_t> declaredSize);
 
   std::filesystem::path archive_;
   zip_file* file_;
   std::string name_;
   std::uint64_t limit_;
+  std::optional<std::uint64_t> declaredSize_;
   std::uint64_t total_ = 0;
 };
 

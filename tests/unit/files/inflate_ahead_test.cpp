@@ -1,5 +1,6 @@
 // Unpacking a part ahead of its parser: the bytes come out whole and in order, an error comes out
-// where the stream threw it, and a reader that stops early never waits on the unpacking thread.
+// where the stream threw it, a reader that stops early never waits on the unpacking thread, and a
+// parse reads the same as one that unpacks on its own thread.
 #include "platform/inflate_ahead.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "base/runtime_error.h"
+#include "platform/xlsx_xml.h"
 #include "platform/zip_archive.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +93,55 @@ TEST_F(InflateAheadTest, DamagedDataComesOutAsTheStreamsError) {
       },
       RuntimeError);
   EXPECT_LT(delivered, part_.size());
+}
+
+// Every event of a part, and how its read ended.
+class EventText : public XmlContentHandler {
+ public:
+  void startElement(std::string_view name, const XmlAttributes& attributes) override {
+    log += "<" + std::string(name);
+    attributes.forEach(
+        [&](std::string_view n, std::string_view v) { log += " " + std::string(n) + "=" + std::string(v); });
+    log += ">";
+  }
+  void endElement(std::string_view name) override { log += "</" + std::string(name) + ">"; }
+  void characters(std::string_view text) override { log += text; }
+  std::string log;
+};
+
+std::string PartEvents(const ZipArchive& archive, std::size_t chunkBytes) {
+  ZipEntryStream stream = archive.open("part.xml");
+  EventText events;
+  XmlParseOptions options;
+  options.chunkBytes = chunkBytes;
+  try {
+    ParseXmlPart(stream, events, "a.zip", options);
+  } catch (const RuntimeError& e) {
+    events.log += "\n" + std::string(e.what());
+  }
+  return events.log;
+}
+
+// A part no larger than a few chunks is unpacked on the parser's own thread, a larger one ahead of
+// it: the handler sees the same either way, up to the same error in a damaged part.
+TEST_F(InflateAheadTest, APartParsesTheSameUnpackedHereOrAhead) {
+  const std::string part = "<part>" + part_.substr(0, part_.rfind("</c>") + 4) + "</part>";
+  const auto whole = WriteZip(dir_.path() / "whole.zip", part);
+  const auto damaged = WriteZip(dir_.path() / "damaged.zip", part);
+  {
+    std::fstream bytes(damaged, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(static_cast<std::streamoff>(std::filesystem::file_size(damaged) / 2));
+    bytes.write("\xff\x00\xff\x00\xff\x00\xff\x00", 8);
+  }
+  for (const auto& file : {whole, damaged}) {
+    SCOPED_TRACE(file.filename().string());
+    const auto archive = ZipArchive::Open(file);
+    const std::string here = PartEvents(archive, std::size_t{1} << 18);  // 300 kB: four chunks or fewer
+    EXPECT_EQ(here.find("\n") == std::string::npos, file == whole);
+    for (const std::size_t chunkBytes : {std::size_t{4096}, std::size_t{1000}, std::size_t{77}}) {
+      EXPECT_EQ(PartEvents(archive, chunkBytes), here) << chunkBytes;
+    }
+  }
 }
 
 }  // namespace
