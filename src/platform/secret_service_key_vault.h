@@ -15,14 +15,18 @@ namespace vlrs {
 class SecretServiceKeyVault : public KeyVault {
  public:
   explicit SecretServiceKeyVault(std::filesystem::path settingsFolder);
+  ~SecretServiceKeyVault() override;
 
   bool available() override;
   std::optional<std::string> load() override;
   bool store(std::string_view key) override;
 
  private:
+  struct Library;
+
   std::string folder_;
   std::optional<bool> available_;
+  std::unique_ptr<Library> library_;  // once available() has asked
 };
 
 }  // namespace vlrs
