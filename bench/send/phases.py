@@ -21,7 +21,7 @@ RULES = [
     ("post", r"\(.*libcurl|CurlHttp|^Curl_|^curl_"),
     ("encode", r"Cp1252|Unencodable|DecodeUtf8|UrlEncode|PercentEncode|FormEncode"),
     ("store", r"MemoryWorkbookSink|MemorySheet::Cell|MemorySheet::(putCell|setValue|slot|checkAddress|dropIfBare)|SharedString|CellStore"),
-    ("parse", r"\(.*libexpat|^XML_|XmlContentScanner|Xlsx.*Handler|ExpatSession|XmlAttributes|ParseXmlPart|CellDataBuilder"),
+    ("parse", r"\(.*libexpat|^XML_|XmlContentScanner|Xlsx.*Handler|ExpatSession|XmlAttributes|ParseXmlPart|CellDataBuilder|CellValueOfNumberText"),
     ("skip-report", r"SkippedRowLines"),
     ("compose", r"Compose|Message|Placeholder|NumberFormat|FormatDigits|Template|afterWalk|RowWiseSend"),
     ("walk", r"RowWiseRun|^vlrs::MemorySheet::|RunSendForm|cmdSend"),
