@@ -142,8 +142,8 @@ measure() {
 }
 
 # What both commands cost whatever the rows: a workbook of 100 rows. The send starts a program of
-# some fifty shared libraries, logs in and creates its journal; the inflate starts unzip. The last
-# column of the table is the ratio of what each size adds to that.
+# some forty-five shared libraries, logs in and creates its journal; the inflate starts unzip. The
+# last column of the table is the ratio of what each size adds to that.
 "$writer" --write "$work/start.xlsx" 100 5 >/dev/null
 measure "$work/start.xlsx" 100
 start_inflate="$inflate" start_send="$send"
